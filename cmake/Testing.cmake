@@ -1,0 +1,37 @@
+include(GoogleTest)
+
+# zqk_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...])
+# One GoogleTest program; its cases are registered with CTest one by one.
+# Give LABELS threads to a program whose cases exercise several threads: scripts/test
+# runs those again under ThreadSanitizer.
+function(zqk_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# zqk_add_fuzzer(NAME name SOURCES ... [LIBS ...] CORPUS dir)
+# A libFuzzer target (entry point LLVMFuzzerTestOneInput). With clang and
+# -DZQK_LIBFUZZER=ON it links libFuzzer; otherwise it links a small driver that runs
+# each file given on the command line once. Either way CTest replays the corpus.
+option(ZQK_LIBFUZZER "Link fuzz targets with libFuzzer (clang only)" OFF)
+function(zqk_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  if(ZQK_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+  endif()
+  file(GLOB corpus_files CONFIGURE_DEPENDS ${F_CORPUS}/*)
+  add_test(NAME ${F_NAME}.corpus COMMAND ${F_NAME} ${corpus_files})
+  set_tests_properties(${F_NAME}.corpus PROPERTIES LABELS fuzz TIMEOUT 300)
+endfunction()
