@@ -170,6 +170,8 @@ TEST_F(Evaluators, SupportAndScanAcceptAnyCloudGeometry) {
     EXPECT_EQ(cs::Describe(Scan().support), "Curve.7");
     EXPECT_EQ(cs::Describe(Curve().scan), "Scan.7");
     EXPECT_EQ(cs::Describe(Scan().plane), "Plane.1");
+    Scan().support = nullptr;  // the two features hold each other
+    Curve().scan = nullptr;
 }
 
 struct GetterRow {

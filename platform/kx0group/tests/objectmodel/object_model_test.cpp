@@ -156,7 +156,7 @@ TEST(ObjectModelMeta, MetaChainAnswersNamesAndIdentifiers) {
 }
 
 TEST(ObjectModelMeta, ConcurrentFirstUseMakesOneMetaObject) {
-    std::atomic<VLKMetaClass*> slot{nullptr};
+    static std::atomic<VLKMetaClass*> slot{nullptr};  // meta objects live as long as the process
     std::atomic<bool> go{false};
     std::vector<VLKMetaClass*> seen(8, nullptr);
     std::vector<std::thread> threads;
