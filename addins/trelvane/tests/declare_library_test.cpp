@@ -60,8 +60,11 @@ TEST_F(KnowledgeWorld, CreationGivesNullWhenTheAllocationGivesNull) {
 }
 
 TEST_F(KnowledgeWorld, CompleteDeclarationBuildsBothPackagesInOrder) {
+    const uint32_t dictionaryCount = dictionary->Count(), factoryCount = factory->Count();
     Declare();
     EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(dictionary->Count(), dictionaryCount) << "no handle kept after the declaration";
+    EXPECT_EQ(factory->Count(), factoryCount);
 
     auto calls = ks::Recorder().Calls();
     std::vector<std::string> head(calls.begin(), calls.begin() + 14);
@@ -228,7 +231,9 @@ TEST_F(KnowledgeWorld, EachFailedStepReportsItsCodeAndKeepsWhatWasDeclaredBefore
         TearDown();
         SetUp();
         row.arrange(*dictionary);
+        const uint32_t dictionaryCount = dictionary->Count();
         Declare();
+        EXPECT_EQ(dictionary->Count(), dictionaryCount) << "handles released on the way out";
         auto reports = VLKAssertionReportsForTests();
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].code, row.code);

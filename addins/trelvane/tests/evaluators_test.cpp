@@ -126,9 +126,13 @@ TEST_F(Evaluators, EverySetterReportsEachFaultWithItsOwnCodeAndNeverSetsTheResul
             SCOPED_TRACE(c.what);
             VLKAssertionResetForTests();
             cs::Recorder().Reset();
+            const uint32_t featureCount = feature->AddRef() - 1;
+            feature->Release();
             c.call();
             EXPECT_EQ(Codes(), c.codes);
             EXPECT_EQ(Result().Valuations(), 0);
+            EXPECT_EQ(feature->AddRef() - 1, featureCount) << "every handle taken is released";
+            feature->Release();
         }
         if (objectInput) {
             VLKAssertionResetForTests();
