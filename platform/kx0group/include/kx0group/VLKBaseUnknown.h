@@ -53,8 +53,8 @@ public:
     static void* operator new(std::size_t size) noexcept;
     static void operator delete(void* block) noexcept;
 
-    // Current count, for tests.
-    uint32_t RefCountForTests() const { return count_.load(); }
+    // Current count, for tests (components with their own count answer that one).
+    virtual uint32_t RefCountForTests() const { return count_.load(); }
 
 private:
     // The creator holds the first reference.

@@ -40,6 +40,7 @@ public:
         return const_cast<VLKBaseUnknown*>(static_cast<const VLKBaseUnknown*>(static_cast<const First*>(this)));
     }
     uint32_t Count() const { return count_.load(); }
+    uint32_t RefCountForTests() const override { return count_.load(); }
 
     static void* operator new(std::size_t size) noexcept { return VLKBaseUnknown::operator new(size); }
     static void operator delete(void* block) noexcept { VLKBaseUnknown::operator delete(block); }

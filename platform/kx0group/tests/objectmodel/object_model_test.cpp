@@ -102,6 +102,7 @@ TEST(ObjectModelHandles, CastGoesByInterfaceIdentifierAndStaysNullWithoutIt) {
     EXPECT_EQ(alpha->alpha(), 2);
     // One count for the whole object, whichever interface holds it.
     EXPECT_EQ(static_cast<AlphaAndBeta*>(alpha.Get())->Count(), 3u);
+    EXPECT_EQ(beta->RefCountForTests(), 3u);
     EXPECT_EQ(alpha->GetImpl(), beta->GetImpl());
     EXPECT_TRUE(alpha->IsEqual(beta.Get()));
 
