@@ -2,7 +2,12 @@
 
 #include <cstddef>
 #include <cwctype>
+// GCC 12 reports a false "may be used uninitialized" inside the standard regex compiler
+// when building with sanitizers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 
 namespace {
 
