@@ -58,7 +58,6 @@ public:
     }
 
     std::size_t size() const noexcept { return m_values.size(); }
-    std::int32_t defaultValue() const noexcept { return m_default; }
 
 private:
     std::map<Key, std::int32_t> m_values;
