@@ -139,6 +139,9 @@ ATTRIB::ATTRIB(ENTITY* owner) {
 ATTRIB::~ATTRIB() = default;
 
 void ATTRIB::attach(ENTITY* owner) {
+    if (!owner) {
+        return;
+    }
     std::lock_guard lock(chainMutex());
     set_owner(owner);
     ATTRIB* last = owner->m_firstAttrib.load(std::memory_order_relaxed);

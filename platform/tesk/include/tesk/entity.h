@@ -98,10 +98,12 @@ public:
     ENTITY* entity() const { return owner(); }
 
 protected:
-    // Appends the attribute to the owner's chain (an attribute without owner is allowed only
-    // while a kernel file is read).
+    // Appends the attribute to the owner's chain at once (null: not attached). A kind whose
+    // chain other threads may read while it is attached passes null and calls attach_to at
+    // the end of its own constructor, so that it is published only when complete.
     explicit ATTRIB(ENTITY* owner);
     ~ATTRIB() override;
+    void attach_to(ENTITY* owner) { attach(owner); }
     void forget_owned(ENTITY*) override {}
 
 private:
