@@ -32,6 +32,11 @@ std::mutex& chainMutex() {
 
 }  // namespace
 
+namespace tesk::detail {
+// Defined with the assembly models: a lost entity leaves its model.
+void forgetModelEntity(asm_model* model, ENTITY* entity);
+}  // namespace tesk::detail
+
 ENTITY::ENTITY() {
     auto& reg = liveRegistry();
     std::lock_guard lock(reg.mutex);
@@ -71,6 +76,10 @@ void ENTITY::lose() {
     if (m_owner) {
         m_owner->forget_owned(this);
         m_owner = nullptr;
+    }
+    if (m_model) {
+        tesk::detail::forgetModelEntity(m_model, this);
+        m_model = nullptr;
     }
     {
         auto& reg = liveRegistry();

@@ -20,6 +20,10 @@
 class asm_model;
 class asm_model_list;
 
+namespace tesk::detail {
+void forgetModelEntity(asm_model* model, ENTITY* entity);
+}  // namespace tesk::detail
+
 // Options of a kernel call; this kernel has none to set.
 class TESK_OPTIONS {};
 class asm_cleanup_options {};
@@ -169,6 +173,7 @@ private:
     friend outcome asmi_model_cleanup_tree(asm_model_list&, int, asm_cleanup_options*, TESK_OPTIONS*);
     friend class entity_mgr;
     friend class ASM_MODEL_REF;
+    friend void tesk::detail::forgetModelEntity(asm_model*, ENTITY*);
 
     explicit asm_model(const asm_model_info& info);
     ~asm_model();

@@ -24,6 +24,7 @@ class kernel_file_reader;
 }  // namespace tesk
 
 class ATTRIB;
+class asm_model;
 
 class ENTITY : public TESK_OBJECT {
 public:
@@ -42,6 +43,9 @@ public:
 
     // Deletes this entity with everything it owns, on the calling thread.
     void lose();
+
+    // The assembly model the entity was added to, or null.
+    asm_model* owning_asm_model() const { return m_model; }
 
     // Serial number, unique for the process (1 upward); it identifies entities in logs.
     std::size_t serial() const { return m_serial; }
@@ -85,7 +89,9 @@ private:
     std::atomic<ATTRIB*> m_firstAttrib{nullptr};
     ENTITY* m_owner = nullptr;
     std::vector<ENTITY*> m_referrers;
+    asm_model* m_model = nullptr;
     std::size_t m_serial;
+    friend class entity_mgr;
 };
 
 // Base of every attribute. An attribute belongs to one entity and sits in its chain, in the
