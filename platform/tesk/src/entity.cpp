@@ -16,6 +16,8 @@ struct LiveRegistry {
     std::unordered_set<const ENTITY*> live;
     std::size_t nextSerial = 1;
     std::map<std::thread::id, std::size_t> deletions;
+    bool recordEach = false;
+    std::vector<tesk::testing::DeletionRecord> each;
 };
 
 LiveRegistry& liveRegistry() {
@@ -86,6 +88,9 @@ void ENTITY::lose() {
         std::lock_guard lock(reg.mutex);
         reg.live.erase(this);
         ++reg.deletions[std::this_thread::get_id()];
+        if (reg.recordEach) {
+            reg.each.push_back({m_serial, type_name(), std::this_thread::get_id()});
+        }
     }
     delete this;
 }
@@ -302,10 +307,23 @@ std::map<std::thread::id, std::size_t> deletionsByThread() {
     return reg.deletions;
 }
 
+void recordEachDeletion(bool on) {
+    auto& reg = liveRegistry();
+    std::lock_guard lock(reg.mutex);
+    reg.recordEach = on;
+}
+
+std::vector<DeletionRecord> deletions() {
+    auto& reg = liveRegistry();
+    std::lock_guard lock(reg.mutex);
+    return reg.each;
+}
+
 void resetDeletionRecord() {
     auto& reg = liveRegistry();
     std::lock_guard lock(reg.mutex);
     reg.deletions.clear();
+    reg.each.clear();
 }
 
 }  // namespace tesk::testing

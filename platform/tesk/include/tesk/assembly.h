@@ -30,6 +30,8 @@ class asm_cleanup_options {};
 
 class asm_model_info {
 public:
+    asm_model_info() = default;
+    asm_model_info(const wchar_t* name, bool has_asm) : m_name(name ? name : L""), m_hasAsm(has_asm) {}
     void set_model_name(const wchar_t* name) { m_name = name ? name : L""; }
     const wchar_t* get_model_name() const { return m_name.c_str(); }
     void set_model_has_asm(bool has_asm) { m_hasAsm = has_asm; }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <map>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -184,5 +185,14 @@ namespace tesk::testing {
 std::size_t liveEntityCount();
 // How many entities each thread has lost since the last resetDeletionRecord().
 std::map<std::thread::id, std::size_t> deletionsByThread();
+// With recordEachDeletion(true), every lost entity is also recorded one by one (off by
+// default, so that long runs do not grow a record).
+struct DeletionRecord {
+    std::size_t serial;
+    std::string typeName;
+    std::thread::id thread;
+};
+void recordEachDeletion(bool on);
+std::vector<DeletionRecord> deletions();
 void resetDeletionRecord();
 }  // namespace tesk::testing
