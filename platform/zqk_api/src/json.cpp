@@ -39,14 +39,14 @@ std::wstring toJsonText(const JsonValue& value) {
     rapidjson::GenericStringBuffer<JsonEncoding> buffer;
     rapidjson::Writer<rapidjson::GenericStringBuffer<JsonEncoding>, JsonEncoding, JsonEncoding> writer(buffer);
     value.Accept(writer);
-    return std::wstring(buffer.GetString(), buffer.GetSize());
+    return std::wstring(buffer.GetString(), buffer.GetSize() / sizeof(wchar_t));
 }
 
 void writeJson(std::wostream& out, const JsonValue& value) {
     rapidjson::GenericStringBuffer<JsonEncoding> buffer;
     rapidjson::Writer<rapidjson::GenericStringBuffer<JsonEncoding>, JsonEncoding, JsonEncoding> writer(buffer);
     value.Accept(writer);
-    out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
+    out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize() / sizeof(wchar_t)));
 }
 
 const JsonValue* findMember(const JsonValue& object, const wchar_t* key) {

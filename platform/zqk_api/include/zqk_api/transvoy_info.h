@@ -23,7 +23,7 @@ public:
     void writeJson(JsonValue& value, JsonAllocator& allocator) const;
     void readJson(const JsonValue& value);
 
-    bool operator==(const ThirdpartyCore& other) const = default;
+    bool operator==(const ThirdpartyCore& other) const { return m_name == other.m_name && m_version == other.m_version; }
 
 private:
     std::wstring m_name;
