@@ -1,0 +1,30 @@
+#pragma once
+// Test controls of the kernel stand-in: failure injection and call records.
+//
+// Every kernel call named here by its API name (e.g. "api_start_modeller",
+// "api_restore_entity_list", "thread_work_base::initialize") passes one checkpoint that counts
+// the call and may fail it. A failed call returns (or, for calls without an outcome, reports)
+// tesk::injected_failure, exactly as a kernel failure would, so the caller's real failure path
+// runs. State is process-wide and thread-safe.
+#include <cstddef>
+#include <string>
+
+namespace tesk::testing {
+
+// Fails `times` consecutive calls of `call`, starting with the nth call from now (1 = the next).
+void failCall(const std::string& call, std::size_t nth = 1, std::size_t times = 1);
+// Fails every call of `call` from the nth call on, until reset().
+void failCallsFrom(const std::string& call, std::size_t nth = 1);
+// Calls of `call` made since the last reset(), failed ones included.
+std::size_t callCount(const std::string& call);
+// Calls of `call` that were failed on purpose since the last reset().
+std::size_t failedCount(const std::string& call);
+// Forgets all planned failures and call counts.
+void reset();
+
+}  // namespace tesk::testing
+
+namespace tesk::detail {
+// The checkpoint every kernel call passes: counts the call; true when the call must fail.
+bool shouldFail(const char* call);
+}  // namespace tesk::detail
