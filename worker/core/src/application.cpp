@@ -226,7 +226,7 @@ int Application::runWith(const ProcessFunction& process) {
 bool Application::isParentAlive() const {
     const auto parent = os::processStatus(m_parentPid);
     if (!parent || !os::isRunning(*parent)) return false;
-    static const std::optional<std::uint64_t> ownStart = ownStartTicks();
+    const std::optional<std::uint64_t> ownStart = ownStartTicks();
     // A parent started in the same clock tick has the same start time: it counts as older.
     return ownStart && parent->startTicks <= *ownStart;
 }
