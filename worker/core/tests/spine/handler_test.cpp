@@ -85,6 +85,7 @@ TEST_F(HandlerInProcess, AnUnreadableCommandIsAnsweredWithTheReadersError) {
 }
 
 TEST_F(HandlerInProcess, InfoBeforeAnyImportStartsNoEngine) {
+    Handler::instance().releaseEngine();
     Command info;
     info.type = eCommandInfo;
     Result result = handle(info);
