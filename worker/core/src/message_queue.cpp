@@ -1,12 +1,12 @@
 #include "core/message_queue.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include "core/encoding.h"
+#include "core/queue_header.h"
 #include "named_object_support.h"
 
 namespace mp {
@@ -71,33 +71,6 @@ struct Utf16Encoder {
         return static_cast<std::size_t>(out - dst);
     }
 };
-
-bool isBlank(char16_t u) { return u == u' ' || (u >= u'\t' && u <= u'\r'); }
-
-// The piece count of a header, read as a string-to-int conversion reads it.
-int parsePieceCount(std::u16string_view digits) {
-    std::size_t i = 0;
-    while (i < digits.size() && isBlank(digits[i])) ++i;
-    bool negative = false;
-    if (i < digits.size() && (digits[i] == u'+' || digits[i] == u'-')) {
-        negative = digits[i] == u'-';
-        ++i;
-    }
-    const std::size_t first = i;
-    long long value = 0;
-    bool outOfRange = false;
-    for (; i < digits.size() && digits[i] >= u'0' && digits[i] <= u'9'; ++i) {
-        if (!outOfRange) {
-            value = value * 10 + (digits[i] - u'0');
-            if (value > static_cast<long long>(INT_MAX) + 1) outOfRange = true;
-        }
-    }
-    if (i == first) throw SharedMemoryException(L"invalid stoi argument");
-    if (negative) value = -value;
-    if (outOfRange || value > INT_MAX || value < INT_MIN)
-        throw SharedMemoryException(L"stoi argument out of range");
-    return static_cast<int>(value);
-}
 
 boost::posix_time::ptime deadlineAfter(int milliseconds) {
     return boost::posix_time::microsec_clock::universal_time() + boost::posix_time::milliseconds(milliseconds);
@@ -213,7 +186,7 @@ bool MessageQueue::receive(std::wstring& text, int timeoutMs) {
         text = utf16ToWide(message);
         return true;
     }
-    const int pieces = parsePieceCount(message.substr(kPrefix16.size()));
+    const int pieces = readPieceCount(message.substr(kPrefix16.size()));
     std::wstring joined;
     if (pieces > 0) {
         const std::size_t maxUnits = m_bufferBytes / 2;
