@@ -8,6 +8,7 @@
 #include "core/encoding.h"
 #include "core/queue_header.h"
 #include "named_object_support.h"
+#include "vector_clones.h"
 
 namespace mp {
 
@@ -32,25 +33,26 @@ struct Utf16Encoder {
     const wchar_t* end;
     char16_t carry = 0;
 
-    std::size_t fill(char16_t* dst, std::size_t room) {
+    ZQK_VECTOR_CLONES std::size_t fill(char16_t* dst, std::size_t room) {
         char16_t* out = dst;
         char16_t* const outEnd = dst + room;
         if (carry != 0 && out < outEnd) {
             *out++ = carry;
             carry = 0;
         }
+        constexpr std::ptrdiff_t kBlock = 32;
         while (out < outEnd && src < end) {
-            // Runs of characters below the surrogates need no decisions; copy them in blocks.
-            constexpr std::size_t kBlock = 32;
-            const std::size_t block = std::min<std::size_t>({kBlock, static_cast<std::size_t>(end - src),
-                                                             static_cast<std::size_t>(outEnd - out)});
-            std::uint32_t high = 0;
-            for (std::size_t i = 0; i < block; ++i) high |= static_cast<std::uint32_t>(src[i]);
-            if (high < 0xD800) {
-                for (std::size_t i = 0; i < block; ++i) out[i] = static_cast<char16_t>(src[i]);
-                out += block;
-                src += block;
-                continue;
+            if (outEnd - out >= kBlock && end - src >= kBlock) {
+                // Runs below the surrogates need no decisions; narrow them in blocks of fixed
+                // length, which the compiler turns into vector code.
+                std::uint32_t high = 0;
+                for (std::ptrdiff_t i = 0; i < kBlock; ++i) high |= static_cast<std::uint32_t>(src[i]);
+                if (high < 0xD800) {
+                    for (std::ptrdiff_t i = 0; i < kBlock; ++i) out[i] = static_cast<char16_t>(src[i]);
+                    out += kBlock;
+                    src += kBlock;
+                    continue;
+                }
             }
             const auto c = static_cast<char32_t>(*src++);
             if (c < 0xD800 || (c > 0xDFFF && c <= 0xFFFF)) {
