@@ -284,8 +284,9 @@ TEST(FrameEndToEnd, InterruptionDuringACommandAnswersThenEnds) {
     parent::ParentSession session(e2e::sessionOptions(folder, "busy"));
     session.start();
     ASSERT_TRUE(session.handshake(kWait));
+    session.startDraining();
     session.post(L"wait-interruption");
-    std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(session.nextFromWorker(kWait), std::wstring(L"started"));  // the command runs
     session.setInterruption(true);
     ASSERT_TRUE(session.objects().resSync.wait(10000));
     EXPECT_EQ(session.objects().res.str(), L"interrupted");

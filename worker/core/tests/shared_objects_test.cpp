@@ -108,14 +108,14 @@ TEST(SharedSynchronizer, NotifyWakesEveryWaiter) {
     first.open(name);
     second.open(name);
     std::atomic<int> woken{0};
-    std::atomic<int> waiting{0};
     auto waiter = [&](mp::SharedSynchronizer& s) {
-        ++waiting;
         if (s.wait(10000)) ++woken;
     };
     std::thread a(waiter, std::ref(first)), b(waiter, std::ref(second));
-    while (waiting.load() < 2) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Notify only once both wait inside the condition: its waiter count (bytes 16..19) is 2.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (dump(name).substr(3 + 32, 8) != "02000000" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     owner.notify();
     a.join();
     b.join();
