@@ -1,6 +1,9 @@
 // The worker end to end: the real entry and handler (zqk_ost, or zqk_ost_probe with the
 // probe converters linked in) driven through the parent library, one worker process per test.
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <atomic>
 #include <chrono>
@@ -389,6 +392,17 @@ TEST(WorkerProgram, TheCommandLineParentPrintsPingAndInfo) {
     EXPECT_NE(output.find("PING: code 1 (success), finished, message: pong"), std::string::npos) << output;
     EXPECT_NE(output.find("INFO (interface 0): code 1, finished"), std::string::npos) << output;
     EXPECT_NE(output.find("    Probe: .tok .tmsg .tthrow .twait"), std::string::npos) << output;
+}
+
+TEST(WorkerProgram, TheCommandLineParentRejectsWrongArguments) {
+    const std::string cli = ZQK_PARENT_CLI;
+    const std::string worker = std::string(" --worker ") + ZQK_OST_PROBE;
+    for (const std::string& arguments : {std::string(" ping"), worker, worker + " pong", worker + " info --interface x",
+                                         worker + " --log-level", worker + " info --interface"}) {
+        const int status = std::system((cli + arguments + " >/dev/null 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << arguments;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << arguments;
+    }
 }
 
 }  // namespace

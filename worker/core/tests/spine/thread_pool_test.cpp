@@ -113,6 +113,18 @@ TEST_F(ThreadPoolOnKernelThreads, TasksStartInOrderAndDestructionWaitsForAllOfTh
     EXPECT_FALSE(threads.count(std::this_thread::get_id()));
 }
 
+TEST_F(ThreadPoolOnKernelThreads, TasksMayEnqueueTasksAndWaitCoversThem) {
+    auto pool = std::make_shared<ThreadPool>();
+    std::atomic<int> leaves{0};
+    for (int i = 0; i < 10; ++i) {
+        pool->enqueueWork([pool, &leaves] {
+            for (int j = 0; j < 10; ++j) pool->enqueueWork([&leaves] { ++leaves; });
+        });
+    }
+    pool->wait();
+    EXPECT_EQ(leaves.load(), 100);
+}
+
 TEST_F(ThreadPoolOnKernelThreads, ARefusedRunRequestStillRunsATask) {
     auto pool = std::make_shared<ThreadPool>();
     tesk::testing::failCall("thread_work_base::run", 1, 2);
