@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,13 @@ namespace {
 using zqk::Result;
 
 constexpr std::chrono::milliseconds kWait{20000};
+
+// The kernel pool size the workers are given: 3, or less on a small machine.
+int poolThreads() {
+    const int spare = static_cast<int>(std::thread::hardware_concurrency()) - 1;
+    return std::max(1, std::min(3, spare));
+}
+bool machineHasSpareThreads() { return std::thread::hardware_concurrency() >= 2; }
 
 std::filesystem::path testFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -83,7 +92,7 @@ public:
         options.process.workingDirectory = m_folder.string();
         options.process.outputFile = (m_folder / "output.txt").string();
         options.process.environment["MZ_VOY_LOG_LEVEL"] = std::string("5");
-        options.process.environment["MZ_VOY_THREADS_COUNT"] = std::string("3");
+        options.process.environment["MZ_VOY_THREADS_COUNT"] = std::to_string(poolThreads());
         options.process.environment["ZQK_PARASOLID_MODE"] = std::nullopt;
         for (auto& [name, value] : environment) options.process.environment[name] = value;
         m_session = std::make_unique<parent::ParentSession>(options);
@@ -182,6 +191,7 @@ TEST(WorkerCommands, InfoListsFormatsInWalkOrderAndLeavesOutUnlistedOnes) {
     // The Parasolid-like exporter is not available in mode 0.
     EXPECT_EQ(formatNames(info.exportFormats), (std::vector<std::wstring>{L"Probe export"}));
     Log log = worker.close();
+    EXPECT_EQ(log.count("Received command: INFO"), 1u);
     const std::size_t probe = log.find("Probe importer OK");
     const std::size_t unlisted = log.find("Probe unlisted importer OK");
     const std::size_t late = log.find("Probe late importer OK");
@@ -264,6 +274,7 @@ TEST(WorkerCommands, AModellerThatFailsToStartStartsOnTheNextCommand) {
 }
 
 TEST(WorkerThreads, TheFirstImportsFlagDecidesThePoolForTheWholeProcess) {
+    if (!machineHasSpareThreads()) GTEST_SKIP() << "one hardware thread: no kernel pool";
     {
         Worker worker;
         EXPECT_EQ(worker.import(L"a.tpool", 0, true).message,
@@ -271,7 +282,7 @@ TEST(WorkerThreads, TheFirstImportsFlagDecidesThePoolForTheWholeProcess) {
         EXPECT_EQ(worker.import(L"b.tpool", 0, false).message,
                   L"kernel threads: yes, task on a modeller thread: yes, pool started: yes");
         Log log = worker.close();
-        EXPECT_NE(log.find("Initializing threads: 3"), std::string::npos);
+        EXPECT_NE(log.find("Initializing threads: " + std::to_string(poolThreads())), std::string::npos);
         EXPECT_EQ(log.count("Halvern TESK thread pool started."), 1u);
         EXPECT_EQ(log.count("Halvern TESK thread pool terminated."), 1u);
     }
@@ -307,6 +318,7 @@ TEST(WorkerThreads, NoKernelPoolBelowOneThreadOrWhenItFailsToStart) {
 }
 
 TEST(WorkerThreads, EnvelopesFromSeveralPoolThreadsArriveIntactAndInPerThreadOrder) {
+    if (!machineHasSpareThreads()) GTEST_SKIP() << "one hardware thread: no kernel pool";
     constexpr int kSenders = 4;
     constexpr int kCount = 1500;
     Worker worker;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include "log_capture.h"
 #include "ostrel/connect/result.h"
@@ -131,6 +132,7 @@ TEST_F(EngineModule, AnEngineThatDoesNotStartStopsTheModellerAgain) {
 }
 
 TEST_F(EngineModule, StartsTheKernelPoolWithItsHooksWhenAsked) {
+    if (std::thread::hardware_concurrency() < 3) GTEST_SKIP() << "fewer than three hardware threads";
     ::setenv(kThreadsCountVariable, "2", 1);
     test::LogCapture log;
     {
@@ -158,7 +160,8 @@ TEST_F(EngineModule, NoKernelPoolBelowOneThreadOrWhenTheKernelRefuses) {
         EXPECT_FALSE(teskThreadPoolStarted.load());
         EXPECT_FALSE(thread_work_base::is_running());
     }
-    ::setenv(kThreadsCountVariable, "2", 1);
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one hardware thread: no kernel pool";
+    ::setenv(kThreadsCountVariable, "1", 1);
     tesk::testing::failCall("thread_work_base::initialize");
     test::LogCapture log;
     {

@@ -42,6 +42,7 @@ TEST(ThreadPoolInline, RunsEveryTaskOnTheCallingThreadAtOnce) {
 class ThreadPoolOnKernelThreads : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one hardware thread: no kernel pool";
         test::logFile();
         tesk::testing::reset();
         ::setenv(kThreadsCountVariable, "3", 1);
