@@ -189,6 +189,8 @@ void Hypervisor::Core::Accept() {
                 std::cerr << "[nimbrel] refused a connection that is not local\n";
                 socket.close(peerError);
             } else {
+                // Small frames go out at once; calls are round trips.
+                socket.set_option(tcp::no_delay(true), peerError);
                 auto session = std::make_shared<detail::Session>(std::move(socket), *this);
                 sessions.emplace(session.get(), session);
                 session->Run();
