@@ -10,7 +10,7 @@ namespace {
 
 using namespace NB;
 
-struct Bus : ::testing::Test {
+struct NimbrelBus : ::testing::Test {
     Context context;
     std::shared_ptr<RecordingClient> a = std::make_shared<RecordingClient>();
     std::shared_ptr<RecordingClient> b = std::make_shared<RecordingClient>();
@@ -24,7 +24,7 @@ struct Bus : ::testing::Test {
     static std::size_t Count(const std::shared_ptr<RecordingClient>& r) { return r->Deliveries().size(); }
 };
 
-TEST_F(Bus, ListsClientsInConnectionOrderAndRefusesTakenIds) {
+TEST_F(NimbrelBus, ListsClientsInConnectionOrderAndRefusesTakenIds) {
     EXPECT_EQ(context.GetClientIDs(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_FALSE(context.AttachClient("b", std::make_shared<RecordingClient>()));
     EXPECT_FALSE(context.AttachClient("", std::make_shared<RecordingClient>()));
@@ -36,7 +36,7 @@ TEST_F(Bus, ListsClientsInConnectionOrderAndRefusesTakenIds) {
     EXPECT_EQ(context.GetClientIDs(), (std::vector<std::string>{"a", "c", "b"}));
 }
 
-TEST_F(Bus, BroadcastTargetedAndSubscribedDelivery) {
+TEST_F(NimbrelBus, BroadcastTargetedAndSubscribedDelivery) {
     ASSERT_TRUE(context.Subscribe("c", "A1$VORMX$changed"));
     EXPECT_FALSE(context.Subscribe("nobody", "A1$VORMX$changed"));
     EXPECT_FALSE(context.Subscribe("a", ""));
@@ -63,7 +63,7 @@ TEST_F(Bus, BroadcastTargetedAndSubscribedDelivery) {
     EXPECT_EQ(context.Publish(Message{"E", std::string("A1$VORMX$changed"), {}}), 0u);
 }
 
-TEST_F(Bus, DeliveriesCarryTheMessageAndItsWireText) {
+TEST_F(NimbrelBus, DeliveriesCarryTheMessageAndItsWireText) {
     Message m{"VormxRemoteEvent", std::string("a"), {{"eventData", MessageParameter::Kind::String, "x"}}};
     context.Publish(m);
     auto got = a->Deliveries();
@@ -72,21 +72,21 @@ TEST_F(Bus, DeliveriesCarryTheMessageAndItsWireText) {
     EXPECT_NE(got[0].wireText.find("\"eventData\":\"x\""), std::string::npos) << got[0].wireText;
 }
 
-TEST_F(Bus, DetachingDropsSubscriptions) {
+TEST_F(NimbrelBus, DetachingDropsSubscriptions) {
     context.Subscribe("a", "t");
     context.DetachClient("a");
     context.AttachClient("a", a);
     EXPECT_EQ(context.Publish(Message{"E", std::string("t"), {}}), 0u);
 }
 
-TEST(ClientIDs, AreUniqueAndNonEmpty) {
+TEST(NimbrelClientIDs, AreUniqueAndNonEmpty) {
     auto first = Context::NewClientID();
     auto second = Context::NewClientID();
     EXPECT_FALSE(first.empty());
     EXPECT_NE(first, second);
 }
 
-TEST(CallReply, OnlyTheFirstAnswerCountsAndSilenceIsReported) {
+TEST(NimbrelCallReply, OnlyTheFirstAnswerCountsAndSilenceIsReported) {
     std::vector<CallOutcome> got;
     {
         CallReply reply([&](const CallOutcome& o) { got.push_back(o); });
@@ -105,7 +105,7 @@ TEST(CallReply, OnlyTheFirstAnswerCountsAndSilenceIsReported) {
     EXPECT_EQ(got[0].error, kCallEndedWithoutResult);
 }
 
-TEST(CallHandlerSlot, HoldsTheHandlerUntilReplaced) {
+TEST(NimbrelCallHandlerSlot, HoldsTheHandlerUntilReplaced) {
     Context context;
     EXPECT_FALSE(context.GetCallHandler());
     int calls = 0;

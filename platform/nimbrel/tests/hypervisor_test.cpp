@@ -93,7 +93,7 @@ struct FakeLibrary {
     }
 };
 
-struct HypervisorTest : ::testing::Test {
+struct NimbrelHypervisor : ::testing::Test {
     Context context;
     FakeLibrary library;
     std::unique_ptr<Hypervisor> hypervisor;
@@ -123,7 +123,7 @@ struct HypervisorTest : ::testing::Test {
     }
 };
 
-TEST_F(HypervisorTest, ListensOnAPortOfTheRangeAndStopsCleanly) {
+TEST_F(NimbrelHypervisor, ListensOnAPortOfTheRangeAndStopsCleanly) {
     EXPECT_TRUE(ParsePortRange(kRange)->Contains(port));
     EXPECT_EQ(hypervisor->GetWebSocketPort(), port);
     EXPECT_TRUE(hypervisor->IsRunning());
@@ -147,7 +147,7 @@ TEST_F(HypervisorTest, ListensOnAPortOfTheRangeAndStopsCleanly) {
     EXPECT_EQ(hypervisor->Start(), Status::Stopped);
 }
 
-TEST_F(HypervisorTest, CallsReachTheHandlerOnOneThreadAndAnswersReturnToTheirClient) {
+TEST_F(NimbrelHypervisor, CallsReachTheHandlerOnOneThreadAndAnswersReturnToTheirClient) {
     WsClient first, second;
     auto firstID = Connect(first);
     auto secondID = Connect(second);
@@ -195,7 +195,7 @@ TEST_F(HypervisorTest, CallsReachTheHandlerOnOneThreadAndAnswersReturnToTheirCli
     EXPECT_EQ(perClient[secondID], kRounds);
 }
 
-TEST_F(HypervisorTest, EveryCallGetsExactlyOneAnswer) {
+TEST_F(NimbrelHypervisor, EveryCallGetsExactlyOneAnswer) {
     struct Case {
         const char* function;
         bool ok;
@@ -227,7 +227,7 @@ TEST_F(HypervisorTest, EveryCallGetsExactlyOneAnswer) {
     EXPECT_EQ(client.ReadJSON()["id"].GetInt(), 99);
 }
 
-TEST_F(HypervisorTest, WithoutAHandlerCallsFail) {
+TEST_F(NimbrelHypervisor, WithoutAHandlerCallsFail) {
     context.SetCallHandler(nullptr);
     WsClient client;
     Connect(client);
@@ -237,7 +237,7 @@ TEST_F(HypervisorTest, WithoutAHandlerCallsFail) {
     EXPECT_STREQ(answer["error"].GetString(), kNoCallHandler);
 }
 
-TEST_F(HypervisorTest, UnusableFramesAreAnsweredAndTheSessionGoesOn) {
+TEST_F(NimbrelHypervisor, UnusableFramesAreAnsweredAndTheSessionGoesOn) {
     WsClient client;
     Connect(client);
     const std::pair<std::string, bool> frames[] = {
@@ -259,7 +259,7 @@ TEST_F(HypervisorTest, UnusableFramesAreAnsweredAndTheSessionGoesOn) {
     EXPECT_EQ(library.requests.size(), 1u);
 }
 
-TEST_F(HypervisorTest, EmittedEventsReachTheirSessions) {
+TEST_F(NimbrelHypervisor, EmittedEventsReachTheirSessions) {
     WsClient a, b;
     auto idA = Connect(a);
     auto idB = Connect(b);
@@ -284,7 +284,7 @@ TEST_F(HypervisorTest, EmittedEventsReachTheirSessions) {
     EXPECT_STREQ(b.ReadJSON()["event"].GetString(), "Everyone");
 }
 
-TEST_F(HypervisorTest, HandshakesFromForeignOriginsAreRefused) {
+TEST_F(NimbrelHypervisor, HandshakesFromForeignOriginsAreRefused) {
     const std::pair<std::optional<std::string>, bool> cases[] = {
         {std::nullopt, true},
         {std::string("http://localhost:3000"), true},
@@ -309,7 +309,7 @@ TEST_F(HypervisorTest, HandshakesFromForeignOriginsAreRefused) {
     EXPECT_TRUE(library.requests.empty());
 }
 
-TEST_F(HypervisorTest, NonLoopbackAddressesOfTheMachineAreRefused) {
+TEST_F(NimbrelHypervisor, NonLoopbackAddressesOfTheMachineAreRefused) {
     std::vector<std::string> addresses;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) == 0) {
@@ -334,7 +334,7 @@ TEST_F(HypervisorTest, NonLoopbackAddressesOfTheMachineAreRefused) {
     EXPECT_TRUE(context.GetClientIDs().empty());
 }
 
-TEST_F(HypervisorTest, StopWaitsForTheCallInProgressAndClosesHalfOpenConnections) {
+TEST_F(NimbrelHypervisor, StopWaitsForTheCallInProgressAndClosesHalfOpenConnections) {
     std::atomic<bool> started{false}, finished{false};
     context.SetCallHandler([&](const CallRequest&, const CallReply& reply) {
         started = true;
@@ -356,7 +356,7 @@ TEST_F(HypervisorTest, StopWaitsForTheCallInProgressAndClosesHalfOpenConnections
     EXPECT_TRUE(PortIsFree(port));
 }
 
-TEST_F(HypervisorTest, TheContextMayGoFirst) {
+TEST_F(NimbrelHypervisor, TheContextMayGoFirst) {
     auto own = std::make_unique<Context>();
     HypervisorSettings settings;
     settings.SetWebSocketRange(kRange);
@@ -371,7 +371,7 @@ TEST_F(HypervisorTest, TheContextMayGoFirst) {
     EXPECT_EQ(other.Stop(), Status::Ok);
 }
 
-struct HypervisorStates : ::testing::Test {
+struct NimbrelHypervisorStates : ::testing::Test {
     Context context;
     void SetUp() override { Hypervisor::ClearInjectedFailures(); }
     void TearDown() override { Hypervisor::ClearInjectedFailures(); }
@@ -382,7 +382,7 @@ struct HypervisorStates : ::testing::Test {
     }
 };
 
-TEST_F(HypervisorStates, ATakenRangeGivesNoFreePortAndLeavesThePortUnchanged) {
+TEST_F(NimbrelHypervisorStates, ATakenRangeGivesNoFreePortAndLeavesThePortUnchanged) {
     auto first = Make(kRange);
     int port = -1;
     ASSERT_EQ(first->ListenOnWebSocket(port), Status::Ok);
@@ -401,7 +401,7 @@ TEST_F(HypervisorStates, ATakenRangeGivesNoFreePortAndLeavesThePortUnchanged) {
     EXPECT_EQ(secondPort, port);
 }
 
-TEST_F(HypervisorStates, WrongRangesAndOrderAreRefused) {
+TEST_F(NimbrelHypervisorStates, WrongRangesAndOrderAreRefused) {
     struct Case {
         const char* range;
         int port;
@@ -430,7 +430,7 @@ TEST_F(HypervisorStates, WrongRangesAndOrderAreRefused) {
     EXPECT_EQ(h->Start(), Status::AlreadyStarted);
 }
 
-TEST_F(HypervisorStates, InjectedFailuresHitTheNthCallOnly) {
+TEST_F(NimbrelHypervisorStates, InjectedFailuresHitTheNthCallOnly) {
     Hypervisor::FailListenCall(2);
     Hypervisor::FailStartCall(1);
     auto a = Make(kRange);

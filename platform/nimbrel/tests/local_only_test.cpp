@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(LocalOnly, LoopbackAddresses) {
+TEST(NimbrelLocalOnly, LoopbackAddresses) {
     const std::pair<const char*, bool> cases[] = {
         {"127.0.0.1", true},        {"127.255.3.4", true}, {"::1", true},
         {"::ffff:127.0.0.1", true}, {"10.0.0.1", false},   {"192.168.1.20", false},
@@ -16,7 +16,7 @@ TEST(LocalOnly, LoopbackAddresses) {
     }
 }
 
-TEST(LocalOnly, OriginsNamingLoopbackHostsOnly) {
+TEST(NimbrelLocalOnly, OriginsNamingLoopbackHostsOnly) {
     const std::pair<const char*, bool> cases[] = {
         {"http://localhost", true},
         {"http://localhost:3000", true},

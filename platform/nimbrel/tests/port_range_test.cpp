@@ -11,7 +11,7 @@ struct RangeCase {
     int last;
 };
 
-TEST(PortRange, ParsesRangesAndRefusesEverythingElse) {
+TEST(NimbrelPortRange, ParsesRangesAndRefusesEverythingElse) {
     const RangeCase cases[] = {
         {"50000-51000", true, 50000, 51000},
         {" 50000 - 51000 ", true, 50000, 51000},
@@ -40,7 +40,7 @@ TEST(PortRange, ParsesRangesAndRefusesEverythingElse) {
     }
 }
 
-TEST(PortRange, ContainsItsEndsOnly) {
+TEST(NimbrelPortRange, ContainsItsEndsOnly) {
     NB::PortRange r{50000, 50002};
     EXPECT_FALSE(r.Contains(49999));
     EXPECT_TRUE(r.Contains(50000));

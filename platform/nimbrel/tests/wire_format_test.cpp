@@ -17,7 +17,7 @@ rapidjson::Document Json(const std::string& text) {
     return doc;
 }
 
-TEST(WireFormat, CallFramesOfTheThreeKinds) {
+TEST(NimbrelWireFormat, CallFramesOfTheThreeKinds) {
     struct Case {
         const char* frame;
         CallKind kind;
@@ -51,7 +51,7 @@ TEST(WireFormat, CallFramesOfTheThreeKinds) {
     }
 }
 
-TEST(WireFormat, UnusableFramesAreNamedWithTheirIdWhenTheyHaveOne) {
+TEST(NimbrelWireFormat, UnusableFramesAreNamedWithTheirIdWhenTheyHaveOne) {
     struct Case {
         std::string frame;
         const char* idJSON;
@@ -88,7 +88,7 @@ TEST(WireFormat, UnusableFramesAreNamedWithTheirIdWhenTheyHaveOne) {
     }
 }
 
-TEST(WireFormat, SubscriptionFrames) {
+TEST(NimbrelWireFormat, SubscriptionFrames) {
     auto sub = wire::ParseClientFrame(R"({"type":"subscribe","target":"A1$VORMX$changed"})");
     ASSERT_TRUE(std::holds_alternative<wire::SubscribeFrame>(sub));
     EXPECT_EQ(std::get<wire::SubscribeFrame>(sub).target, "A1$VORMX$changed");
@@ -98,7 +98,7 @@ TEST(WireFormat, SubscriptionFrames) {
     EXPECT_FALSE(std::get<wire::SubscribeFrame>(unsub).subscribe);
 }
 
-TEST(WireFormat, ResultFramesCarryTheOutcome) {
+TEST(NimbrelWireFormat, ResultFramesCarryTheOutcome) {
     auto ok = Json(wire::ResultFrame("7", CallOutcome::Success(R"({"sum":3})")));
     EXPECT_STREQ(ok["type"].GetString(), "result");
     EXPECT_EQ(ok["id"].GetInt(), 7);
@@ -116,7 +116,7 @@ TEST(WireFormat, ResultFramesCarryTheOutcome) {
     EXPECT_TRUE(empty["result"].IsNull());
 }
 
-TEST(WireFormat, AResultThatIsNotJSONBecomesAFailure) {
+TEST(NimbrelWireFormat, AResultThatIsNotJSONBecomesAFailure) {
     for (const std::string& bad : std::vector<std::string>{"{", "1 2", "{\"a\":}", std::string(300, '[')}) {
         auto frame = Json(wire::ResultFrame("3", CallOutcome::Success(bad)));
         EXPECT_FALSE(frame["ok"].GetBool()) << bad;
@@ -126,7 +126,7 @@ TEST(WireFormat, AResultThatIsNotJSONBecomesAFailure) {
     }
 }
 
-TEST(WireFormat, EventFramesCarryTextsAndBase64Buffers) {
+TEST(NimbrelWireFormat, EventFramesCarryTextsAndBase64Buffers) {
     Message m{"VormxRemoteEvent", std::string("A1$VORMX$changed"),
               {{"eventData", MessageParameter::Kind::String, R"({"data":5})"},
                {"eventDataBinary", MessageParameter::Kind::Buffer, std::string("\x00\x01\xff", 3)}}};
@@ -142,7 +142,7 @@ TEST(WireFormat, EventFramesCarryTextsAndBase64Buffers) {
     EXPECT_TRUE(broadcast["params"].ObjectEmpty());
 }
 
-TEST(WireFormat, TextsThatAreNotUTF8AreRepairedSoFramesStayText) {
+TEST(NimbrelWireFormat, TextsThatAreNotUTF8AreRepairedSoFramesStayText) {
     Message m{"E\xff", std::nullopt, {{"k", MessageParameter::Kind::String, "a\xc3"}}};
     auto text = wire::EventFrame(m);
     rapidjson::Document doc;
@@ -151,7 +151,7 @@ TEST(WireFormat, TextsThatAreNotUTF8AreRepairedSoFramesStayText) {
     EXPECT_EQ(std::string(doc["event"].GetString()), "E\xef\xbf\xbd");
 }
 
-TEST(WireFormat, HelloAndErrorFrames) {
+TEST(NimbrelWireFormat, HelloAndErrorFrames) {
     auto hello = Json(wire::HelloFrame("nb-client-4"));
     EXPECT_STREQ(hello["type"].GetString(), "hello");
     EXPECT_STREQ(hello["clientID"].GetString(), "nb-client-4");
