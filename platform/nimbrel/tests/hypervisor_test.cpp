@@ -16,6 +16,7 @@
 
 #include "nimbrel/Hypervisor.h"
 #include "nimbrel/PortRange.h"
+#include "port_check.h"
 #include "ws_test_client.h"
 
 namespace {
@@ -27,20 +28,11 @@ using tcp = net::ip::tcp;
 
 constexpr const char* kRange = "50000-51000";
 
-// Whether a new server could listen on the port of 127.0.0.1 now.
+// The port is free of this process: no socket of ours is bound to it. (Another test process
+// may take it the moment it is free, so a bind attempt would not tell.)
 bool PortIsFree(int port) {
-    net::io_context ioc;
-    tcp::acceptor acceptor(ioc);
-    boost::system::error_code ec;
-    acceptor.open(tcp::v4(), ec);
-    acceptor.set_option(net::socket_base::reuse_address(true), ec);
-    acceptor.bind(tcp::endpoint(net::ip::address_v4::loopback(), static_cast<unsigned short>(port)), ec);
-    if (!ec) {
-        acceptor.listen(1, ec);
-    }
-    return !ec;
+    return !nbtest::ProcessHoldsPort(port);
 }
-
 
 // Stands in for the library behind the call handler: a few functions with known behaviour.
 struct FakeLibrary {

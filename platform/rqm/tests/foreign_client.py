@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """Drives the demo server with the Debian 'websockets' client: call, failed call, event,
-foreign Origin refused, port free after the server stops."""
+foreign Origin refused; the server exits 0 only when its port is free after it stopped."""
 import asyncio
 import json
-import socket
 import subprocess
 import sys
 
@@ -63,17 +62,6 @@ async def session(port):
             fail(f"foreign Origin answered {refused.status_code}")
 
 
-def port_is_free(port):
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        try:
-            s.bind(("127.0.0.1", port))
-            s.listen(1)
-            return True
-        except OSError:
-            return False
-
-
 def main():
     server = subprocess.Popen([sys.argv[1], "50000-51000"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     try:
@@ -89,8 +77,6 @@ def main():
         code = server.wait(timeout=10)
     if code != 0:
         fail(f"server exited with {code}")
-    if not port_is_free(port):
-        fail(f"port {port} is still taken after the server stopped")
     print("ok")
 
 

@@ -1,5 +1,6 @@
 // A hypervisor with a fake call handler for clients written elsewhere. It prints
-// "port <n>" once it listens, serves until its standard input closes, then stops and exits.
+// "port <n>" once it listens, serves until its standard input closes, then stops and exits
+// with 0 only when no socket of the process is left on the port.
 //   ns "demo", object "A1": "add" {a, b} answers {"sum": a + b}; "publish" {..} emits the
 //   remote event "VormxRemoteEvent" to "A1$VORMX$changed" with eventData {"data": args}.
 //   Any other function or object answers a failed result.
@@ -9,6 +10,7 @@
 #include <rapidjson/document.h>
 
 #include "nimbrel/Hypervisor.h"
+#include "port_check.h"
 #include "rqm/Commands.h"
 
 int main(int argc, char** argv) {
@@ -54,5 +56,13 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(std::cin, line)) {
     }
-    return hypervisor.Stop() == NB::Status::Ok ? 0 : 1;
+    if (hypervisor.Stop() != NB::Status::Ok) {
+        std::cerr << "stop failed\n";
+        return 1;
+    }
+    if (nbtest::ProcessHoldsPort(port)) {
+        std::cerr << "port " << port << " is still held after stop\n";
+        return 2;
+    }
+    return 0;
 }
