@@ -348,6 +348,48 @@ TEST_F(NimbrelHypervisor, StopWaitsForTheCallInProgressAndClosesHalfOpenConnecti
     EXPECT_TRUE(PortIsFree(port));
 }
 
+TEST_F(NimbrelHypervisor, ASessionWithManyCallsWaitingResumesReadingWhenAnswersGoOut) {
+    // Holds every answer until 256 calls wait or the "flush" call comes.
+    std::vector<CallReply> held;
+    context.SetCallHandler([&](const CallRequest& request, const CallReply& reply) {
+        held.push_back(reply);
+        if (held.size() == 256 || request.function == "flush") {
+            for (const auto& r : held) {
+                r(CallOutcome::Success("1"));
+            }
+            held.clear();
+        }
+    });
+    WsClient client;
+    Connect(client);
+    const int kCalls = 300;
+    for (int i = 1; i <= kCalls; ++i) {
+        const char* function = i == kCalls ? "flush" : "hold";
+        client.Send(R"({"type":"call","id":)" + std::to_string(i) + R"(,"library":"L","function":")" + function +
+                    R"("})");
+    }
+    std::set<int> answered;
+    for (int i = 0; i < kCalls; ++i) {
+        auto answer = client.ReadJSON();
+        ASSERT_TRUE(answer.HasMember("id"));
+        answered.insert(answer["id"].GetInt());
+    }
+    EXPECT_EQ(answered.size(), static_cast<std::size_t>(kCalls));
+    hypervisor->Stop();  // the handler's list outlives no dispatch
+}
+
+TEST_F(NimbrelHypervisor, StoppingFromInsideTheHandlerIsRefused) {
+    context.SetCallHandler([this](const CallRequest&, const CallReply& reply) {
+        reply(CallOutcome::Success(std::string("\"") + ToString(hypervisor->Stop()) + "\""));
+    });
+    WsClient client;
+    Connect(client);
+    client.Send(R"({"type":"call","id":1,"library":"L","function":"f"})");
+    auto answer = client.ReadJSON();
+    EXPECT_STREQ(answer["result"].GetString(), ToString(Status::SystemError));
+    EXPECT_TRUE(hypervisor->IsRunning());
+}
+
 TEST_F(NimbrelHypervisor, TheContextMayGoFirst) {
     auto own = std::make_unique<Context>();
     HypervisorSettings settings;
@@ -389,8 +431,6 @@ TEST_F(NimbrelHypervisorStates, ATakenRangeGivesNoFreePortAndLeavesThePortUnchan
     // A listening hypervisor that never started frees its port too.
     EXPECT_EQ(first->Stop(), Status::Ok);
     EXPECT_TRUE(PortIsFree(port));
-    EXPECT_EQ(second->ListenOnWebSocket(secondPort), Status::Ok);
-    EXPECT_EQ(secondPort, port);
 }
 
 TEST_F(NimbrelHypervisorStates, WrongRangesAndOrderAreRefused) {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "rqm/Parameters.h"
 
@@ -38,6 +40,21 @@ TEST(RqmParameters, WritingAKeyAgainReplacesItInPlace) {
     EXPECT_EQ(p.Entries()[0].key, "a");
     EXPECT_FALSE(p.ReadString("a"));
     EXPECT_EQ(p.ReadBuffer("a")->size(), 3u);
+}
+
+// Shaped like the framework's byte buffer.
+struct ByteBuffer {
+    std::vector<std::uint8_t> bytes;
+    const std::uint8_t* GetData() const { return bytes.data(); }
+    std::size_t GetSize() const { return bytes.size(); }
+};
+
+TEST(RqmParameters, ByteBuffersAreWrittenWhole) {
+    Parameters p;
+    EXPECT_EQ(p.WriteBuffer("eventDataBinary", ByteBuffer{{9, 0, 7}}), Rqm::kOk);
+    EXPECT_EQ(p.ReadBuffer("eventDataBinary"), (std::vector<std::byte>{std::byte{9}, std::byte{0}, std::byte{7}}));
+    EXPECT_EQ(p.WriteBuffer("empty", ByteBuffer{}), Rqm::kOk);
+    EXPECT_TRUE(p.ReadBuffer("empty")->empty());
 }
 
 TEST(RqmParameters, BadWritesAreRefusedAndChangeNothing) {

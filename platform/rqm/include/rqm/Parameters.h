@@ -26,6 +26,15 @@ public:
     int WriteString(const std::string& key, const std::string& value);
     int WriteBuffer(const std::string& key, std::span<const std::byte> bytes);
     int WriteBuffer(const std::string& key, const void* data, std::size_t size);
+    // Any byte buffer with GetData() and GetSize(), such as NB::Binary.
+    template <class Buffer>
+        requires requires(const Buffer& b) {
+            b.GetData();
+            b.GetSize();
+        }
+    int WriteBuffer(const std::string& key, const Buffer& buffer) {
+        return WriteBuffer(key, static_cast<const void*>(buffer.GetData()), buffer.GetSize());
+    }
 
     std::optional<std::string> ReadString(const std::string& key) const;
     std::optional<std::vector<std::byte>> ReadBuffer(const std::string& key) const;
