@@ -268,13 +268,13 @@ class HashTable {
     return kNoBucket;
   }
 
-  // Growth can help only when some record around `home` differs from the new key in the
-  // top 31 bits of its hash; 16 keys that agree there share a home at every size.
+  // Growth can help only when some record of the 15 buckets from `home` differs from the
+  // new key in the top 31 bits of its hash: 16 keys that agree there share a home at every
+  // size the table can take.
   bool _GrowthCanSeparate(std::size_t home, std::uint64_t h) const noexcept {
     const std::uint64_t top = h >> 33;
-    for (std::size_t b = home; b < home + 16 && b < m_buckets.size(); ++b) {
-      if (_IsEmpty(m_buckets[b])) return true;
-      if ((m_hashes[m_buckets[b].index] >> 33) != top) return true;
+    for (std::size_t b = home; b < home + 15; ++b) {
+      if (!_IsEmpty(m_buckets[b]) && (m_hashes[m_buckets[b].index] >> 33) != top) return true;
     }
     return false;
   }
