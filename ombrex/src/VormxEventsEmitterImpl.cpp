@@ -24,6 +24,14 @@ struct EmitterLiveness {
 
 namespace {
 
+// An empty set of event names kept per thread, so that a publication does not build a new
+// one for its emitter's entry each time: the entry takes it over and gives it back when its
+// last name goes. It behaves exactly as a fresh copy of the module's empty set.
+Vormx::EventNamesSet& SpareEventNames() {
+  thread_local Vormx::EventNamesSet spare = Vormx::EmptyEventNames();
+  return spare;
+}
+
 // Takes the event name out of this thread's publication table on every way out of Publish;
 // the emitter's entry goes with its last name. The table is looked up again because nested
 // publications may have moved its entries.
@@ -37,7 +45,9 @@ class PublicationGuard {
     auto entry = table.find(m_emitter);
     if (entry == table.end()) return;
     entry->second.erase(m_event);
-    if (entry->second.empty()) table.erase(entry);
+    if (!entry->second.empty()) return;
+    SpareEventNames() = std::move(entry->second);
+    table.erase(entry);
   }
 
  private:
@@ -136,7 +146,7 @@ void VormxEventsEmitterImpl::Publish(const std::string& event, const VormxEventP
   const VormxEventsEmitterImpl_sp keepAlive = Vormx::SharedPtrFromBase(this);
 
   Vormx::PublishedEventsTable& published = _GetCurrentlyPublishedEvents();
-  if (!published.try_emplace(static_cast<const void*>(this), Vormx::EmptyEventNames()).insert(event).second)
+  if (!published.try_emplace(static_cast<const void*>(this), std::move(SpareEventNames())).insert(event).second)
     return;
   const PublicationGuard guard(this, event);
 

@@ -29,6 +29,9 @@ VormxReferencesRegistryImpl_sp VormxRegistriesManagerImpl::_FindOrAdd(
   if (entry != manager->m_registries.end()) return entry->second;
   VormxReferencesRegistryImpl_sp made = make ? make() : VormxReferencesRegistryImpl_sp();
   if (!made) return {};
+  // The exact type is recorded here, under the lock, so that callers on several threads
+  // casting the registry only read it.
+  if (!made->_GetExactType()) Vormx::ExactTypeAccess::SetExactType(*made);
   auto [stored, inserted] = manager->m_registries.emplace(name, made);
   return inserted ? stored->second : VormxReferencesRegistryImpl_sp();
 }
