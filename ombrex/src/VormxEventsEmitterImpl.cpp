@@ -46,7 +46,7 @@ class PublicationGuard {
     if (entry == table.end()) return;
     entry->second.erase(m_event);
     if (!entry->second.empty()) return;
-    SpareEventNames() = std::move(entry->second);
+    SpareEventNames().swap(entry->second);
     table.erase(entry);
   }
 

@@ -7,16 +7,20 @@ namespace {
 
 std::atomic<std::size_t> g_errorsAlive{0};
 
-struct ThreadRecords {
+// Counted around every call into client code, so kept trivial and in static TLS: no lazy
+// construction and no TLS lookup call on that path.
+struct ThreadCounts {
     VLKErrorContextRecords::Counts counts;
     unsigned failPrologIn = 0;  // 0: nothing armed
-    // Errors taken by a prolog and not yet flushed, keyed by address.
-    std::unordered_map<VLKError*, std::shared_ptr<VLKError>> taken;
 };
+thread_local ThreadCounts t_counts __attribute__((tls_model("initial-exec")));
 
-ThreadRecords& Records() {
-    thread_local ThreadRecords records;
-    return records;
+ThreadCounts& Records() { return t_counts; }
+
+// Errors taken by a prolog on this thread and not yet flushed, keyed by address.
+std::unordered_map<VLKError*, std::shared_ptr<VLKError>>& TakenErrors() {
+    thread_local std::unordered_map<VLKError*, std::shared_ptr<VLKError>> taken;
+    return taken;
 }
 
 std::shared_ptr<VLKError> MakeCountedError(const std::string& message) {
@@ -32,18 +36,17 @@ std::shared_ptr<VLKError> MakeCountedError(const std::string& message) {
 void VLKThrowError(const std::string& message) { throw VLKError::ThrowSmartPtr(MakeCountedError(message)); }
 
 VLKError* VLKXHContextCxx::CatchBlockProlog(const char*, int, VLKError::ThrowSmartPtr& thrown) {
-    ThreadRecords& records = Records();
+    ThreadCounts& records = Records();
     ++records.counts.prologs;
     if (records.failPrologIn != 0 && --records.failPrologIn == 0) VLKThrowError("error raised in catch block");
     VLKError* error = thrown.Get();
-    if (error) records.taken.emplace(error, thrown.Shared());
+    if (error) TakenErrors().emplace(error, thrown.Shared());
     return error;
 }
 
 void Flush(VLKError* error) {
-    ThreadRecords& records = Records();
-    ++records.counts.flushes;
-    if (error) records.taken.erase(error);
+    ++Records().counts.flushes;
+    if (error) TakenErrors().erase(error);
 }
 
 QRMTkCompatCtx::QRMTkCompatCtx() { ++Records().counts.contextsOpened; }
@@ -67,7 +70,7 @@ VLKErrorContextRecords::Counts VLKErrorContextRecords::ThisThread() { return Rec
 std::size_t VLKErrorContextRecords::ErrorsAlive() { return g_errorsAlive.load(); }
 void VLKErrorContextRecords::FailNthCatchBlockProlog(unsigned n) { Records().failPrologIn = n; }
 void VLKErrorContextRecords::Reset() {
-    ThreadRecords& records = Records();
+    ThreadCounts& records = Records();
     records.counts = Counts{};
     records.failPrologIn = 0;
 }
