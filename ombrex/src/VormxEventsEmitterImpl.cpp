@@ -33,15 +33,16 @@ Vormx::EventNamesSet& SpareEventNames() {
 }
 
 // Takes the event name out of this thread's publication table on every way out of Publish;
-// the emitter's entry goes with its last name. The table is looked up again because nested
-// publications may have moved its entries.
+// the emitter's entry goes with its last name. The entry is looked up again because nested
+// publications may have moved the table's entries.
 class PublicationGuard {
  public:
-  PublicationGuard(const void* emitter, const std::string& event) : m_emitter(emitter), m_event(event) {}
+  PublicationGuard(Vormx::PublishedEventsTable& table, const void* emitter, const std::string& event)
+      : m_table(table), m_emitter(emitter), m_event(event) {}
   PublicationGuard(const PublicationGuard&) = delete;
   PublicationGuard& operator=(const PublicationGuard&) = delete;
   ~PublicationGuard() {
-    Vormx::PublishedEventsTable& table = Vormx::CurrentThreadPublishedEvents();
+    Vormx::PublishedEventsTable& table = m_table;
     auto entry = table.find(m_emitter);
     if (entry == table.end()) return;
     entry->second.erase(m_event);
@@ -51,6 +52,7 @@ class PublicationGuard {
   }
 
  private:
+  Vormx::PublishedEventsTable& m_table;
   const void* m_emitter;
   const std::string& m_event;
 };
@@ -148,7 +150,7 @@ void VormxEventsEmitterImpl::Publish(const std::string& event, const VormxEventP
   Vormx::PublishedEventsTable& published = _GetCurrentlyPublishedEvents();
   if (!published.try_emplace(static_cast<const void*>(this), std::move(SpareEventNames())).insert(event).second)
     return;
-  const PublicationGuard guard(this, event);
+  const PublicationGuard guard(published, this, event);
 
   TokenList tokens;
   {
