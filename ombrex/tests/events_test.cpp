@@ -1,6 +1,7 @@
 // The events emitter, its tokens and payloads, in either error mode.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -213,6 +214,28 @@ TEST_F(EventsTest, UnsubscribeIsIdempotentAndHarmlessAfterTheEmitterIsGone) {
   Vormx::EventCallback copy;
   EXPECT_FALSE(orphan->TryGetCallbackCopy(copy));
   ExpectNoReport([&] { orphan->Unsubscribe(); });
+}
+
+// Unsubscribes a token when the last copy of the callable holding it goes.
+struct UnsubscribeOnRelease {
+  explicit UnsubscribeOnRelease(VormxEventSubTokenImpl_sp* target) : token(target) {}
+  UnsubscribeOnRelease(const UnsubscribeOnRelease&) = delete;
+  ~UnsubscribeOnRelease() { (*token)->Unsubscribe(); }
+  VormxEventSubTokenImpl_sp* token;
+};
+
+TEST_F(EventsTest, UnsubscribeRunDuringTheEmittersDestructionDoesNotReachIt) {
+  VormxEventSubTokenImpl_sp later;
+  auto trigger = std::make_shared<UnsubscribeOnRelease>(&later);
+  const VormxEventSubTokenImpl_sp first =
+      emitter->Subscribe("e", [trigger](const VormxEventPayloadImpl_sp&) { (void)trigger; });
+  trigger.reset();  // only the token's callable holds it now
+  later = emitter->Subscribe("e", Logger("later"));
+  // The destructor expires `first`, whose callable goes and unsubscribes `later` while the
+  // emitter is half destroyed: that must find no emitter (and not deadlock on its lock).
+  ExpectNoReport([&] { emitter.Reset(); });
+  Vormx::EventCallback copy;
+  EXPECT_FALSE(later->TryGetCallbackCopy(copy));
 }
 
 TEST_F(EventsTest, TryGetCallbackCopyReplacesWhatTheTargetHeld) {
