@@ -244,8 +244,13 @@ class HashTable {
         continue;  // hashed again under the new bits
       }
       const std::size_t n = m_entries.size();
-      _AppendEntry(std::forward<KeyArg>(key), std::forward<ValueArgs>(value)...);
       m_hashes.push_back(h);
+      try {
+        _AppendEntry(std::forward<KeyArg>(key), std::forward<ValueArgs>(value)...);
+      } catch (...) {
+        m_hashes.pop_back();  // a throwing key or value constructor leaves nothing behind
+        throw;
+      }
       Bucket carried{static_cast<std::uint32_t>(n), static_cast<std::uint8_t>(info)};
       while (!_IsEmpty(m_buckets[b])) {
         std::swap(carried, m_buckets[b]);
