@@ -197,14 +197,17 @@ class HashTable {
   std::size_t _FindBucket(const K& key) const {
     if (m_entries.empty()) return kNoBucket;
     const std::uint64_t h = m_hash(key);
+    const Bucket* const buckets = m_buckets.data();
+    const value_type* const entries = m_entries.data();
     std::size_t b = _Home(h);
     unsigned info = _Fingerprint(h);
-    while (info < m_buckets[b].info) {
+    while (info < buckets[b].info) {
       ++b;
       info += 16;
     }
-    while (info == m_buckets[b].info) {
-      if (m_equal(EntryTraits::Key(m_entries[m_buckets[b].index]), key)) return b;
+    while (info == buckets[b].info) {
+      if (m_equal(EntryTraits::Key(entries[buckets[b].index]), key)) [[likely]]
+        return b;
       ++b;
       info += 16;
     }
