@@ -201,17 +201,19 @@ class HashTable {
     const value_type* const entries = m_entries.data();
     std::size_t b = _Home(h);
     unsigned info = _Fingerprint(h);
-    while (info < buckets[b].info) {
+    // One pass over the run: greater infos are skipped, equal ones compared, and the first
+    // smaller one ends the search. A run is ordered by home, then by falling fingerprint,
+    // so no greater info follows an equal one.
+    for (;;) {
+      const Bucket bucket = buckets[b];
+      if (bucket.info == info) {
+        if (m_equal(EntryTraits::Key(entries[bucket.index]), key)) return b;
+      } else if (bucket.info < info) {
+        return kNoBucket;
+      }
       ++b;
       info += 16;
     }
-    while (info == buckets[b].info) {
-      if (m_equal(EntryTraits::Key(entries[buckets[b].index]), key)) [[likely]]
-        return b;
-      ++b;
-      info += 16;
-    }
-    return kNoBucket;
   }
 
   // (entry position, inserted); position size() when refused.
