@@ -1,0 +1,8 @@
+#pragma once
+// The framework's error thrown on misuse of handles (dereferencing a null handle).
+#include <stdexcept>
+
+class VLKError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
