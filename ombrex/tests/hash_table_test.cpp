@@ -85,7 +85,7 @@ TEST(HashTable, FifteenKeysOfOneHomeAndFingerprintFitTheSixteenthGrows) {
     (*hash.hashes)[Key(i)] = MakeHash(0x42, 5, (static_cast<std::uint64_t>(i & 1) << 55) | (std::uint64_t(i) << 8));
   for (int i = 0; i < 15; ++i) table.emplace(Key(i), i);
   EXPECT_EQ(table.GetBits(), 8);
-  for (int d = 0; d < 15; ++d) EXPECT_EQ(table.GetBucket(0x42 + d).info, 16 * d + 11) << "distance " << d;
+  for (int d = 0; d < 15; ++d) EXPECT_EQ(unsigned{table.GetBucket(0x42 + d).info}, 16 * d + 11) << "distance " << d;
   EXPECT_TRUE(HoldsInvariants(table, hash));
 
   auto [position, inserted] = table.emplace(Key(15), 15);
@@ -157,8 +157,8 @@ TEST(HashTable, EraseInsideARunShiftsTheRunBack) {
   for (int i = 0; i < 6; ++i) (*hash.hashes)[Key(i)] = MakeHash(0x10, 3, std::uint64_t(i) << 12);
   for (int i = 0; i < 6; ++i) table.emplace(Key(i), i);
   EXPECT_EQ(table.erase(std::string(Key(2))), 1u);
-  for (int d = 0; d < 5; ++d) EXPECT_EQ(table.GetBucket(0x10 + d).info, 16 * d + 7);
-  EXPECT_EQ(table.GetBucket(0x15).info, 0);
+  for (int d = 0; d < 5; ++d) EXPECT_EQ(unsigned{table.GetBucket(0x10 + d).info}, 16u * d + 7);
+  EXPECT_EQ(unsigned{table.GetBucket(0x15).info}, 0u);
   EXPECT_TRUE(HoldsInvariants(table, hash));
 }
 
@@ -226,8 +226,8 @@ TEST(HashTable, KeysThatNoGrowthSeparatesAreRefusedUnchanged) {
   EXPECT_EQ(table.size(), 15u);
   EXPECT_EQ(table.GetBits(), 8);
   for (std::size_t b = 0; b < table.GetBucketCount(); ++b) {
-    EXPECT_EQ(table.GetBucket(b).index, before[b].index);
-    EXPECT_EQ(table.GetBucket(b).info, before[b].info);
+    EXPECT_EQ(std::uint32_t{table.GetBucket(b).index}, std::uint32_t{before[b].index});
+    EXPECT_EQ(unsigned{table.GetBucket(b).info}, unsigned{before[b].info});
   }
   EXPECT_EQ(table.find(Key(15)), table.end());
   EXPECT_TRUE(HoldsInvariants(table, hash));

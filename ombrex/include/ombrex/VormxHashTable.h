@@ -197,18 +197,23 @@ class HashTable {
   std::size_t _FindBucket(const K& key) const {
     if (m_entries.empty()) return kNoBucket;
     const std::uint64_t h = m_hash(key);
+    const Bucket* const buckets = m_buckets.data();
+    const value_type* const entries = m_entries.data();
     std::size_t b = _Home(h);
     unsigned info = _Fingerprint(h);
-    while (info < m_buckets[b].info) {
+    // One pass over the run: greater infos are skipped, equal ones compared, and the first
+    // smaller one ends the search. A run is ordered by home, then by falling fingerprint,
+    // so no greater info follows an equal one.
+    for (;;) {
+      const Bucket bucket = buckets[b];
+      if (bucket.info == info) {
+        if (m_equal(EntryTraits::Key(entries[bucket.index]), key)) return b;
+      } else if (bucket.info < info) {
+        return kNoBucket;
+      }
       ++b;
       info += 16;
     }
-    while (info == m_buckets[b].info) {
-      if (m_equal(EntryTraits::Key(m_entries[m_buckets[b].index]), key)) return b;
-      ++b;
-      info += 16;
-    }
-    return kNoBucket;
   }
 
   // (entry position, inserted); position size() when refused.
@@ -244,8 +249,13 @@ class HashTable {
         continue;  // hashed again under the new bits
       }
       const std::size_t n = m_entries.size();
-      _AppendEntry(std::forward<KeyArg>(key), std::forward<ValueArgs>(value)...);
       m_hashes.push_back(h);
+      try {
+        _AppendEntry(std::forward<KeyArg>(key), std::forward<ValueArgs>(value)...);
+      } catch (...) {
+        m_hashes.pop_back();  // a throwing key or value constructor leaves nothing behind
+        throw;
+      }
       Bucket carried{static_cast<std::uint32_t>(n), static_cast<std::uint8_t>(info)};
       while (!_IsEmpty(m_buckets[b])) {
         std::swap(carried, m_buckets[b]);

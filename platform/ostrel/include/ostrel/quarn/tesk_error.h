@@ -1,0 +1,27 @@
+#pragma once
+#include "ostrel/quarn/wstring.h"
+
+#include <exception>
+#include <string>
+
+// Stands in for the error the newer engine API raises: an id and three wide texts (the
+// request that failed, an advice, a diagnostic), any of them possibly empty.
+class QOBOstTeskError : public std::exception {
+public:
+    QOBOstTeskError(int errorId, QOBOstWString request = {}, QOBOstWString advice = {},
+                    QOBOstWString diagnostic = {});
+
+    int GetErrorId() const { return m_errorId; }
+    const QOBOstWString& GetRequest() const { return m_request; }
+    const QOBOstWString& GetAdvice() const { return m_advice; }
+    const QOBOstWString& GetDiagnostic() const { return m_diagnostic; }
+    // A short narrow text ("engine error <id>"); callers build their own text from the parts.
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    int m_errorId;
+    QOBOstWString m_request;
+    QOBOstWString m_advice;
+    QOBOstWString m_diagnostic;
+    std::string m_what;
+};

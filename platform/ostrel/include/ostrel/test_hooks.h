@@ -1,0 +1,25 @@
+#pragma once
+// Test controls of the engine stand-in: failure injection and call records, by call name
+// ("QOBOstTeskSystemInitGuard", ...). A failed call fails exactly as the engine would
+// (raises QOBOstTeskError, or answers a failed result), so the caller's real failure path
+// runs. State is process-wide and thread-safe.
+#include <cstddef>
+#include <string>
+
+namespace ostrel::testing {
+
+// Fails `times` consecutive calls of `call`, starting with the nth call from now (1 = next).
+void failCall(const std::string& call, std::size_t nth = 1, std::size_t times = 1);
+// Calls of `call` since the last reset(), failed ones included.
+std::size_t callCount(const std::string& call);
+// Guards of the engine's set-up alive now.
+std::size_t liveSystemInitGuards();
+// Forgets planned failures and counts.
+void reset();
+
+}  // namespace ostrel::testing
+
+namespace ostrel::detail {
+// Counts the call; true when it must fail.
+bool shouldFail(const char* call);
+}  // namespace ostrel::detail

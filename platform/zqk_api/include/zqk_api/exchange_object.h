@@ -1,0 +1,56 @@
+#pragma once
+#include "zqk_api/json_object.h"
+
+#include <memory>
+#include <string>
+
+namespace zqk {
+
+// A top-level exchange record: the kind of object that travels on a queue inside an
+// ExchangeObjectWrapper.
+//
+// Payload storage: an object read with delayed loading keeps its parsed payload aside and
+// answers isLoaded() false until load() reads it. Objects made in the process answer false
+// as well (nothing was ever stored) until load() is called; load() on them has nothing to
+// read and only marks them loaded. Classes whose payload lives elsewhere (block geometry in
+// shared memory) override isLoaded() and load().
+class IExchangeObject : public IJsonObject {
+public:
+    // The class's constant name; it is also the envelope's class name and the factory key.
+    virtual std::wstring objectName() const = 0;
+    virtual std::shared_ptr<IExchangeObject> clone() const = 0;
+    // The two constant answers of each class (both the same for every class that has them).
+    // supportsDelayedLoading: a delayed-loading envelope keeps this object's payload until
+    // load(); otherwise the envelope reads the payload at once.
+    virtual bool supportsDelayedLoading() const = 0;
+    // carriesModelData: the object is model data (structure, visualization, mechanical data),
+    // not a control object (progress, stage end, message).
+    virtual bool carriesModelData() const = 0;
+
+    virtual bool isLoaded() const { return m_loaded; }
+    // Reads the kept payload, if any, through readObject and marks the object loaded.
+    // readObject logs and skips what it cannot take, so this answers true; classes with
+    // their own storage answer false when their payload cannot be had.
+    virtual bool load();
+
+    // Used by the envelope: keeps a payload for a later load(). The document's root is the
+    // payload value.
+    void keepPayload(std::unique_ptr<JsonDocument> payload);
+    bool hasKeptPayload() const { return m_payload != nullptr; }
+
+protected:
+    IExchangeObject() = default;
+    // A copy of an object that still keeps its payload keeps its own copy of it, so a clone
+    // loads to the same content as the original.
+    IExchangeObject(const IExchangeObject& other);
+    IExchangeObject& operator=(const IExchangeObject& other);
+    void setLoaded(bool loaded) { m_loaded = loaded; }
+
+private:
+    std::unique_ptr<JsonDocument> m_payload;
+    bool m_loaded = false;
+};
+
+using IExchangeObjectPtr = std::shared_ptr<IExchangeObject>;
+
+}  // namespace zqk

@@ -1,0 +1,39 @@
+#pragma once
+#include "core/serializable.h"
+#include "zqk_api/exchange_object.h"
+
+#include <memory>
+
+namespace zqk {
+
+// The envelope in which one exchange object travels on a queue.
+// Text form: {"class": <objectName of the record>, "data": <the record's JSON payload>}
+//
+// Reading makes a fresh record of the named class through ExchangeObjectFactory. With
+// delayed loading on, a record that supportsDelayedLoading() keeps its payload unread until
+// its load() (the payload is parsed once, with the envelope, and kept as a JSON value);
+// every other record reads its payload at once.
+class ExchangeObjectWrapper : public mp::ISerializable {
+public:
+    void set(std::shared_ptr<IExchangeObject> object) { m_object = std::move(object); }
+    const std::shared_ptr<IExchangeObject>& get() const { return m_object; }
+    void setDelayedLoading(bool delayed) { m_delayedLoading = delayed; }
+    bool delayedLoading() const { return m_delayedLoading; }
+
+    // Raises std::logic_error when no object is set. An object that still keeps an unread
+    // payload is loaded first, so what is written is its whole content.
+    void writeObject(std::wostream& out) const override;
+    // Raises JsonReadError when the text is not an envelope, names no class, names a class
+    // nobody registered, or carries no "data". The wrapper keeps its object then.
+    void readObject(std::wistream& in) override;
+
+    void writeJson(JsonValue& value, JsonAllocator& allocator) const;
+    // The same as readObject, over a whole document that the wrapper may take apart.
+    void readDocument(std::unique_ptr<JsonDocument> document);
+
+private:
+    std::shared_ptr<IExchangeObject> m_object;
+    bool m_delayedLoading = false;
+};
+
+}  // namespace zqk

@@ -1,0 +1,52 @@
+#include "zqk_api/exchange_object_wrapper.h"
+
+#include "core/encoding.h"
+#include "zqk_api/exchange_object_factory.h"
+
+#include <stdexcept>
+
+namespace zqk {
+
+void ExchangeObjectWrapper::writeJson(JsonValue& value, JsonAllocator& allocator) const {
+    if (!m_object) throw std::logic_error("the exchange object envelope holds no object");
+    if (m_object->hasKeptPayload()) m_object->load();
+    value.SetObject();
+    addString(value, L"class", m_object->objectName(), allocator);
+    JsonValue data;
+    m_object->writeObject(data, allocator);
+    value.AddMember(L"data", data, allocator);
+}
+
+void ExchangeObjectWrapper::writeObject(std::wostream& out) const {
+    JsonDocument document;
+    writeJson(document, document.GetAllocator());
+    zqk::writeJson(out, document);
+}
+
+void ExchangeObjectWrapper::readObject(std::wistream& in) {
+    auto document = std::make_unique<JsonDocument>();
+    parseJson(in, *document);
+    readDocument(std::move(document));
+}
+
+void ExchangeObjectWrapper::readDocument(std::unique_ptr<JsonDocument> document) {
+    if (!document || !document->IsObject()) throw JsonReadError("an exchange object envelope must be a JSON object");
+    auto className = readString(*document, L"class");
+    if (!className) throw JsonReadError("an exchange object envelope needs a text member 'class'");
+    auto dataMember = document->FindMember(L"data");
+    if (dataMember == document->MemberEnd()) throw JsonReadError("an exchange object envelope needs a member 'data'");
+    std::shared_ptr<IExchangeObject> object = ExchangeObjectFactory::instance().create(*className);
+    if (!object) throw JsonReadError("unknown exchange object class '" + mp::wideToAnsi(*className) + "'");
+
+    // Make the payload the document's root without copying it: the payload's storage stays
+    // in the document's pool, which moves into the record with it.
+    JsonValue payload;
+    payload.Swap(dataMember->value);
+    static_cast<JsonValue&>(*document).Swap(payload);
+
+    object->keepPayload(std::move(document));
+    if (!m_delayedLoading || !object->supportsDelayedLoading()) object->load();
+    m_object = std::move(object);
+}
+
+}  // namespace zqk

@@ -1,0 +1,3 @@
+#pragma once
+// The interruption check for converters: mp::checkInterruption and mp::isInterrupted.
+#include "core/application.h"

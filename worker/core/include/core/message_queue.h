@@ -1,0 +1,68 @@
+#pragma once
+// A named queue of wide texts over a Boost.Interprocess message queue. Every message holds
+// UTF-16LE units. A text of at least maxMessageLength() units goes as a header
+// "__package=<count>" followed by <count> pieces of at most maxMessageLength() units; one
+// send or receive through a handle is never interleaved with another through the same handle.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <boost/interprocess/ipc/message_queue.hpp>
+
+namespace mp {
+
+class MessageQueue {
+public:
+    // Once a header has been taken, each announced piece is awaited at least this long.
+    static constexpr int kPieceWaitMilliseconds = 2000;
+    static constexpr unsigned int kPriority = 100;
+
+    MessageQueue();
+    virtual ~MessageQueue();
+    MessageQueue(const MessageQueue&) = delete;
+    MessageQueue& operator=(const MessageQueue&) = delete;
+
+    // Opens an existing queue; raises when it does not exist or its maximum message size is
+    // zero or cannot carry a header.
+    void open(const std::wstring& name);
+    // Parent side: creates the queue (owner-only; it must not exist) and owns it.
+    void create(const std::wstring& name, std::size_t maxMessageCount, std::size_t maxMessageSize);
+    void close();
+
+    // The longest text, in UTF-16 units, that fits one message.
+    std::size_t maxMessageLength() const;
+
+    // Sends the text, in pieces when it is long. Blocks while the queue is full.
+    bool send(const std::wstring& text);
+    // Receives one whole text. timeoutMs < 0: no limit; 0: only when a message is there;
+    // > 0: at most that long. False (text unchanged) when no first message came in time.
+    // A piece announced by a header that does not come raises mp::SharedMemoryException.
+    bool receive(std::wstring& text, int timeoutMs);
+
+    // One message holding exactly the text's units.
+    void sendPart(const std::wstring& text);
+    // One message, unchanged (time-out as for receive).
+    bool receivePart(std::wstring& text, int timeoutMs);
+
+    bool isOpen() const { return m_queue != nullptr; }
+    const std::wstring& name() const { return m_name; }
+    const std::wstring& prefix() const { return m_prefix; }
+
+private:
+    void sendUnits(const char16_t* units, std::size_t count);
+    // Receives one message into m_buffer; gives its length in units, or -1 on time-out.
+    std::ptrdiff_t receiveUnits(int timeoutMs);
+    void requireOpen() const;
+
+    std::unique_ptr<boost::interprocess::message_queue> m_queue;
+    std::wstring m_name;
+    bool m_owned = false;
+    std::wstring m_prefix;
+    std::mutex m_mutex;
+    std::unique_ptr<char16_t[]> m_buffer;  // one whole message; sized by open
+    std::size_t m_bufferBytes = 0;
+};
+
+}  // namespace mp

@@ -1,0 +1,313 @@
+#include "core/application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+
+#include <boost/uuid/random_generator.hpp>
+#include <boost/uuid/uuid_io.hpp>
+#include <tclap/CmdLine.h>
+
+#include "core/encoding.h"
+#include "core/exceptions.h"
+#include "core/sha256.h"
+#include "os/process.h"
+
+namespace mp {
+
+std::atomic<Application*> Application::s_instance{nullptr};
+
+namespace {
+
+constexpr const wchar_t* kNoApplication = L"IHandler was not initialized correctly";
+constexpr const wchar_t* kCloseText = L"~~~close~~~";
+
+Application& runningApplication() {
+    Application* application = Application::s_instance.load();
+    if (application == nullptr) throw SharedMemoryException(kNoApplication);
+    return *application;
+}
+
+std::string processIdText(std::uint32_t pid) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", pid);
+    return text;
+}
+
+bool isHexDigit(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+}
+
+// A digest is never written to the log in the clear; its length is enough to tell a wrong
+// answer from a cut one.
+std::string masked(const std::wstring& digest) {
+    return "[masked, " + std::to_string(digest.size()) + " characters]";
+}
+
+// Compares without stopping at the first difference, so the time taken tells nothing.
+bool sameText(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) return false;
+    wchar_t difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) difference |= a[i] ^ b[i];
+    return difference == 0;
+}
+
+// A task id becomes part of object names: it must name one object, nothing else.
+bool isSafeTaskId(const std::wstring& taskId) {
+    if (taskId.empty()) return false;
+    if (taskId.find_first_of(L"/\\") != std::wstring::npos) return false;
+    if (taskId.find(L"..") != std::wstring::npos) return false;
+    if (taskId.find(L'\0') != std::wstring::npos) return false;
+    return true;
+}
+
+std::optional<std::uint64_t> ownStartTicks() {
+    const auto status = os::processStatus(os::currentProcessId());
+    if (!status) return std::nullopt;
+    return status->startTicks;
+}
+
+}  // namespace
+
+// One log line through the factory; nothing is built when the level is off.
+class Application::Line {
+public:
+    explicit Line(std::unique_ptr<ILogger> logger) : m_logger(std::move(logger)) {}
+    template <class T>
+    Line& operator<<(const T& part) {
+        if (m_logger) m_logger->stream() << part;
+        return *this;
+    }
+    Line& operator<<(const std::wstring& part) { return *this << wideToAnsi(part); }
+
+private:
+    std::unique_ptr<ILogger> m_logger;
+};
+
+Application::Line Application::info() {
+    return Line(m_loggerFactory != nullptr ? m_loggerFactory->infoLogger() : nullptr);
+}
+
+Application::Line Application::error() {
+    return Line(m_loggerFactory != nullptr ? m_loggerFactory->errorLogger() : nullptr);
+}
+
+Application::Application(int argc, char** argv, ILoggerFactory* loggerFactory) : m_loggerFactory(loggerFactory) {
+    if (const char* suffix = std::getenv(kHandshakeSuffixVariable)) m_handshakeSuffix = utf8ToWide(suffix);
+    Application::parse(argc, argv);
+    s_instance.store(this);
+}
+
+Application::~Application() {
+    Application* self = this;
+    s_instance.compare_exchange_strong(self, nullptr);
+}
+
+void Application::parse(int argc, char** argv) { parseCommandLine(argc, argv); }
+
+void Application::parseCommandLine(int argc, char** argv) {
+    const std::string message = "\nApplication name: " + wideToAnsi(m_name) + "\nDescription: " +
+                                wideToAnsi(m_description) + "\nVersion: " + wideToAnsi(m_version) + "\n";
+    TCLAP::CmdLine cmd(message, '=', wideToAnsi(m_version), true);
+    cmd.setExceptionHandling(false);
+    TCLAP::ValueArg<unsigned long> pid("p", "pid", "Parent process pid", true, 0, "unsigned long", cmd);
+    TCLAP::ValueArg<std::string> task("t", "task", "Task ID", true, "", "string", cmd);
+    try {
+        try {
+            std::vector<std::string> args;
+            for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
+            cmd.parse(args);
+            if (pid.getValue() > 0xFFFFFFFFul)
+                throw TCLAP::CmdLineParseException("Value is not an unsigned 32-bit process id", pid.toString());
+            if (!isSafeTaskId(utf8ToWide(task.getValue())))
+                throw TCLAP::CmdLineParseException(
+                    "Task ID must not be empty nor hold a path separator, \"..\" or NUL", task.toString());
+        } catch (TCLAP::ArgException& e) {
+            try {
+                cmd.getOutput()->failure(cmd, e);
+            } catch (TCLAP::ExitException&) {
+            }
+            error() << "error: " << e.error() << " for arg " << e.argId();
+            std::exit(1);
+        }
+    } catch (TCLAP::ExitException& e) {
+        std::exit(e.getExitStatus());
+    }
+    m_parentPid = static_cast<std::uint32_t>(pid.getValue());
+    m_taskId = utf8ToWide(task.getValue());
+    info() << "m_parentPid = " << m_parentPid;
+    info() << "m_taskId = " << m_taskId;
+    info() << "Command line arguments were parsed successfully";
+    m_parsed = true;
+}
+
+bool Application::init() {
+    if (!m_parsed) {
+        error() << "Failed to parse command line arguments.";
+        return false;
+    }
+    const std::wstring base = std::to_wstring(m_parentPid) + L"-" + m_taskId;
+    const auto announce = [this](const char* prefix, const std::wstring& name) {
+        info() << prefix << "\"" << name << "\"... ";
+    };
+    try {
+        announce("Initialization SharedBuffer<char> with name = ", base + L"-cmd");
+        m_cmd.open(base + L"-cmd");
+        announce("Initialization SharedSynchronizer with name = ", base + L"-cmd-sync");
+        m_cmdSync.open(base + L"-cmd-sync");
+        announce("Initialization SharedBuffer<char> with name = ", base + L"-res");
+        m_res.open(base + L"-res");
+        announce("Initialization SharedSynchronizer with name = ", base + L"-res-sync");
+        m_resSync.open(base + L"-res-sync");
+        announce("Initialization MessageQueue with name = ", base + L"-in");
+        m_in.open(base + L"-in");
+        announce("Initialization MessageQueue with name = ", base + L"-out");
+        m_out.open(base + L"-out");
+        announce("Initialization SharedVariable<bool> with name = ", base + L"-interruption");
+        m_interruption.open(base + L"-interruption");
+    } catch (const SharedMemoryException& e) {
+        error() << "SharedMemoryException: " << e.what();
+        return false;
+    }
+    return true;
+}
+
+bool Application::authorize() {
+    if (m_handshakeSuffix.size() != 64 ||
+        !std::all_of(m_handshakeSuffix.begin(), m_handshakeSuffix.end(), isHexDigit)) {
+        error() << "Handshake suffix is missing or not 64 hexadecimal digits: set " << kHandshakeSuffixVariable;
+        error() << "Failed to authorize parent process";
+        return false;
+    }
+    try {
+        boost::uuids::random_generator generate;
+        const std::wstring challenge = utf8ToWide(boost::uuids::to_string(generate()));
+        info() << "Authorization string: " << challenge;
+        m_res.write(challenge);
+        m_resSync.notify();
+        const std::wstring expected = utf8ToWide(mp::sha256(wideToAnsi(challenge + m_handshakeSuffix)));
+        info() << "Worker hash string: " << masked(expected);
+        if (!m_cmdSync.wait(kHandshakeTimeoutMs)) {
+            error() << "Failed to authorize in 10 seconds";
+            return false;
+        }
+        const std::wstring answer = m_cmd.str();
+        info() << "Parent hash string: " << masked(answer);
+        if (sameText(answer, expected)) {
+            m_res.write(std::wstring(L"good"));
+            m_resSync.notify();
+            info() << "Authorization good";
+            return true;
+        }
+        m_res.write(std::wstring(L"failed"));
+        m_resSync.notify();
+        error() << "Authorization failed";
+        error() << "Failed to authorize parent process";
+        return false;
+    } catch (const SharedMemoryException& e) {
+        error() << "SharedMemoryException: " << e.what();
+        error() << "Failed to authorize parent process";
+        return false;
+    }
+}
+
+int Application::runWith(const ProcessFunction& process) {
+    if (!init() || !authorize()) return -1;
+    std::thread watch;
+    if (m_parentPid != 0) watch = std::thread([this] { watchParent(); });
+    const int status = commandLoopWith(process);
+    m_stop.exchange(true);
+    if (watch.joinable()) watch.join();
+    if (!isParentAlive()) info() << "[" << processIdText(os::currentProcessId()) << "] " << "Terminated";
+    return status;
+}
+
+bool Application::isParentAlive() const {
+    const auto parent = os::processStatus(m_parentPid);
+    if (!parent || !os::isRunning(*parent)) return false;
+    const std::optional<std::uint64_t> ownStart = ownStartTicks();
+    // A parent started in the same clock tick has the same start time: it counts as older.
+    return ownStart && parent->startTicks <= *ownStart;
+}
+
+void Application::watchParent() {
+    // A failing read is reported once, not on every pass, until the flag reads again.
+    bool failureReported = false;
+    auto step = std::chrono::steady_clock::now();
+    while (!m_stop.load()) {
+        if (!isParentAlive()) {
+            info() << "[" << processIdText(os::currentProcessId()) << "] "
+                   << "Parent process was terminated. Terminating...";
+            std::abort();
+        }
+        try {
+            const std::optional<bool> interrupted = m_interruption.tryGet(kInterruptionLockMs);
+            if (!interrupted) {
+                // A parent that died holding the flag's lock must not stall the watch.
+                if (!failureReported)
+                    error() << "Interruption flag stayed locked for " << kInterruptionLockMs
+                            << " ms; counted as not interrupted";
+                failureReported = true;
+            } else {
+                failureReported = false;
+                if (*interrupted) m_stop.exchange(true);
+            }
+        } catch (const SharedMemoryException& e) {
+            // The flag could not be read: this pass counts as not interrupted.
+            if (!failureReported) error() << "SharedMemoryException: " << e.what();
+            failureReported = true;
+        }
+        step += std::chrono::milliseconds(kWatchPeriodMs);
+        std::this_thread::sleep_until(step);
+    }
+}
+
+int Application::commandLoopWith(const ProcessFunction& process) {
+    try {
+        while (!m_stop.load()) {
+            info() << "Waiting for command...";
+            if (!m_cmdSync.wait(kCommandWaitMs)) continue;
+            std::wstring command = m_cmd.str();
+            info() << "Received command: " << command;
+            if (command == kCloseText) {
+                info() << "Closing...";
+                return 0;
+            }
+            std::wstring result;
+            process(command, result);
+            command.clear();
+            command.shrink_to_fit();
+            info() << "Sending result: " << result;
+            if (result.empty()) {
+                m_res.clear();
+            } else {
+                m_res.write(result);
+            }
+            m_resSync.notify();
+        }
+        return 0;
+    } catch (const SharedMemoryException& e) {
+        error() << "SharedMemoryException: " << e.what();
+    } catch (const Exception& e) {
+        error() << "Unknown exception: " << e.what();
+    } catch (const std::exception& e) {
+        error() << "std::exception: " << e.what();
+        error() << "Aborted.";
+    } catch (...) {
+        error() << "Unhandled exception was thrown, aborted.";
+    }
+    return -1;
+}
+
+MessageQueue& Application::inQueue() { return runningApplication().m_in; }
+
+MessageQueue& Application::outQueue() { return runningApplication().m_out; }
+
+bool isInterrupted() { return runningApplication().stopRequested(); }
+
+void checkInterruption() {
+    if (runningApplication().stopRequested()) throw InterruptedException();
+}
+
+}  // namespace mp

@@ -1,0 +1,161 @@
+#include "core/encoding.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <iterator>
+
+#include <utf8.h>
+
+#include "vector_clones.h"
+
+namespace mp {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool isScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+}  // namespace
+
+std::wstring utf8ToWide(std::string_view text) {
+    std::wstring out;
+    if (text.empty()) return out;
+    out.reserve(text.size());
+    const char* it = text.data();
+    const char* end = it + text.size();
+    while (it < end) {
+        const char* before = it;
+        try {
+            out.push_back(static_cast<wchar_t>(utf8::next(it, end)));
+        } catch (const utf8::exception&) {
+            // Skip the bad lead byte and whatever continuation bytes follow it.
+            it = before + 1;
+            while (it < end && (static_cast<unsigned char>(*it) & 0xC0) == 0x80) ++it;
+            out.push_back(static_cast<wchar_t>(kReplacement));
+        }
+    }
+    return out;
+}
+
+std::wstring utf8ToWide(const char* text) {
+    if (text == nullptr) return {};
+    return utf8ToWide(std::string_view(text, std::strlen(text)));
+}
+
+std::string wideToAnsi(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t w : text) {
+        const auto c = static_cast<char32_t>(w);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (!isScalarValue(c)) {
+            out.push_back('?');
+        } else {
+            utf8::append(static_cast<uint32_t>(c), std::back_inserter(out));
+        }
+    }
+    return out;
+}
+
+std::string wideToAnsi(const wchar_t* text) {
+    if (text == nullptr) return {};
+    return wideToAnsi(std::wstring_view(text, std::wcslen(text)));
+}
+
+ZQK_VECTOR_CLONES std::size_t utf16Length(std::wstring_view text) {
+    // Blocks of a fixed length, so that the compiler turns the count into vector code.
+    constexpr std::size_t kBlock = 32;
+    const wchar_t* p = text.data();
+    const wchar_t* const end = p + text.size();
+    std::size_t units = text.size();
+    for (; end - p >= static_cast<std::ptrdiff_t>(kBlock); p += kBlock) {
+        std::uint32_t extra = 0;
+        for (std::size_t i = 0; i < kBlock; ++i)
+            extra += (static_cast<std::uint32_t>(p[i]) - 0x10000u) < 0x100000u ? 1u : 0u;
+        units += extra;
+    }
+    for (; p < end; ++p) units += (static_cast<std::uint32_t>(*p) - 0x10000u) < 0x100000u ? 1 : 0;
+    return units;
+}
+
+std::u16string wideToUtf16(std::wstring_view text) {
+    std::u16string out(utf16Length(text), u'\0');
+    char16_t* dst = out.data();
+    for (wchar_t w : text) {
+        const auto c = static_cast<char32_t>(w);
+        if (c < 0xD800 || (c > 0xDFFF && c <= 0xFFFF)) {
+            *dst++ = static_cast<char16_t>(c);
+        } else if (c > 0xFFFF && c <= 0x10FFFF) {
+            const char32_t v = c - 0x10000;
+            *dst++ = static_cast<char16_t>(0xD800 + (v >> 10));
+            *dst++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+        } else {
+            *dst++ = static_cast<char16_t>(kReplacement);
+        }
+    }
+    return out;
+}
+
+ZQK_VECTOR_CLONES void Utf16Decoder::append(const char16_t* units, std::size_t count) {
+    // Write through a pointer into room made once per piece; the string is trimmed at the end.
+    const std::size_t start = m_out.size();
+    m_out.resize(start + count + 1);
+    wchar_t* out = m_out.data() + start;
+    const char16_t* src = units;
+    const char16_t* const end = units + count;
+    constexpr std::size_t kBlock = 32;
+    while (src < end) {
+        if (m_pendingHigh == 0 && end - src >= static_cast<std::ptrdiff_t>(kBlock)) {
+            // Runs without surrogates need no decisions; widen them in blocks of fixed length.
+            std::uint32_t surrogates = 0;
+            for (std::size_t i = 0; i < kBlock; ++i) surrogates |= (src[i] & 0xF800u) == 0xD800u ? 1u : 0u;
+            if (surrogates == 0) {
+                for (std::size_t i = 0; i < kBlock; ++i) out[i] = static_cast<wchar_t>(src[i]);
+                out += kBlock;
+                src += kBlock;
+                continue;
+            }
+        }
+        const char16_t u = *src++;
+        if (m_pendingHigh != 0) {
+            if (u >= 0xDC00 && u <= 0xDFFF) {
+                const char32_t c = 0x10000 + ((static_cast<char32_t>(m_pendingHigh) - 0xD800) << 10) +
+                                   (static_cast<char32_t>(u) - 0xDC00);
+                *out++ = static_cast<wchar_t>(c);
+                m_pendingHigh = 0;
+                continue;
+            }
+            *out++ = static_cast<wchar_t>(kReplacement);
+            m_pendingHigh = 0;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            m_pendingHigh = u;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            *out++ = static_cast<wchar_t>(kReplacement);
+        } else {
+            *out++ = static_cast<wchar_t>(u);
+        }
+    }
+    m_out.resize(static_cast<std::size_t>(out - m_out.data()));
+}
+
+void Utf16Decoder::finish() {
+    if (m_pendingHigh != 0) {
+        m_out.push_back(static_cast<wchar_t>(kReplacement));
+        m_pendingHigh = 0;
+    }
+}
+
+std::wstring utf16ToWide(std::u16string_view units) {
+    std::wstring out;
+    out.reserve(units.size() + 1);  // the decoder asks for one unit of room beyond the text
+    Utf16Decoder decoder(out);
+    decoder.append(units.data(), units.size());
+    decoder.finish();
+    return out;
+}
+
+}  // namespace mp

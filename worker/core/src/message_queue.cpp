@@ -1,0 +1,242 @@
+#include "core/message_queue.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include "core/encoding.h"
+#include "core/queue_header.h"
+#include "named_object_support.h"
+#include "vector_clones.h"
+
+namespace mp {
+
+namespace bip = boost::interprocess;
+
+namespace {
+
+constexpr const wchar_t* kEmptyName = L"Message queue name mustn't be empty";
+constexpr const wchar_t* kNotInitialized = L"Message queue was not initialized";
+constexpr std::u16string_view kPrefix16 = u"__package=";
+// The longest header: the prefix and the ten digits of the largest piece count.
+constexpr std::size_t kLongestHeaderUnits = kPrefix16.size() + 10;
+// A joined text never reserves more than this up front (units); a header can announce more
+// pieces than will ever come.
+constexpr std::size_t kReserveLimitUnits = std::size_t(1) << 28;
+
+// Converts wide characters into UTF-16 units until `dst` is full or the text ends. A character
+// that needs two units while only one is left gives its high surrogate now and its low
+// surrogate in `carry`, so that pieces are cut exactly at unit boundaries.
+struct Utf16Encoder {
+    const wchar_t* src;
+    const wchar_t* end;
+    char16_t carry = 0;
+
+    ZQK_VECTOR_CLONES std::size_t fill(char16_t* dst, std::size_t room) {
+        char16_t* out = dst;
+        char16_t* const outEnd = dst + room;
+        if (carry != 0 && out < outEnd) {
+            *out++ = carry;
+            carry = 0;
+        }
+        constexpr std::ptrdiff_t kBlock = 32;
+        while (out < outEnd && src < end) {
+            if (outEnd - out >= kBlock && end - src >= kBlock) {
+                // Runs below the surrogates need no decisions; narrow them in blocks of fixed
+                // length, which the compiler turns into vector code.
+                std::uint32_t high = 0;
+                for (std::ptrdiff_t i = 0; i < kBlock; ++i) high |= static_cast<std::uint32_t>(src[i]);
+                if (high < 0xD800) {
+                    for (std::ptrdiff_t i = 0; i < kBlock; ++i) out[i] = static_cast<char16_t>(src[i]);
+                    out += kBlock;
+                    src += kBlock;
+                    continue;
+                }
+            }
+            const auto c = static_cast<char32_t>(*src++);
+            if (c < 0xD800 || (c > 0xDFFF && c <= 0xFFFF)) {
+                *out++ = static_cast<char16_t>(c);
+            } else if (c > 0xFFFF && c <= 0x10FFFF) {
+                const char32_t v = c - 0x10000;
+                *out++ = static_cast<char16_t>(0xD800 + (v >> 10));
+                const auto low = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+                if (out < outEnd) {
+                    *out++ = low;
+                } else {
+                    carry = low;
+                }
+            } else {
+                *out++ = u'\xFFFD';
+            }
+        }
+        return static_cast<std::size_t>(out - dst);
+    }
+};
+
+boost::posix_time::ptime deadlineAfter(int milliseconds) {
+    return boost::posix_time::microsec_clock::universal_time() + boost::posix_time::milliseconds(milliseconds);
+}
+
+}  // namespace
+
+MessageQueue::MessageQueue() : m_prefix(L"__package=") {}
+
+MessageQueue::~MessageQueue() { close(); }
+
+void MessageQueue::open(const std::wstring& name) {
+    if (name.empty()) throw SharedMemoryException(kEmptyName);
+    auto queue = detail::guarded([&] {
+        return std::make_unique<bip::message_queue>(bip::open_only, detail::libraryName(name).c_str());
+    });
+    const std::size_t maxBytes = queue->get_max_msg_size();
+    if (maxBytes / 2 < kLongestHeaderUnits)
+        throw SharedMemoryException(L"Message queue " + name + L" has a maximum message size of " +
+                                    std::to_wstring(maxBytes) + L" bytes, too small for a header");
+    close();
+    m_queue = std::move(queue);
+    m_owned = false;
+    m_name = name;
+    m_bufferBytes = maxBytes;
+    m_buffer = std::make_unique<char16_t[]>(maxBytes / 2 + 1);
+}
+
+void MessageQueue::create(const std::wstring& name, std::size_t maxMessageCount, std::size_t maxMessageSize) {
+    if (name.empty()) throw SharedMemoryException(kEmptyName);
+    if (maxMessageSize / 2 < kLongestHeaderUnits || maxMessageCount == 0)
+        throw SharedMemoryException(L"Message queue " + name + L" needs room for at least one header");
+    auto queue = detail::guarded([&] {
+        return std::make_unique<bip::message_queue>(bip::create_only, detail::libraryName(name).c_str(),
+                                                    maxMessageCount, maxMessageSize, detail::ownerOnly());
+    });
+    close();
+    m_queue = std::move(queue);
+    m_owned = true;
+    m_name = name;
+    m_bufferBytes = m_queue->get_max_msg_size();
+    m_buffer = std::make_unique<char16_t[]>(m_bufferBytes / 2 + 1);
+}
+
+void MessageQueue::close() {
+    if (!m_queue) return;
+    m_queue.reset();
+    m_buffer.reset();
+    m_bufferBytes = 0;
+    if (m_owned) removeSharedObject(m_name);
+    m_owned = false;
+}
+
+void MessageQueue::requireOpen() const {
+    if (!m_queue) throw SharedMemoryException(kNotInitialized);
+}
+
+std::size_t MessageQueue::maxMessageLength() const {
+    requireOpen();
+    return m_queue->get_max_msg_size() / 2;
+}
+
+void MessageQueue::sendUnits(const char16_t* units, std::size_t count) {
+    detail::guarded([&] { m_queue->send(units, count * 2, kPriority); });
+}
+
+std::ptrdiff_t MessageQueue::receiveUnits(int timeoutMs) {
+    return detail::guarded([&]() -> std::ptrdiff_t {
+        bip::message_queue::size_type received = 0;
+        unsigned int priority = 0;
+        void* buffer = m_buffer.get();
+        if (timeoutMs < 0) {
+            m_queue->receive(buffer, m_bufferBytes, received, priority);
+        } else if (timeoutMs == 0) {
+            if (!m_queue->try_receive(buffer, m_bufferBytes, received, priority)) return -1;
+        } else if (!m_queue->timed_receive(buffer, m_bufferBytes, received, priority, deadlineAfter(timeoutMs))) {
+            return -1;
+        }
+        return static_cast<std::ptrdiff_t>(received / 2);
+    });
+}
+
+bool MessageQueue::send(const std::wstring& text) {
+    requireOpen();
+    const std::size_t maxUnits = maxMessageLength();
+    const std::size_t length = utf16Length(text);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Utf16Encoder encoder{text.data(), text.data() + text.size()};
+    if (length < maxUnits) {
+        const std::size_t units = encoder.fill(m_buffer.get(), length);
+        sendUnits(m_buffer.get(), units);
+        return true;
+    }
+    const std::size_t pieces = length / maxUnits + (length % maxUnits != 0 ? 1 : 0);
+    if (pieces > static_cast<std::size_t>(INT_MAX))
+        throw SharedMemoryException(L"Text is too long for message queue " + m_name);
+    const std::u16string header = kPrefix16.data() + wideToUtf16(std::to_wstring(pieces));
+    sendUnits(header.data(), header.size());
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const std::size_t units = encoder.fill(m_buffer.get(), std::min(maxUnits, length - i * maxUnits));
+        sendUnits(m_buffer.get(), units);
+    }
+    return true;
+}
+
+bool MessageQueue::receive(std::wstring& text, int timeoutMs) {
+    requireOpen();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::ptrdiff_t first = receiveUnits(timeoutMs);
+    if (first < 0) return false;
+    const std::u16string_view message(m_buffer.get(), static_cast<std::size_t>(first));
+    if (message.substr(0, kPrefix16.size()) != kPrefix16) {
+        text = utf16ToWide(message);
+        return true;
+    }
+    const int pieces = readPieceCount(message.substr(kPrefix16.size()));
+    std::wstring joined;
+    if (pieces > 0) {
+        const std::size_t maxUnits = m_bufferBytes / 2;
+        joined.reserve(std::min(kReserveLimitUnits, static_cast<std::size_t>(pieces) * maxUnits) + 1);
+        // The sender holds its lock for the whole text, so every piece is close behind the
+        // header; one that does not come means the text is broken, not merely late.
+        const int pieceTimeout = timeoutMs < 0 ? -1 : std::max(timeoutMs, kPieceWaitMilliseconds);
+        Utf16Decoder decoder(joined);
+        for (int i = 0; i < pieces; ++i) {
+            const std::ptrdiff_t units = receiveUnits(pieceTimeout);
+            if (units < 0)
+                throw SharedMemoryException(L"Message queue " + m_name + L": piece " + std::to_wstring(i + 1) +
+                                            L" of " + std::to_wstring(pieces) + L" did not arrive");
+            decoder.append(m_buffer.get(), static_cast<std::size_t>(units));
+        }
+        decoder.finish();
+    }
+    text.swap(joined);
+    return true;
+}
+
+void MessageQueue::sendPart(const std::wstring& text) {
+    requireOpen();
+    const std::u16string units = wideToUtf16(text);
+    sendUnits(units.data(), units.size());
+}
+
+bool MessageQueue::receivePart(std::wstring& text, int timeoutMs) {
+    requireOpen();
+    text.clear();
+    const std::size_t bytes = m_queue->get_max_msg_size();
+    std::u16string buffer(bytes / 2 + 1, u'\0');
+    const bool got = detail::guarded([&] {
+        bip::message_queue::size_type received = 0;
+        unsigned int priority = 0;
+        if (timeoutMs < 0) {
+            m_queue->receive(buffer.data(), bytes, received, priority);
+        } else if (timeoutMs == 0) {
+            if (!m_queue->try_receive(buffer.data(), bytes, received, priority)) return false;
+        } else if (!m_queue->timed_receive(buffer.data(), bytes, received, priority, deadlineAfter(timeoutMs))) {
+            return false;
+        }
+        buffer.resize(received / 2);
+        return true;
+    });
+    if (!got) return false;
+    text = utf16ToWide(buffer);
+    return true;
+}
+
+}  // namespace mp

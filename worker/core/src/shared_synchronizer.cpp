@@ -1,0 +1,109 @@
+#include "core/shared_synchronizer.h"
+
+#include <cstring>
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <boost/interprocess/mapped_region.hpp>
+#include <boost/interprocess/sync/scoped_lock.hpp>
+
+#include "named_object_support.h"
+#include "spin_layouts.h"
+
+namespace mp {
+
+namespace bip = boost::interprocess;
+
+namespace {
+
+constexpr const wchar_t* kEmptyName = L"Shared synchronizer name mustn't be empty";
+constexpr const wchar_t* kNotInitialized = L"SharedSynchronizer was not initialized";
+
+void storeZeros(bip::shared_memory_object& object) {
+    object.truncate(detail::SignalView::kSize);
+    bip::mapped_region region(object, bip::read_write);
+    std::memset(region.get_address(), 0, detail::SignalView::kSize);
+}
+
+// Maps the signal; an object smaller than its layout is an error, not a read past its end.
+bip::mapped_region mapSignal(bip::shared_memory_object& object) {
+    bip::mapped_region region(object, bip::read_write);
+    if (region.get_size() < detail::SignalView::kSize)
+        throw SharedMemoryException(L"Shared synchronizer object is too small");
+    return region;
+}
+
+}  // namespace
+
+SharedSynchronizer::SharedSynchronizer() = default;
+
+SharedSynchronizer::~SharedSynchronizer() { close(); }
+
+void SharedSynchronizer::open(const std::wstring& name) {
+    if (name.empty()) throw SharedMemoryException(kEmptyName);
+    auto object = detail::guarded([&] {
+        auto opened = std::make_unique<bip::shared_memory_object>(
+            bip::open_or_create, detail::libraryName(name).c_str(), bip::read_write, detail::ownerOnly());
+        bip::offset_t size = 0;
+        opened->get_size(size);
+        if (size == 0) storeZeros(*opened);
+        return opened;
+    });
+    close();
+    m_object = std::move(object);
+    m_owned = false;
+    m_name = name;
+}
+
+void SharedSynchronizer::create(const std::wstring& name) {
+    if (name.empty()) throw SharedMemoryException(kEmptyName);
+    auto object = detail::guarded([&] {
+        auto created = std::make_unique<bip::shared_memory_object>(
+            bip::create_only, detail::libraryName(name).c_str(), bip::read_write, detail::ownerOnly());
+        storeZeros(*created);
+        return created;
+    });
+    close();
+    m_object = std::move(object);
+    m_owned = true;
+    m_name = name;
+}
+
+void SharedSynchronizer::close() {
+    if (!m_object) return;
+    m_object.reset();
+    if (m_owned) removeSharedObject(m_name);
+    m_owned = false;
+}
+
+bool SharedSynchronizer::wait(std::uint32_t milliseconds) {
+    if (!m_object) throw SharedMemoryException(kNotInitialized);
+    return detail::guarded([&] {
+        bip::mapped_region region = mapSignal(*m_object);
+        detail::SignalView signal(region.get_address());
+        bip::scoped_lock<detail::SpinMutex> lock(signal.mutex());
+        if (signal.signalled() == 0) {
+            if (milliseconds == 0) {
+                signal.condition().wait(lock);
+            } else {
+                const auto deadline = boost::posix_time::microsec_clock::universal_time() +
+                                      boost::posix_time::milliseconds(milliseconds);
+                if (!signal.condition().timed_wait(lock, deadline)) return false;
+            }
+        }
+        signal.signalled() = 0;
+        return true;
+    });
+}
+
+void SharedSynchronizer::notify() {
+    if (!m_object) throw SharedMemoryException(kNotInitialized);
+    detail::guarded([&] {
+        bip::mapped_region region = mapSignal(*m_object);
+        detail::SignalView signal(region.get_address());
+        bip::scoped_lock<detail::SpinMutex> lock(signal.mutex());
+        signal.signalled() = 1;
+        signal.condition().notify_all();
+    });
+}
+
+}  // namespace mp
