@@ -52,6 +52,20 @@ class VormxSingletonProbeImpl : public VormxBaseImpl {
   }
 };
 
+// Built only through the factories, and destroyed only through the base class.
+class VormxGuardedImpl : public VormxBaseImpl {
+  VormxDeclareClass(VormxGuardedImpl)
+ protected:
+  explicit VormxGuardedImpl(int value) : m_value(value) {}
+  ~VormxGuardedImpl() override { g_deleted.push_back("guarded"); }
+
+ public:
+  int Value() const { return m_value; }
+
+ private:
+  int m_value;
+};
+
 using VormxProbeImpl_sp = Vormx::SharedPtr<VormxProbeImpl>;
 
 namespace {
@@ -250,6 +264,17 @@ TEST_F(PointersTest, HolderDestructionDeletesOrLogsWhenStillOwned) {
   EXPECT_EQ(survivor->Name(), "owned");
   survivor.Reset();
   EXPECT_EQ(g_deleted.back(), "owned");
+}
+
+TEST_F(PointersTest, ClassesWithProtectedConstructorsAndDestructorsGoThroughTheFactories) {
+  Vormx::SharedPtr<VormxGuardedImpl> shared = Vormx::BuildSharedPtr<VormxGuardedImpl>(4);
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(shared->Value(), 4);
+  shared.Reset();
+  Vormx::UniquePtr<VormxGuardedImpl> holder(Vormx::BuildPtr<VormxGuardedImpl>(5));
+  EXPECT_EQ(holder->Value(), 5);
+  holder.Reset();
+  EXPECT_EQ(g_deleted, (std::vector<std::string>{"guarded", "guarded"}));
 }
 
 }  // namespace

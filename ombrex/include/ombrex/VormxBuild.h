@@ -51,14 +51,14 @@ T* BuildPtr(Args&&... args) {
     object = new T(std::forward<Args>(args)...);
     object->_InitCtrlBlock(0);
   } catch (const std::exception& error) {
-    delete object;
+    delete static_cast<Vormx_BaseClass*>(object);
     ReportError("[Vormx - BuildPtr] Exception in BuildPtr/_PostBuildPtr for \"" +
                 detail::BareClassName(RawTypeName<T>()) + "\"!\nReason: " + error.what() +
                 "\nObject deleted.");
     return nullptr;
   }
   if (object->IsDestroying()) {
-    delete object;  // nobody else can reach it: returning null must not leak it
+    delete static_cast<Vormx_BaseClass*>(object);  // nobody else can reach it: no leak
     return nullptr;
   }
   return object;

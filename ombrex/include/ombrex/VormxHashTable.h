@@ -197,18 +197,23 @@ class HashTable {
   std::size_t _FindBucket(const K& key) const {
     if (m_entries.empty()) return kNoBucket;
     const std::uint64_t h = m_hash(key);
+    const Bucket* const buckets = m_buckets.data();
+    const value_type* const entries = m_entries.data();
     std::size_t b = _Home(h);
     unsigned info = _Fingerprint(h);
-    while (info < m_buckets[b].info) {
+    // One pass over the run: greater infos are skipped, equal ones compared, and the first
+    // smaller one ends the search. A run is ordered by home, then by falling fingerprint,
+    // so no greater info follows an equal one.
+    for (;;) {
+      const Bucket bucket = buckets[b];
+      if (bucket.info == info) {
+        if (m_equal(EntryTraits::Key(entries[bucket.index]), key)) return b;
+      } else if (bucket.info < info) {
+        return kNoBucket;
+      }
       ++b;
       info += 16;
     }
-    while (info == m_buckets[b].info) {
-      if (m_equal(EntryTraits::Key(m_entries[m_buckets[b].index]), key)) return b;
-      ++b;
-      info += 16;
-    }
-    return kNoBucket;
   }
 
   // (entry position, inserted); position size() when refused.
@@ -244,8 +249,13 @@ class HashTable {
         continue;  // hashed again under the new bits
       }
       const std::size_t n = m_entries.size();
-      _AppendEntry(std::forward<KeyArg>(key), std::forward<ValueArgs>(value)...);
       m_hashes.push_back(h);
+      try {
+        _AppendEntry(std::forward<KeyArg>(key), std::forward<ValueArgs>(value)...);
+      } catch (...) {
+        m_hashes.pop_back();  // a throwing key or value constructor leaves nothing behind
+        throw;
+      }
       Bucket carried{static_cast<std::uint32_t>(n), static_cast<std::uint8_t>(info)};
       while (!_IsEmpty(m_buckets[b])) {
         std::swap(carried, m_buckets[b]);
@@ -268,13 +278,13 @@ class HashTable {
     return kNoBucket;
   }
 
-  // Growth can help only when some record around `home` differs from the new key in the
-  // top 31 bits of its hash; 16 keys that agree there share a home at every size.
+  // Growth can help only when some record of the 15 buckets from `home` differs from the
+  // new key in the top 31 bits of its hash: 16 keys that agree there share a home at every
+  // size the table can take.
   bool _GrowthCanSeparate(std::size_t home, std::uint64_t h) const noexcept {
     const std::uint64_t top = h >> 33;
-    for (std::size_t b = home; b < home + 16 && b < m_buckets.size(); ++b) {
-      if (_IsEmpty(m_buckets[b])) return true;
-      if ((m_hashes[m_buckets[b].index] >> 33) != top) return true;
+    for (std::size_t b = home; b < home + 15; ++b) {
+      if (!_IsEmpty(m_buckets[b]) && (m_hashes[m_buckets[b].index] >> 33) != top) return true;
     }
     return false;
   }

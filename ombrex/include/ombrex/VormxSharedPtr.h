@@ -113,6 +113,13 @@ SharedPtr<T> ExactCast(const SharedPtr<U>& source) {
     return SharedPtr<T>(dynamic_cast<T*>(object), AdoptRef{});
 }
 
+// The factories (VormxBuild.h); classes declared with VormxDeclareClass befriend them, so
+// their constructors can stay protected.
+template <class T, class... Args>
+SharedPtr<T> BuildSharedPtr(Args&&... args);
+template <class T, class... Args>
+T* BuildPtr(Args&&... args);
+
 // GetSharedPtr of a shareable class: the object with a new reference, or empty when the
 // object is not shareable or is being destroyed.
 template <class T>
@@ -131,6 +138,10 @@ SharedPtr<T> SharedPtrFromBase(T* object) noexcept {
                                             sizeof(kExactName) - 1};                      \
     return kRecord;                                                                       \
   }                                                                                       \
+  template <class VormxBuilt, class... VormxBuildArgs>                                    \
+  friend Vormx::SharedPtr<VormxBuilt> Vormx::BuildSharedPtr(VormxBuildArgs&&...);         \
+  template <class VormxBuilt, class... VormxBuildArgs>                                    \
+  friend VormxBuilt* Vormx::BuildPtr(VormxBuildArgs&&...);                                \
                                                                                           \
  protected:                                                                               \
   void _SetExactType() override { _StoreExactType(&_GetClassExactType()); }               \

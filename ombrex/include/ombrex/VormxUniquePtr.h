@@ -57,7 +57,7 @@ class UniquePtr {
     }
     object->RequestDestruction();
     if (object->IsOwned()) return true;
-    delete object;
+    delete static_cast<Vormx_BaseClass*>(object);  // the virtual destructor may be protected
     return false;
   }
 
