@@ -20,14 +20,16 @@ thread_local ThreadModeller t_modeller;
 namespace tesk::detail {
 
 outcome enterCall(const char* call, bool needsModeller) {
-    if (shouldFail(call)) {
-        return failure(injected_failure, call);
+    if (const int code = plannedFailure(call); code != 0) {
+        return failure(code, call);
     }
     if (needsModeller && t_modeller.starts == 0) {
         return failure(modeller_not_started, call);
     }
     return outcome();
 }
+
+const FileInfo& threadFileInfo() { return t_modeller.fileInfo; }
 
 }  // namespace tesk::detail
 

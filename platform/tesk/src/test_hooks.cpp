@@ -12,6 +12,7 @@ struct CallPlan {
     std::size_t failed = 0;
     std::size_t failFrom = 0;  // 1-based call number; 0 = no failure planned
     std::size_t failUntil = 0; // last failing call number (inclusive)
+    int code = 0;
 };
 
 struct Registry {
@@ -28,7 +29,7 @@ Registry& registry() {
 
 namespace testing {
 
-void failCall(const std::string& call, std::size_t nth, std::size_t times) {
+void failCall(const std::string& call, std::size_t nth, std::size_t times, int code) {
     if (nth == 0) {
         nth = 1;
     }
@@ -37,9 +38,10 @@ void failCall(const std::string& call, std::size_t nth, std::size_t times) {
     CallPlan& plan = reg.plans[call];
     plan.failFrom = times == 0 ? 0 : plan.calls + nth;
     plan.failUntil = plan.calls + nth + times - 1;
+    plan.code = code;
 }
 
-void failCallsFrom(const std::string& call, std::size_t nth) {
+void failCallsFrom(const std::string& call, std::size_t nth, int code) {
     if (nth == 0) {
         nth = 1;
     }
@@ -48,6 +50,7 @@ void failCallsFrom(const std::string& call, std::size_t nth) {
     CallPlan& plan = reg.plans[call];
     plan.failFrom = plan.calls + nth;
     plan.failUntil = std::numeric_limits<std::size_t>::max();
+    plan.code = code;
 }
 
 std::size_t callCount(const std::string& call) {
@@ -74,7 +77,7 @@ void reset() {
 
 namespace detail {
 
-bool shouldFail(const char* call) {
+int plannedFailure(const char* call) {
     auto& reg = registry();
     std::lock_guard lock(reg.mutex);
     auto it = reg.plans.find(std::string_view(call));
@@ -86,8 +89,9 @@ bool shouldFail(const char* call) {
     const bool fail = plan.failFrom != 0 && number >= plan.failFrom && number <= plan.failUntil;
     if (fail) {
         ++plan.failed;
+        return plan.code;
     }
-    return fail;
+    return 0;
 }
 
 }  // namespace detail

@@ -69,4 +69,6 @@ namespace tesk::detail {
 // The checkpoint of every kernel call: counts it, applies injected failures, and fails when
 // the thread's modeller is not running. Returns an ok outcome when the call may proceed.
 outcome enterCall(const char* call, bool needsModeller = true);
+// The calling thread's file information, for the headers of the files it saves.
+const FileInfo& threadFileInfo();
 }  // namespace tesk::detail

@@ -11,10 +11,11 @@
 
 namespace tesk::testing {
 
-// Fails `times` consecutive calls of `call`, starting with the nth call from now (1 = the next).
-void failCall(const std::string& call, std::size_t nth = 1, std::size_t times = 1);
+// Fails `times` consecutive calls of `call`, starting with the nth call from now (1 = the next),
+// with the error number `code` (tesk::interrupted makes the call report an interruption).
+void failCall(const std::string& call, std::size_t nth = 1, std::size_t times = 1, int code = 103);
 // Fails every call of `call` from the nth call on, until reset().
-void failCallsFrom(const std::string& call, std::size_t nth = 1);
+void failCallsFrom(const std::string& call, std::size_t nth = 1, int code = 103);
 // Calls of `call` made since the last reset(), failed ones included.
 std::size_t callCount(const std::string& call);
 // Calls of `call` that were failed on purpose since the last reset().
@@ -25,6 +26,8 @@ void reset();
 }  // namespace tesk::testing
 
 namespace tesk::detail {
-// The checkpoint every kernel call passes: counts the call; true when the call must fail.
-bool shouldFail(const char* call);
+// The checkpoint every kernel call passes: counts the call; the error number it must fail
+// with, or 0.
+int plannedFailure(const char* call);
+inline bool shouldFail(const char* call) { return plannedFailure(call) != 0; }
 }  // namespace tesk::detail
