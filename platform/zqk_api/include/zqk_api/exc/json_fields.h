@@ -372,6 +372,7 @@ void writeRecord(const Record& record, JsonValue& out, JsonAllocator& a) {
     if constexpr (requires { requires Record::kWritesKindNumber; }) {
         out.AddMember(JsonValue(rapidjson::StringRef(L"kind", 4)), JsonValue(static_cast<std::int64_t>(record.type())), a);
     }
+    if constexpr (requires { record.onWritten(); }) record.onWritten();
 }
 
 // Finds a member; the writer's order is tried first, so reading our own text costs one
@@ -467,7 +468,7 @@ private:                                                             \
 public:                                                                                               \
     static const char* recordName() noexcept { return #Record; }                                      \
     static const auto& jsonFields() {                                                                 \
-        using Self = Record;                                                                          \
+        using Self [[maybe_unused]] = Record;                                                         \
         static const auto fields =                                                                    \
             std::tuple_cat(::zqk::json::inheritedFields<Base>(), FIELDS(ZQK_EXC_FIELD_ENTRY) std::tuple<>()); \
         return fields;                                                                                \
@@ -488,19 +489,23 @@ private:
 // copy and its two constant answers (both `answer`). Its load reads strictly: a payload that
 // cannot be read whole raises JsonReadError and is not taken.
 #define ZQK_EXC_OBJECT_FIELDS(Record, answer, FIELDS)                                                 \
-    ZQK_EXC_FIELDS_COMMON(Record, ::zqk::IExchangeObject, FIELDS)                                     \
-    static std::wstring objName() { return ZQK_EXC_WIDEN(#Record); }                                  \
-    std::wstring objectName() const override { return objName(); }                                    \
-    std::shared_ptr<::zqk::IExchangeObject> clone() const override { return std::make_shared<Record>(*this); } \
-    bool supportsDelayedLoading() const override { return answer; }                                   \
-    bool carriesModelData() const override { return answer; }                                         \
-    void readObject(const ::zqk::JsonValue& value) override { ::zqk::json::readExchangeObject(*this, value); } \
+    ZQK_EXC_OBJECT_FIELDS_WITHOUT_LOAD(Record, answer, FIELDS)                                        \
     bool load() override {                                                                            \
         ::zqk::json::StrictReadingScope strict;                                                       \
         return ::zqk::IExchangeObject::load();                                                        \
     }                                                                                                 \
                                                                                                       \
 private:
+
+// For an exchange object that answers isLoaded and load itself. Leaves the access at public.
+#define ZQK_EXC_OBJECT_FIELDS_WITHOUT_LOAD(Record, answer, FIELDS)                                    \
+    ZQK_EXC_FIELDS_COMMON(Record, ::zqk::IExchangeObject, FIELDS)                                     \
+    static std::wstring objName() { return ZQK_EXC_WIDEN(#Record); }                                  \
+    std::wstring objectName() const override { return objName(); }                                    \
+    std::shared_ptr<::zqk::IExchangeObject> clone() const override { return std::make_shared<Record>(*this); } \
+    bool supportsDelayedLoading() const override { return answer; }                                   \
+    bool carriesModelData() const override { return answer; }                                         \
+    void readObject(const ::zqk::JsonValue& value) override { ::zqk::json::readExchangeObject(*this, value); }
 
 // A record without fields of its own beyond its base's.
 #define ZQK_EXC_NO_FIELDS(F)
