@@ -1,0 +1,243 @@
+// Writing and reading large exchange records through the envelope, beside RapidJSON writing
+// and parsing the same document directly; block geometry through its shared buffer beside
+// the bare kernel save and restore; and the memory a large record takes while it travels.
+//
+// Memory counters (mallinfo2, sampled while every large part is alive):
+//   peak_per_text_byte: bytes in use over the text's in-process size (4 bytes a character);
+//   peak_per_wire_byte: the same over its size as UTF-16 on the queue (2 bytes a character).
+#include "model/exchange_model.h"
+#include "tesk/kernel_file.h"
+#include "tesk/test_builder.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace zqk;
+
+// A block visualization whose envelope text is about `megachars` million characters: one
+// mesh leaf per node, faces of 300 vertices with normals and triangle indices.
+std::shared_ptr<ExcBlockVisualization> makeVisualization(double megachars) {
+    auto data = std::make_shared<ExcVisualizationData>();
+    data->setUnits(ELengthUnitType::Millimetre);
+    // About 21 000 characters a face.
+    const int faces = std::max(1, static_cast<int>(megachars * 1e6 / 21000));
+    auto root = std::make_shared<ExcVisuNode>();
+    int made = 0;
+    float value = 0.123456f;
+    while (made < faces) {
+        auto leaf = std::make_shared<ExcVisuNode>();
+        leaf->setLeaf(true);
+        leaf->setType(static_cast<ExcVisuNodeType>(5));
+        auto mesh = std::make_shared<ExcVisuMesh>();
+        for (int f = 0; f < 50 && made < faces; ++f, ++made) {
+            auto face = std::make_shared<ExcVisuFace>();
+            std::vector<float> vertices(900), normals(900);
+            for (auto& v : vertices) v = (value += 0.731f);
+            for (auto& n : normals) n = (value *= -0.999f);
+            face->setVertices(std::move(vertices));
+            face->setNormals(std::move(normals));
+            ExcVisuFace::Polygon polygon;
+            std::vector<std::int32_t> indices(300);
+            for (int i = 0; i < 300; ++i) indices[i] = i;
+            polygon.setIndices(std::move(indices));
+            face->setPolygons({polygon});
+            mesh->addFace(face);
+        }
+        leaf->setMesh(mesh);
+        root->addChildNode(leaf);
+    }
+    data->addSceneRootNode(root);
+    auto visualization = std::make_shared<ExcBlockVisualization>();
+    visualization->setBlockId(1);
+    visualization->setVisualizationData(data);
+    return visualization;
+}
+
+std::wstring envelopeText(const std::shared_ptr<IExchangeObject>& object) {
+    ExchangeObjectWrapper wrapper;
+    wrapper.set(object);
+    std::wostringstream out;
+    wrapper.writeObject(out);
+    return std::move(out).str();
+}
+
+std::shared_ptr<IExchangeObject> readEnvelope(const std::wstring& text) {
+    ExchangeObjectWrapper wrapper;
+    std::wistringstream in(text);
+    wrapper.readObject(in);
+    return wrapper.get();
+}
+
+std::size_t bytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+struct Fixture {
+    std::shared_ptr<ExcBlockVisualization> record;
+    std::wstring text;
+    JsonDocument document;  // the same document, for RapidJSON alone
+};
+
+Fixture& fixture(double megachars) {
+    static std::map<double, std::unique_ptr<Fixture>> cache;
+    auto& slot = cache[megachars];
+    if (!slot) {
+        slot = std::make_unique<Fixture>();
+        slot->record = makeVisualization(megachars);
+        slot->text = envelopeText(slot->record);
+        parseJson(slot->text, slot->document);
+    }
+    return *slot;
+}
+
+double megacharsOf(const benchmark::State& state) { return static_cast<double>(state.range(0)); }
+
+void setTextCounters(benchmark::State& state, const std::wstring& text) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size() * sizeof(wchar_t)));
+    state.counters["text_mchars"] = static_cast<double>(text.size()) / 1e6;
+}
+
+void BM_EnvelopeWriteVisualization(benchmark::State& state) {
+    Fixture& f = fixture(megacharsOf(state));
+    for (auto _ : state) {
+        std::wstring text = envelopeText(f.record);
+        benchmark::DoNotOptimize(text.data());
+    }
+    setTextCounters(state, f.text);
+}
+
+void BM_RapidJsonWriteSameDocument(benchmark::State& state) {
+    Fixture& f = fixture(megacharsOf(state));
+    for (auto _ : state) {
+        rapidjson::GenericStringBuffer<JsonEncoding> buffer;
+        rapidjson::Writer<rapidjson::GenericStringBuffer<JsonEncoding>, JsonEncoding, JsonEncoding> writer(buffer);
+        f.document.Accept(writer);
+        std::wstring text(buffer.GetString(), buffer.GetSize());
+        benchmark::DoNotOptimize(text.data());
+    }
+    setTextCounters(state, f.text);
+}
+
+void BM_EnvelopeReadVisualization(benchmark::State& state) {
+    Fixture& f = fixture(megacharsOf(state));
+    for (auto _ : state) {
+        auto object = readEnvelope(f.text);
+        benchmark::DoNotOptimize(object.get());
+    }
+    setTextCounters(state, f.text);
+}
+
+void BM_RapidJsonParseSameDocument(benchmark::State& state) {
+    Fixture& f = fixture(megacharsOf(state));
+    for (auto _ : state) {
+        JsonDocument document;
+        document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(f.text.c_str());
+        benchmark::DoNotOptimize(&document);
+    }
+    setTextCounters(state, f.text);
+}
+
+// Bytes in use while a record's text is written and while it is read back, at the moments
+// when the most large parts are alive together.
+void BM_EnvelopeMemory(benchmark::State& state) {
+    const double megachars = megacharsOf(state);
+    double writePeak = 0;
+    double readPeak = 0;
+    double textBytes = 0;
+    double wireBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const std::size_t base = bytesInUse();
+        auto record = makeVisualization(megachars);
+        state.ResumeTiming();
+        std::size_t peak = 0;
+        std::wstring text;
+        {
+            ExchangeObjectWrapper wrapper;
+            wrapper.set(record);
+            JsonDocument document;
+            wrapper.writeJson(document, document.GetAllocator());
+            std::wostringstream out;
+            writeJson(out, document);
+            peak = std::max(peak, bytesInUse());
+            text = std::move(out).str();
+            peak = std::max(peak, bytesInUse());
+        }
+        writePeak = static_cast<double>(peak - base);
+        record.reset();
+        const std::size_t readBase = bytesInUse();
+        {
+            auto document = std::make_unique<JsonDocument>();
+            parseJson(text, *document);
+            peak = bytesInUse();
+            ExchangeObjectWrapper wrapper;
+            wrapper.readDocument(std::move(document));
+            peak = std::max(peak, bytesInUse());
+        }
+        readPeak = static_cast<double>(peak - readBase);
+        textBytes = static_cast<double>(text.size() * sizeof(wchar_t));
+        wireBytes = static_cast<double>(text.size() * 2);
+    }
+    state.counters["text_mchars"] = textBytes / sizeof(wchar_t) / 1e6;
+    state.counters["write_peak_per_text_byte"] = writePeak / textBytes;
+    state.counters["read_peak_per_text_byte"] = readPeak / textBytes;
+    state.counters["write_peak_per_wire_byte"] = writePeak / wireBytes;
+    state.counters["read_peak_per_wire_byte"] = readPeak / wireBytes;
+}
+
+ENTITY_LIST makeBodies(int count) {
+    ENTITY_LIST list;
+    for (int i = 0; i < count; ++i) list.add(tesk::testing::makeBox(1.0 + i, QOBposition(3.0 * i, 0, 0)));
+    return list;
+}
+
+void BM_GeometryThroughEnvelope(benchmark::State& state) {
+    tesk::testing::ModellerScope modeller;
+    const ENTITY_LIST bodies = makeBodies(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto geometry = std::make_shared<ExcBlockGeometry>();
+        geometry->setBlockId(5);
+        if (!geometry->setGeometry(bodies, true)) state.SkipWithError("save failed");
+        auto received = std::dynamic_pointer_cast<ExcBlockGeometry>(readEnvelope(envelopeText(geometry)));
+        received->own(true);
+        ENTITY_LIST restored;
+        if (!received->getGeometry(restored)) state.SkipWithError("restore failed");
+        state.PauseTiming();
+        api_del_entity_list(restored);
+        state.ResumeTiming();
+    }
+}
+
+void BM_KernelSaveRestoreAlone(benchmark::State& state) {
+    tesk::testing::ModellerScope modeller;
+    const ENTITY_LIST bodies = makeBodies(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<unsigned char> bytes;
+        api_save_entity_list_to_buffer(bodies, bytes);
+        ENTITY_LIST restored;
+        api_restore_entity_list_from_buffer(bytes.data(), bytes.size(), restored);
+        state.PauseTiming();
+        api_del_entity_list(restored);
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_EnvelopeWriteVisualization)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJsonWriteSameDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnvelopeReadVisualization)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJsonParseSameDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+// 100 million characters: run with --benchmark_filter=Memory/100 (about 2 GB of memory).
+BENCHMARK(BM_EnvelopeMemory)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeometryThroughEnvelope)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KernelSaveRestoreAlone)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
