@@ -120,7 +120,7 @@ void BM_RapidJsonWriteSameDocument(benchmark::State& state) {
         rapidjson::GenericStringBuffer<JsonEncoding> buffer;
         rapidjson::Writer<rapidjson::GenericStringBuffer<JsonEncoding>, JsonEncoding, JsonEncoding> writer(buffer);
         f.document.Accept(writer);
-        std::wstring text(buffer.GetString(), buffer.GetSize());
+        std::wstring text(buffer.GetString(), buffer.GetSize() / sizeof(wchar_t));
         benchmark::DoNotOptimize(text.data());
     }
     setTextCounters(state, f.text);
@@ -131,6 +131,33 @@ void BM_EnvelopeReadVisualization(benchmark::State& state) {
     for (auto _ : state) {
         auto object = readEnvelope(f.text);
         benchmark::DoNotOptimize(object.get());
+    }
+    setTextCounters(state, f.text);
+}
+
+// The same without the stream: the envelope read from a parsed document, so the figure
+// shows the records' own reading beside the bare parse.
+void BM_EnvelopeReadFromText(benchmark::State& state) {
+    Fixture& f = fixture(megacharsOf(state));
+    for (auto _ : state) {
+        auto document = std::make_unique<JsonDocument>();
+        parseJson(f.text, *document);
+        ExchangeObjectWrapper wrapper;
+        wrapper.readDocument(std::move(document));
+        benchmark::DoNotOptimize(wrapper.get().get());
+    }
+    setTextCounters(state, f.text);
+}
+
+// The same document building step alone (record to JSON value), without writing text.
+void BM_EnvelopeBuildDocument(benchmark::State& state) {
+    Fixture& f = fixture(megacharsOf(state));
+    for (auto _ : state) {
+        ExchangeObjectWrapper wrapper;
+        wrapper.set(f.record);
+        JsonDocument document;
+        wrapper.writeJson(document, document.GetAllocator());
+        benchmark::DoNotOptimize(&document);
     }
     setTextCounters(state, f.text);
 }
@@ -236,6 +263,8 @@ void BM_KernelSaveRestoreAlone(benchmark::State& state) {
 BENCHMARK(BM_EnvelopeWriteVisualization)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonWriteSameDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnvelopeReadVisualization)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnvelopeReadFromText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnvelopeBuildDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonParseSameDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 // 100 million characters: run with --benchmark_filter=Memory/100 (about 2 GB of memory).
 BENCHMARK(BM_EnvelopeMemory)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);

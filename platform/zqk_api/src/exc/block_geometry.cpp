@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace zqk {
+
+ZQK_EXC_DEFINE_OBJECT(ExcBlockGeometry)
 namespace bip = boost::interprocess;
 
 namespace {

@@ -473,15 +473,13 @@ public:                                                                         
             std::tuple_cat(::zqk::json::inheritedFields<Base>(), FIELDS(ZQK_EXC_FIELD_ENTRY) std::tuple<>()); \
         return fields;                                                                                \
     }                                                                                                 \
-    void writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const override {       \
-        ::zqk::json::writeRecord(*this, value, allocator);                                            \
-    }
+    void writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const override;
 
 // Members, accessors, field table and JSON form of a record held inside others, whose JSON
 // base is `Base` (IJsonObject or another record). Leaves the access at private.
 #define ZQK_EXC_FIELDS(Record, Base, FIELDS)                                                          \
     ZQK_EXC_FIELDS_COMMON(Record, Base, FIELDS)                                                       \
-    void readObject(const ::zqk::JsonValue& value) override { ::zqk::json::readRecord(*this, value); } \
+    void readObject(const ::zqk::JsonValue& value) override;                                          \
                                                                                                       \
 private:
 
@@ -505,7 +503,21 @@ private:
     std::shared_ptr<::zqk::IExchangeObject> clone() const override { return std::make_shared<Record>(*this); } \
     bool supportsDelayedLoading() const override { return answer; }                                   \
     bool carriesModelData() const override { return answer; }                                         \
-    void readObject(const ::zqk::JsonValue& value) override { ::zqk::json::readExchangeObject(*this, value); }
+    void readObject(const ::zqk::JsonValue& value) override;
+
+// The JSON reader and writer of a record, in one source file of the library (so that the
+// field-table code is compiled there once, not in every file that uses the record).
+#define ZQK_EXC_DEFINE_RECORD(Record)                                                                 \
+    void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const {        \
+        ::zqk::json::writeRecord(*this, value, allocator);                                            \
+    }                                                                                                 \
+    void Record::readObject(const ::zqk::JsonValue& value) { ::zqk::json::readRecord(*this, value); }
+
+#define ZQK_EXC_DEFINE_OBJECT(Record)                                                                 \
+    void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const {        \
+        ::zqk::json::writeRecord(*this, value, allocator);                                            \
+    }                                                                                                 \
+    void Record::readObject(const ::zqk::JsonValue& value) { ::zqk::json::readExchangeObject(*this, value); }
 
 // A record without fields of its own beyond its base's.
 #define ZQK_EXC_NO_FIELDS(F)
