@@ -21,13 +21,21 @@ protected:
         ASSERT_TRUE(m_modeller.ok());
         tesk::testing::reset();
     }
-    void TearDown() override { tesk::testing::reset(); }
+    void TearDown() override {
+        tesk::testing::reset();
+        api_del_entity_list(m_made);
+    }
 
     // Two boxes of different sizes, the second one placed apart.
     ENTITY_LIST makeBoxes() {
         ENTITY_LIST list;
         list.add(tesk::testing::makeBox(2.0));
         list.add(tesk::testing::makeBox(0.5, QOBposition(10, 0, 0)));
+        return keep(list);
+    }
+    // Entities the test made or restored go at its end.
+    const ENTITY_LIST& keep(const ENTITY_LIST& list) {
+        m_made.add(list);
         return list;
     }
     static std::vector<unsigned char> savedBytes(const ENTITY_LIST& list) {
@@ -38,6 +46,7 @@ protected:
 
 private:
     tesk::testing::ModellerScope m_modeller;
+    ENTITY_LIST m_made;
 };
 
 TEST_F(BlockGeometryTest, AnotherProcessRestoresEqualGeometryAndRemovesTheBuffer) {
@@ -124,6 +133,7 @@ TEST_F(BlockGeometryTest, SameProcessRoundTripAndRepeatedReads) {
     for (int i = 0; i < 2; ++i) {
         ENTITY_LIST restored;
         ASSERT_TRUE(geometry->getGeometry(restored));
+        keep(restored);
         EXPECT_EQ(savedBytes(restored), savedBytes(boxes));
     }
 }
