@@ -2,9 +2,9 @@
 // and parsing the same document directly; block geometry through its shared buffer beside
 // the bare kernel save and restore; and the memory a large record takes while it travels.
 //
-// Memory counters (mallinfo2, sampled while every large part is alive):
-//   peak_per_text_byte: bytes in use over the text's in-process size (4 bytes a character);
-//   peak_per_wire_byte: the same over its size as UTF-16 on the queue (2 bytes a character).
+// Memory counters (peak resident memory of each phase over the text's size):
+//   *_per_text_byte: over the text's in-process size (4 bytes a character);
+//   *_per_wire_byte: over its size as UTF-16 on the queue (2 bytes a character).
 #include "model/exchange_model.h"
 #include "tesk/kernel_file.h"
 #include "tesk/test_builder.h"
@@ -14,6 +14,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -73,11 +75,6 @@ std::shared_ptr<IExchangeObject> readEnvelope(const std::wstring& text) {
     std::wistringstream in(text);
     wrapper.readObject(in);
     return wrapper.get();
-}
-
-std::size_t bytesInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
 }
 
 struct Fixture {
@@ -172,53 +169,51 @@ void BM_RapidJsonParseSameDocument(benchmark::State& state) {
     setTextCounters(state, f.text);
 }
 
-// Bytes in use while a record's text is written and while it is read back, at the moments
-// when the most large parts are alive together.
+// Peak resident memory while a record's text is written and while it is read back, over
+// what the process held before the record was made (the kernel's peak counter, reset before
+// each phase, so short-lived buffers count too). The text itself counts in both phases.
+std::size_t statusKilobytes(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) return std::stoul(line.substr(std::strlen(key)));
+    }
+    return 0;
+}
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double peakBytes() { return static_cast<double>(statusKilobytes("VmHWM:")) * 1024.0; }
+double residentBytes() { return static_cast<double>(statusKilobytes("VmRSS:")) * 1024.0; }
+
 void BM_EnvelopeMemory(benchmark::State& state) {
     const double megachars = megacharsOf(state);
     double writePeak = 0;
     double readPeak = 0;
     double textBytes = 0;
-    double wireBytes = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         malloc_trim(0);
-        const std::size_t base = bytesInUse();
-        auto record = makeVisualization(megachars);
-        state.ResumeTiming();
-        std::size_t peak = 0;
+        const double base = residentBytes();
+        resetPeak();
         std::wstring text;
         {
-            ExchangeObjectWrapper wrapper;
-            wrapper.set(record);
-            JsonDocument document;
-            wrapper.writeJson(document, document.GetAllocator());
-            std::wostringstream out;
-            writeJson(out, document);
-            peak = std::max(peak, bytesInUse());
-            text = std::move(out).str();
-            peak = std::max(peak, bytesInUse());
+            auto record = makeVisualization(megachars);
+            text = envelopeText(record);
         }
-        writePeak = static_cast<double>(peak - base);
-        record.reset();
-        const std::size_t readBase = bytesInUse();
+        writePeak = peakBytes() - base;
+        malloc_trim(0);
+        resetPeak();
         {
-            auto document = std::make_unique<JsonDocument>();
-            parseJson(text, *document);
-            peak = bytesInUse();
-            ExchangeObjectWrapper wrapper;
-            wrapper.readDocument(std::move(document));
-            peak = std::max(peak, bytesInUse());
+            auto object = readEnvelope(text);
+            benchmark::DoNotOptimize(object.get());
+            readPeak = peakBytes() - base;
         }
-        readPeak = static_cast<double>(peak - readBase);
         textBytes = static_cast<double>(text.size() * sizeof(wchar_t));
-        wireBytes = static_cast<double>(text.size() * 2);
     }
     state.counters["text_mchars"] = textBytes / sizeof(wchar_t) / 1e6;
     state.counters["write_peak_per_text_byte"] = writePeak / textBytes;
     state.counters["read_peak_per_text_byte"] = readPeak / textBytes;
-    state.counters["write_peak_per_wire_byte"] = writePeak / wireBytes;
-    state.counters["read_peak_per_wire_byte"] = readPeak / wireBytes;
+    // The same over the text's size on the queue (UTF-16, 2 bytes a character).
+    state.counters["write_peak_per_wire_byte"] = writePeak / (textBytes / 2);
+    state.counters["read_peak_per_wire_byte"] = readPeak / (textBytes / 2);
 }
 
 ENTITY_LIST makeBodies(int count) {
