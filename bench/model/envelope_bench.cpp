@@ -146,6 +146,17 @@ void BM_EnvelopeReadFromText(benchmark::State& state) {
     setTextCounters(state, f.text);
 }
 
+// The library's text parse alone (what BM_EnvelopeReadFromText does before the records read).
+void BM_LibraryParseJsonAlone(benchmark::State& state) {
+    Fixture& f = fixture(megacharsOf(state));
+    for (auto _ : state) {
+        JsonDocument document;
+        parseJson(f.text, document);
+        benchmark::DoNotOptimize(&document);
+    }
+    setTextCounters(state, f.text);
+}
+
 // The same document building step alone (record to JSON value), without writing text.
 void BM_EnvelopeBuildDocument(benchmark::State& state) {
     Fixture& f = fixture(megacharsOf(state));
@@ -259,6 +270,7 @@ BENCHMARK(BM_EnvelopeWriteVisualization)->Arg(1)->Arg(10)->Unit(benchmark::kMill
 BENCHMARK(BM_RapidJsonWriteSameDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnvelopeReadVisualization)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnvelopeReadFromText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryParseJsonAlone)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnvelopeBuildDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonParseSameDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 // 100 million characters: run with --benchmark_filter=Memory/100 (about 2 GB of memory).
