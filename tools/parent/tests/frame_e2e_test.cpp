@@ -27,9 +27,18 @@ TEST(FrameEndToEnd, HandshakeCommandsQueuesAndClose) {
     session.start();
     const auto challenge = session.readChallenge(kWait);
     ASSERT_TRUE(challenge.has_value());
+    // A version-4 UUID: 8-4-4-4-12 lowercase hexadecimal digits, version 4, RFC 4122 variant.
     ASSERT_EQ(challenge->size(), 36u);
-    EXPECT_EQ((*challenge)[14], L'4');  // version nibble
-    EXPECT_NE(std::wstring(L"89ab").find((*challenge)[19]), std::wstring::npos);  // variant
+    for (std::size_t i = 0; i < challenge->size(); ++i) {
+        const wchar_t c = (*challenge)[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            EXPECT_EQ(c, L'-') << i;
+        } else {
+            EXPECT_TRUE((c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f')) << i;
+        }
+    }
+    EXPECT_EQ((*challenge)[14], L'4');
+    EXPECT_NE(std::wstring(L"89ab").find((*challenge)[19]), std::wstring::npos);
     const std::wstring digest = session.digestFor(*challenge);
     ASSERT_EQ(session.answer(digest, kWait), parent::Verdict::Good);
 
@@ -275,8 +284,9 @@ TEST(FrameEndToEnd, InterruptionDuringACommandAnswersThenEnds) {
     parent::ParentSession session(e2e::sessionOptions(folder, "busy"));
     session.start();
     ASSERT_TRUE(session.handshake(kWait));
+    session.startDraining();
     session.post(L"wait-interruption");
-    std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(session.nextFromWorker(kWait), std::wstring(L"started"));  // the command runs
     session.setInterruption(true);
     ASSERT_TRUE(session.objects().resSync.wait(10000));
     EXPECT_EQ(session.objects().res.str(), L"interrupted");
@@ -359,6 +369,7 @@ TEST_P(FrameDeadParent, WorkerAbortsAndLogsTheLine) {
     const pid_t workerPid = std::stoi(e2e::readFile(pidFile));
     auto worker = parent::WorkerProcess::adopt(workerPid);
 
+    const auto killed = std::chrono::steady_clock::now();
     parentProcess.kill(SIGKILL);
     if (GetParam().reap) {
         ASSERT_TRUE(parentProcess.waitFor(kWait).has_value());
@@ -367,6 +378,9 @@ TEST_P(FrameDeadParent, WorkerAbortsAndLogsTheLine) {
     ASSERT_TRUE(status.has_value()) << "the worker outlived its parent";
     EXPECT_FALSE(status->exited);
     EXPECT_EQ(status->signal, SIGABRT);
+    // The watch polls every 10 ms; a loose bound tells it from a check made only between
+    // commands (once a second).
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, 900ms);
     EXPECT_NE(e2e::readLog(folder).find("] Parent process was terminated. Terminating..."), std::string::npos);
     const pid_t parentPid = parentProcess.pid();
     parentProcess.waitFor(kWait);

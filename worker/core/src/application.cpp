@@ -232,7 +232,8 @@ bool Application::isParentAlive() const {
 }
 
 void Application::watchParent() {
-    bool lockReported = false;
+    // A failing read is reported once, not on every pass, until the flag reads again.
+    bool failureReported = false;
     auto step = std::chrono::steady_clock::now();
     while (!m_stop.load()) {
         if (!isParentAlive()) {
@@ -244,16 +245,18 @@ void Application::watchParent() {
             const std::optional<bool> interrupted = m_interruption.tryGet(kInterruptionLockMs);
             if (!interrupted) {
                 // A parent that died holding the flag's lock must not stall the watch.
-                if (!lockReported)
+                if (!failureReported)
                     error() << "Interruption flag stayed locked for " << kInterruptionLockMs
                             << " ms; counted as not interrupted";
-                lockReported = true;
+                failureReported = true;
             } else {
-                lockReported = false;
+                failureReported = false;
                 if (*interrupted) m_stop.exchange(true);
             }
         } catch (const SharedMemoryException& e) {
-            error() << "SharedMemoryException: " << e.what();
+            // The flag could not be read: this pass counts as not interrupted.
+            if (!failureReported) error() << "SharedMemoryException: " << e.what();
+            failureReported = true;
         }
         step += std::chrono::milliseconds(kWatchPeriodMs);
         std::this_thread::sleep_until(step);

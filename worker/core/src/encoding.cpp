@@ -1,11 +1,14 @@
 #include "core/encoding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
 
 #include <utf8.h>
+
+#include "vector_clones.h"
 
 namespace mp {
 namespace {
@@ -62,12 +65,19 @@ std::string wideToAnsi(const wchar_t* text) {
     return wideToAnsi(std::wstring_view(text, std::wcslen(text)));
 }
 
-std::size_t utf16Length(std::wstring_view text) {
+ZQK_VECTOR_CLONES std::size_t utf16Length(std::wstring_view text) {
+    // Blocks of a fixed length, so that the compiler turns the count into vector code.
+    constexpr std::size_t kBlock = 32;
+    const wchar_t* p = text.data();
+    const wchar_t* const end = p + text.size();
     std::size_t units = text.size();
-    for (wchar_t w : text) {
-        const auto c = static_cast<char32_t>(w);
-        if (c > 0xFFFF && c <= 0x10FFFF) ++units;
+    for (; end - p >= static_cast<std::ptrdiff_t>(kBlock); p += kBlock) {
+        std::uint32_t extra = 0;
+        for (std::size_t i = 0; i < kBlock; ++i)
+            extra += (static_cast<std::uint32_t>(p[i]) - 0x10000u) < 0x100000u ? 1u : 0u;
+        units += extra;
     }
+    for (; p < end; ++p) units += (static_cast<std::uint32_t>(*p) - 0x10000u) < 0x100000u ? 1 : 0;
     return units;
 }
 
@@ -89,24 +99,23 @@ std::u16string wideToUtf16(std::wstring_view text) {
     return out;
 }
 
-void Utf16Decoder::append(const char16_t* units, std::size_t count) {
+ZQK_VECTOR_CLONES void Utf16Decoder::append(const char16_t* units, std::size_t count) {
     // Write through a pointer into room made once per piece; the string is trimmed at the end.
     const std::size_t start = m_out.size();
     m_out.resize(start + count + 1);
     wchar_t* out = m_out.data() + start;
     const char16_t* src = units;
     const char16_t* const end = units + count;
+    constexpr std::size_t kBlock = 32;
     while (src < end) {
-        if (m_pendingHigh == 0) {
-            // Runs without surrogates need no decisions; widen them in blocks.
-            constexpr std::size_t kBlock = 32;
-            const std::size_t block = std::min<std::size_t>(kBlock, static_cast<std::size_t>(end - src));
-            bool plain = true;
-            for (std::size_t i = 0; i < block; ++i) plain &= (src[i] & 0xF800) != 0xD800;
-            if (plain) {
-                for (std::size_t i = 0; i < block; ++i) out[i] = static_cast<wchar_t>(src[i]);
-                out += block;
-                src += block;
+        if (m_pendingHigh == 0 && end - src >= static_cast<std::ptrdiff_t>(kBlock)) {
+            // Runs without surrogates need no decisions; widen them in blocks of fixed length.
+            std::uint32_t surrogates = 0;
+            for (std::size_t i = 0; i < kBlock; ++i) surrogates |= (src[i] & 0xF800u) == 0xD800u ? 1u : 0u;
+            if (surrogates == 0) {
+                for (std::size_t i = 0; i < kBlock; ++i) out[i] = static_cast<wchar_t>(src[i]);
+                out += kBlock;
+                src += kBlock;
                 continue;
             }
         }
@@ -142,7 +151,7 @@ void Utf16Decoder::finish() {
 
 std::wstring utf16ToWide(std::u16string_view units) {
     std::wstring out;
-    out.reserve(units.size());
+    out.reserve(units.size() + 1);  // the decoder asks for one unit of room beyond the text
     Utf16Decoder decoder(out);
     decoder.append(units.data(), units.size());
     decoder.finish();

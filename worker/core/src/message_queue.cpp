@@ -1,13 +1,14 @@
 #include "core/message_queue.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include "core/encoding.h"
+#include "core/queue_header.h"
 #include "named_object_support.h"
+#include "vector_clones.h"
 
 namespace mp {
 
@@ -32,25 +33,26 @@ struct Utf16Encoder {
     const wchar_t* end;
     char16_t carry = 0;
 
-    std::size_t fill(char16_t* dst, std::size_t room) {
+    ZQK_VECTOR_CLONES std::size_t fill(char16_t* dst, std::size_t room) {
         char16_t* out = dst;
         char16_t* const outEnd = dst + room;
         if (carry != 0 && out < outEnd) {
             *out++ = carry;
             carry = 0;
         }
+        constexpr std::ptrdiff_t kBlock = 32;
         while (out < outEnd && src < end) {
-            // Runs of characters below the surrogates need no decisions; copy them in blocks.
-            constexpr std::size_t kBlock = 32;
-            const std::size_t block = std::min<std::size_t>({kBlock, static_cast<std::size_t>(end - src),
-                                                             static_cast<std::size_t>(outEnd - out)});
-            std::uint32_t high = 0;
-            for (std::size_t i = 0; i < block; ++i) high |= static_cast<std::uint32_t>(src[i]);
-            if (high < 0xD800) {
-                for (std::size_t i = 0; i < block; ++i) out[i] = static_cast<char16_t>(src[i]);
-                out += block;
-                src += block;
-                continue;
+            if (outEnd - out >= kBlock && end - src >= kBlock) {
+                // Runs below the surrogates need no decisions; narrow them in blocks of fixed
+                // length, which the compiler turns into vector code.
+                std::uint32_t high = 0;
+                for (std::ptrdiff_t i = 0; i < kBlock; ++i) high |= static_cast<std::uint32_t>(src[i]);
+                if (high < 0xD800) {
+                    for (std::ptrdiff_t i = 0; i < kBlock; ++i) out[i] = static_cast<char16_t>(src[i]);
+                    out += kBlock;
+                    src += kBlock;
+                    continue;
+                }
             }
             const auto c = static_cast<char32_t>(*src++);
             if (c < 0xD800 || (c > 0xDFFF && c <= 0xFFFF)) {
@@ -71,33 +73,6 @@ struct Utf16Encoder {
         return static_cast<std::size_t>(out - dst);
     }
 };
-
-bool isBlank(char16_t u) { return u == u' ' || (u >= u'\t' && u <= u'\r'); }
-
-// The piece count of a header, read as a string-to-int conversion reads it.
-int parsePieceCount(std::u16string_view digits) {
-    std::size_t i = 0;
-    while (i < digits.size() && isBlank(digits[i])) ++i;
-    bool negative = false;
-    if (i < digits.size() && (digits[i] == u'+' || digits[i] == u'-')) {
-        negative = digits[i] == u'-';
-        ++i;
-    }
-    const std::size_t first = i;
-    long long value = 0;
-    bool outOfRange = false;
-    for (; i < digits.size() && digits[i] >= u'0' && digits[i] <= u'9'; ++i) {
-        if (!outOfRange) {
-            value = value * 10 + (digits[i] - u'0');
-            if (value > static_cast<long long>(INT_MAX) + 1) outOfRange = true;
-        }
-    }
-    if (i == first) throw SharedMemoryException(L"invalid stoi argument");
-    if (negative) value = -value;
-    if (outOfRange || value > INT_MAX || value < INT_MIN)
-        throw SharedMemoryException(L"stoi argument out of range");
-    return static_cast<int>(value);
-}
 
 boost::posix_time::ptime deadlineAfter(int milliseconds) {
     return boost::posix_time::microsec_clock::universal_time() + boost::posix_time::milliseconds(milliseconds);
@@ -213,7 +188,7 @@ bool MessageQueue::receive(std::wstring& text, int timeoutMs) {
         text = utf16ToWide(message);
         return true;
     }
-    const int pieces = parsePieceCount(message.substr(kPrefix16.size()));
+    const int pieces = readPieceCount(message.substr(kPrefix16.size()));
     std::wstring joined;
     if (pieces > 0) {
         const std::size_t maxUnits = m_bufferBytes / 2;

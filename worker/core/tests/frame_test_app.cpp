@@ -2,7 +2,8 @@
 //   echo <text>            result "echo:<text>"
 //   receive                result: the next text from the in queue (2000 ms), or "nothing"
 //   send <n> <units>       sends n texts of that many units on the out queue; result "sent"
-//   wait-interruption      polls the interruption check; result "interrupted" once it raises
+//   wait-interruption      sends "started" on the out queue, then polls the interruption
+//                          check; result "interrupted" once it raises
 //   throw std|shared|interrupted|other   lets that exception escape the handler
 #include <chrono>
 #include <sstream>
@@ -53,6 +54,7 @@ public:
             for (std::size_t i = 0; i < count; ++i) mp::Application::outQueue().send(sampleText(i, units));
             result.text = L"sent";
         } else if (text == L"wait-interruption") {
+            mp::Application::outQueue().send(L"started");
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             try {
                 while (std::chrono::steady_clock::now() < deadline) {

@@ -42,7 +42,8 @@ public:
     static constexpr std::uint32_t kHandshakeTimeoutMs = 10000;
     static constexpr std::uint32_t kCommandWaitMs = 1000;
     static constexpr int kWatchPeriodMs = 10;
-    static constexpr std::uint32_t kInterruptionLockMs = 100;
+    // The watch waits at most this long for the interruption flag's lock.
+    static constexpr std::uint32_t kInterruptionLockMs = 20;
 
     // Parses the command line (may end the process: 1 on an argument error, 0 for help or
     // version), then becomes the running application (s_instance). The factory is borrowed.

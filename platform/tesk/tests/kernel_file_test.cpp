@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "tesk/attrib_transvoy_id.h"
+#include "tesk/attributes.h"
+#include "tesk/kernel_file.h"
+#include "tesk/modeller.h"
+#include "tesk/test_builder.h"
+#include "tesk/test_hooks.h"
+
+namespace {
+
+using tesk::testing::liveEntityCount;
+
+// A part with everything a file can hold: a placed box with colours on body and faces, named
+// attributes of every kind, an exchange number, and a collection that lists a face of the
+// box and a second body that is not in the saved list.
+struct Sample {
+    BODY* box;
+    BODY* loose;
+    QOBCOLLECTION* collection;
+    ENTITY_LIST saved;
+    ENTITY_LIST everything;
+
+    Sample() {
+        box = tesk::testing::makeBox(2.0, QOBposition(1, 2, 3));
+        tesk::testing::colourBodyAndFaces(box);
+        const QOBtransf placement = restore_transf(QOBmatrix(QOBvector(0, 1, 0), QOBvector(-1, 0, 0), QOBvector(0, 0, 1)),
+                                                   QOBvector(10, 20, 30), 2.0);
+        box->set_transform(&placement);
+        api_add_generic_named_attribute(box, "ATTRIB_XTESK_GROUP_TYPE", 7);
+        api_add_generic_named_attribute(box, "QOBATTRIB_VALUE", 7.85);
+        api_add_generic_named_attribute(box->faces()[1], "ATTRIB_XTESK_ID", "id\x80\xff");
+        api_add_generic_named_attribute(box->faces()[1], "QOBATTRIB_MATERIAL_NAME", L"St\u00e4hl \U0001F600");
+        new ATTRIB_TRANSVOY_ID(box->edges()[3], 42);
+        loose = tesk::testing::makeFaces(1);
+        ENTITY_LIST members;
+        members.add(box->faces()[4]);
+        members.add(loose);
+        collection = tesk::testing::makeCollection(members);
+        saved.add(box);
+        saved.add(collection);
+        everything.add(saved);
+        everything.add(loose);
+    }
+};
+
+class KernelFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tesk::testing::reset();
+        m_liveBefore = liveEntityCount();
+    }
+    void TearDown() override {
+        EXPECT_EQ(liveEntityCount(), m_liveBefore) << "entities leaked";
+        tesk::testing::reset();
+    }
+
+    std::vector<unsigned char> save(const ENTITY_LIST& list) {
+        std::vector<unsigned char> bytes;
+        outcome result = api_save_entity_list_to_buffer(list, bytes);
+        EXPECT_TRUE(result.ok()) << (result.get_error_info() ? result.get_error_info()->error_message() : "");
+        return bytes;
+    }
+
+    tesk::testing::ModellerScope m_modeller;
+    std::size_t m_liveBefore = 0;
+};
+
+TEST_F(KernelFileTest, RoundTripKeepsTopologyAttributesPlacementAndLinks) {
+    Sample sample;
+    const std::vector<unsigned char> bytes = save(sample.saved);
+    ENTITY_LIST restored;
+    ASSERT_TRUE(api_restore_entity_list_from_buffer(bytes.data(), bytes.size(), restored).ok());
+    ASSERT_EQ(restored.count(), 3) << "the box, the collection, and the body the collection lists";
+    auto* box = dynamic_cast<BODY*>(restored[0]);
+    auto* collection = dynamic_cast<QOBCOLLECTION*>(restored[1]);
+    auto* loose = dynamic_cast<BODY*>(restored[2]);
+    ASSERT_TRUE(box && collection && loose);
+    EXPECT_NE(box, sample.box) << "restoring makes new entities";
+
+    ASSERT_EQ(box->vertices().size(), 8u);
+    ASSERT_EQ(box->edges().size(), 12u);
+    ASSERT_EQ(box->faces().size(), 6u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_TRUE(same_point(box->vertices()[i]->position(), sample.box->vertices()[i]->position(), 0.0));
+    }
+    for (std::size_t f = 0; f < 6; ++f) {
+        ASSERT_EQ(box->faces()[f]->edges().size(), 4u);
+        for (std::size_t k = 0; k < 4; ++k) {
+            // the same edge position in the body's list, so the same shape
+            const auto& original = sample.box->edges();
+            const auto at = std::find(original.begin(), original.end(), sample.box->faces()[f]->edges()[k]) - original.begin();
+            EXPECT_EQ(box->faces()[f]->edges()[k], box->edges()[static_cast<std::size_t>(at)]);
+        }
+        EXPECT_EQ(box->faces()[f]->body(), box);
+    }
+    EXPECT_EQ(box->edges()[0]->start()->body(), box);
+    ASSERT_NE(box->transform(), nullptr);
+    EXPECT_EQ(box->transform()->transform().scaling(), 2.0);
+    EXPECT_TRUE(same_vector(box->transform()->transform().translation(), QOBvector(10, 20, 30), 0.0));
+    EXPECT_TRUE(same_vector(box->transform()->transform().affine().row(1), QOBvector(-1, 0, 0), 0.0));
+
+    EXPECT_EQ(tesk::testing::colourAttributeCount(box), 3);
+    rgb_color color;
+    int found = 0;
+    ASSERT_TRUE(api_rh_get_entity_rgb(box->faces()[5], color, 0, found).ok());
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(color.green(), 0.5);
+    ATTRIB_GEN_NAME* named = nullptr;
+    ASSERT_TRUE(api_find_named_attribute(box, "ATTRIB_XTESK_GROUP_TYPE", named).ok());
+    ASSERT_TRUE(is_ATTRIB_GEN_INTEGER(named));
+    EXPECT_EQ(static_cast<ATTRIB_GEN_INTEGER*>(named)->value(), 7);
+    ASSERT_TRUE(api_find_named_attribute(box, "QOBATTRIB_VALUE", named).ok());
+    EXPECT_EQ(static_cast<ATTRIB_GEN_REAL*>(named)->value(), 7.85);
+    ASSERT_TRUE(api_find_named_attribute(box->faces()[1], "ATTRIB_XTESK_ID", named).ok());
+    EXPECT_STREQ(static_cast<ATTRIB_GEN_STRING*>(named)->value(), "id\x80\xff");
+    ASSERT_TRUE(api_find_named_attribute(box->faces()[1], "QOBATTRIB_MATERIAL_NAME", named).ok());
+    EXPECT_EQ(std::wstring(static_cast<ATTRIB_GEN_WSTRING*>(named)->value()), L"St\u00e4hl \U0001F600");
+    ASSERT_NE(ATTRIB_TRANSVOY_ID::find(box->edges()[3]), nullptr);
+    EXPECT_EQ(ATTRIB_TRANSVOY_ID::find(box->edges()[3])->number(), 42);
+
+    ASSERT_EQ(collection->members().count(), 2);
+    EXPECT_EQ(collection->members()[0], box->faces()[4]);
+    EXPECT_EQ(collection->members()[1], loose);
+
+    // The restored list (with the collection's body listed) saves to the same bytes as the
+    // original entities listed the same way.
+    EXPECT_EQ(save(restored), save(sample.everything));
+    api_del_entity_list(restored);
+    api_del_entity_list(sample.everything);
+}
+
+TEST_F(KernelFileTest, FilesCarryTheirSaveVersionAndFileInformation) {
+    FileInfo info;
+    info.set_product_id("Transvoy for Morvisk");
+    info.set_units(25.4);
+    ASSERT_TRUE(api_set_file_info(3, info).ok());
+    BODY* body = tesk::testing::makeBox();
+    ENTITY_LIST list;
+    list.add(body);
+    for (int version : {tesk::oldest_save_version, 31, get_major_version()}) {
+        ASSERT_TRUE(set_save_file_version(version, 0).ok());
+        const std::vector<unsigned char> bytes = save(list);
+        kernel_file_header header;
+        ASSERT_TRUE(api_get_file_header(bytes.data(), bytes.size(), header).ok());
+        EXPECT_EQ(header.save_major, version);
+        EXPECT_EQ(header.save_minor, 0);
+        EXPECT_EQ(header.writer_major, get_major_version());
+        EXPECT_EQ(header.product_id, "Transvoy for Morvisk");
+        EXPECT_EQ(header.units, 25.4);
+        EXPECT_EQ(header.entity_count, 27);
+        EXPECT_EQ(header.root_count, 1);
+        ENTITY_LIST restored;
+        ASSERT_TRUE(api_restore_entity_list_from_buffer(bytes.data(), bytes.size(), restored).ok()) << version;
+        api_del_entity_list(restored);
+    }
+    api_del_entity_list(list);
+}
+
+TEST_F(KernelFileTest, FileRoundTripThroughAStdioFile) {
+    Sample sample;
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(api_save_entity_list(file, 0, sample.saved).ok());
+    std::rewind(file);
+    kernel_file_header header;
+    ASSERT_TRUE(api_get_file_header(file, header).ok());
+    EXPECT_EQ(header.save_major, get_save_file_major_version());
+    std::rewind(file);
+    ENTITY_LIST restored;
+    ASSERT_TRUE(api_restore_entity_list(file, 0, restored).ok());
+    EXPECT_EQ(restored.count(), 3);
+    std::rewind(file);
+    EXPECT_EQ(api_restore_entity_list(file, 1, restored).error_number(), tesk::bad_argument) << "text mode";
+    EXPECT_EQ(api_save_entity_list(file, 1, sample.saved).error_number(), tesk::bad_argument);
+    std::fclose(file);
+    EXPECT_EQ(api_restore_entity_list(nullptr, 0, restored).error_number(), tesk::bad_argument);
+    api_del_entity_list(restored);
+    api_del_entity_list(sample.everything);
+}
+
+TEST_F(KernelFileTest, ASubEntityIsSavedThroughItsBody) {
+    BODY* box = tesk::testing::makeBox();
+    ENTITY_LIST faceOnly;
+    faceOnly.add(box->faces()[0]);
+    const std::vector<unsigned char> bytes = save(faceOnly);
+    ENTITY_LIST restored;
+    ASSERT_TRUE(api_restore_entity_list_from_buffer(bytes.data(), bytes.size(), restored).ok());
+    ASSERT_EQ(restored.count(), 1);
+    EXPECT_TRUE(is_BODY(restored[0]));
+    api_del_entity_list(restored);
+    box->lose();
+}
+
+TEST_F(KernelFileTest, UnsaveableListsWriteNothing) {
+    BODY* body = tesk::testing::makeFaces(1);
+    // An attribute of a kind no kernel file can name.
+    struct Foreign : ATTRIB {
+        explicit Foreign(ENTITY* owner) : ATTRIB(owner) {}
+        const char* type_name() const override { return "FOREIGN_TEST_ATTRIB"; }
+    };
+    new Foreign(body->faces()[0]);
+    ENTITY_LIST list;
+    list.add(body);
+    std::vector<unsigned char> bytes{1, 2, 3};
+    outcome result = api_save_entity_list_to_buffer(list, bytes);
+    EXPECT_EQ(result.error_number(), tesk::bad_argument);
+    EXPECT_NE(std::string(result.get_error_info()->error_message()).find("FOREIGN_TEST_ATTRIB"), std::string::npos);
+    EXPECT_EQ(bytes, (std::vector<unsigned char>{1, 2, 3})) << "the buffer is untouched";
+    body->lose();
+    EXPECT_EQ(api_save_entity_list_to_buffer(list, bytes).error_number(), tesk::entity_deleted);
+}
+
+// A kind defined outside the kernel (as an attribute library would) reads back once registered.
+struct ExtraAttrib : ATTRIB {
+    ExtraAttrib() : ATTRIB(nullptr) {}
+    ExtraAttrib(ENTITY* owner, std::string text) : ATTRIB(owner), text(std::move(text)) {}
+    const char* type_name() const override { return "TEST_EXTRA_ATTRIB"; }
+    void save_data(tesk::record_writer& out) const override { out.put_string(text); }
+    void restore_data(tesk::record_reader& in) override { text = in.get_string(); }
+    std::string text;
+};
+
+TEST_F(KernelFileTest, RegisteredKindsRoundTrip) {
+    ASSERT_TRUE(tesk::register_entity_kind("TEST_EXTRA_ATTRIB", [] () -> ENTITY* { return new ExtraAttrib(); }));
+    EXPECT_FALSE(tesk::register_entity_kind("BODY", [] () -> ENTITY* { return new ExtraAttrib(); })) << "taken";
+    BODY* body = tesk::testing::makeFaces(1);
+    new ExtraAttrib(body, "datum A");
+    ENTITY_LIST list;
+    list.add(body);
+    const std::vector<unsigned char> bytes = save(list);
+    ENTITY_LIST restored;
+    ASSERT_TRUE(api_restore_entity_list_from_buffer(bytes.data(), bytes.size(), restored).ok());
+    auto* extra = dynamic_cast<ExtraAttrib*>(restored[0]->attrib());
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->text, "datum A");
+    api_del_entity_list(restored);
+    api_del_entity_list(list);
+}
+
+// Every cut of a valid file is refused, leaves the list as it was and leaks nothing.
+TEST_F(KernelFileTest, EveryTruncationGivesAFailedOutcome) {
+    Sample sample;
+    const std::vector<unsigned char> bytes = save(sample.saved);
+    BODY* already = tesk::testing::makeFaces(0);
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+        ENTITY_LIST list;
+        list.add(already);
+        const std::size_t live = liveEntityCount();
+        outcome result = api_restore_entity_list_from_buffer(bytes.data(), size, list);
+        ASSERT_FALSE(result.ok()) << "size " << size;
+        ASSERT_NE(result.get_error_info(), nullptr);
+        EXPECT_EQ(list.count(), 1);
+        EXPECT_EQ(liveEntityCount(), live) << "size " << size;
+    }
+    already->lose();
+    api_del_entity_list(sample.everything);
+}
+
+TEST_F(KernelFileTest, CorruptFilesGiveAFailedOutcome) {
+    Sample sample;
+    const std::vector<unsigned char> bytes = save(sample.saved);
+    api_del_entity_list(sample.everything);
+    // Every single flipped byte is caught (the check sum covers the whole file).
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::vector<unsigned char> bad = bytes;
+        bad[at] ^= 0x5A;
+        ENTITY_LIST list;
+        ASSERT_FALSE(api_restore_entity_list_from_buffer(bad.data(), bad.size(), list).ok()) << "byte " << at;
+        ASSERT_EQ(list.count(), 0);
+    }
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> data;
+        err_mess_type code;
+    };
+    std::vector<unsigned char> appended = bytes;
+    appended.push_back(0);
+    const Case cases[] = {
+        {"empty", {}, tesk::file_bad_header},
+        {"foreign", {'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0}, tesk::file_bad_header},
+        {"appended byte", appended, tesk::file_corrupt},
+    };
+    for (const Case& c : cases) {
+        ENTITY_LIST list;
+        EXPECT_EQ(api_restore_entity_list_from_buffer(c.data.data(), c.data.size(), list).error_number(), c.code)
+            << c.name;
+    }
+}
+
+// With a valid check sum, records that contradict each other are still refused.
+TEST_F(KernelFileTest, StructuralContradictionsAreRefusedBehindAValidCheckSum) {
+    BODY* box = tesk::testing::makeBox();
+    ENTITY_LIST list;
+    list.add(box);
+    ASSERT_TRUE(set_save_file_version(get_major_version(), 0).ok());
+    const std::vector<unsigned char> bytes = save(list);
+    box->lose();
+    auto resealed = [](std::vector<unsigned char> data) {
+        const std::uint32_t crc = tesk::crc32(data.data(), data.size() - 4);
+        for (int k = 0; k < 4; ++k) data[data.size() - 4 + k] = static_cast<unsigned char>(crc >> (8 * k));
+        return data;
+    };
+    auto setU16 = [](std::vector<unsigned char>& d, std::size_t at, unsigned v) {
+        d[at] = static_cast<unsigned char>(v);
+        d[at + 1] = static_cast<unsigned char>(v >> 8);
+    };
+    std::vector<unsigned char> newer = bytes;
+    setU16(newer, 8, static_cast<unsigned>(get_major_version() + 1));
+    std::vector<unsigned char> older = bytes;
+    setU16(older, 8, static_cast<unsigned>(tesk::oldest_save_version - 1));
+    std::vector<unsigned char> minor = bytes;
+    setU16(minor, 10, 1);
+    ENTITY_LIST out;
+    for (const auto& data : {newer, older, minor}) {
+        EXPECT_EQ(api_restore_entity_list_from_buffer(resealed(data).data(), data.size(), out).error_number(),
+                  tesk::file_bad_version);
+    }
+    // Any change of the links after the head, resealed, is refused or reads a sound model.
+    std::size_t refused = 0;
+    for (std::size_t at = 40; at + 4 < bytes.size(); ++at) {
+        for (unsigned char value : {0x00, 0x01, 0x02, 0xFF}) {
+            std::vector<unsigned char> bad = bytes;
+            if (bad[at] == value) continue;
+            bad[at] = value;
+            bad = resealed(bad);
+            ENTITY_LIST restored;
+            const std::size_t live = liveEntityCount();
+            outcome result = api_restore_entity_list_from_buffer(bad.data(), bad.size(), restored);
+            if (!result.ok()) {
+                ++refused;
+                ASSERT_EQ(liveEntityCount(), live);
+                continue;
+            }
+            // Accepted: it must be a model the kernel can walk and free.
+            for (ENTITY* e : restored) {
+                ENTITY_LIST sub;
+                api_get_entities(e, sub, 0x800402);
+            }
+            ASSERT_TRUE(api_del_entity_list(restored).ok());
+            ASSERT_EQ(liveEntityCount(), live);
+        }
+    }
+    EXPECT_GT(refused, 0u);
+}
+
+TEST_F(KernelFileTest, RestoreFailsOnDemand) {
+    BODY* body = tesk::testing::makeFaces(1);
+    ENTITY_LIST list;
+    list.add(body);
+    const std::vector<unsigned char> bytes = save(list);
+    body->lose();
+    tesk::testing::failCall("api_restore_entity_list_from_buffer");
+    ENTITY_LIST restored;
+    EXPECT_EQ(api_restore_entity_list_from_buffer(bytes.data(), bytes.size(), restored).error_number(),
+              tesk::injected_failure);
+    ASSERT_TRUE(api_restore_entity_list_from_buffer(bytes.data(), bytes.size(), restored).ok());
+    api_del_entity_list(restored);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// Typed commands and results over a ParentSession: what a parent speaks with zqk_ost.
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "parent/parent_session.h"
+#include "zqk_api/command.h"
+#include "zqk_api/result.h"
+#include "zqk_api/transvoy_info.h"
+
+namespace parent {
+
+// The command text of a command.
+std::wstring commandText(const zqk::Command& command);
+// Raises zqk::JsonReadError when the text is not a result.
+zqk::Result readResult(const std::wstring& text);
+// The information record an INFO result carries; raises zqk::JsonReadError when it is none.
+zqk::TransvoyInfo readInfo(const zqk::Result& result);
+
+zqk::Command pingCommand();
+zqk::Command infoCommand(int interfaceNumber);
+zqk::Command importCommand(int interfaceNumber, const std::wstring& path, bool useMultiThreading);
+zqk::Command exportCommand(int interfaceNumber, const std::wstring& path, bool useMultiThreading);
+
+class WorkerClient {
+public:
+    static constexpr std::chrono::milliseconds kDefaultTimeout{60000};
+    explicit WorkerClient(ParentSession& session) : m_session(session) {}
+
+    // Sends the command and reads its result; raises std::runtime_error when no result came
+    // in time, zqk::JsonReadError when the answer is no result.
+    zqk::Result run(const zqk::Command& command, std::chrono::milliseconds timeout = kDefaultTimeout);
+    zqk::Result ping() { return run(pingCommand()); }
+    zqk::Result info(int interfaceNumber) { return run(infoCommand(interfaceNumber)); }
+
+private:
+    ParentSession& m_session;
+};
+
+// Readable forms for people.
+std::string describeResult(const zqk::Result& result);
+std::string describeInfo(const zqk::TransvoyInfo& info);
+
+}  // namespace parent

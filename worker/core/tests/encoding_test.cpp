@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "core/encoding.h"
+#include "core/exceptions.h"
+
+namespace {
+
+struct Utf8Case {
+    const char* name;
+    std::string utf8;
+    std::wstring wide;
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+
+class Utf8ToWide : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8ToWide, DecodesAndReplacesInvalidSequences) {
+    EXPECT_EQ(mp::utf8ToWide(GetParam().utf8), GetParam().wide);
+    EXPECT_EQ(mp::utf8ToWide(GetParam().utf8.c_str()), GetParam().wide.substr(0, GetParam().wide.find(L'\0')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Utf8ToWide,
+    ::testing::Values(Utf8Case{"empty", "", L""}, Utf8Case{"ascii", "abc", L"abc"},
+                      Utf8Case{"twoAndThreeBytes", "\xc3\xa9\xe4\xb8\xad", L"\u00e9\u4e2d"},
+                      Utf8Case{"fourBytes", "\xf0\x9d\x84\x9e", L"\U0001D11E"},
+                      Utf8Case{"loneContinuation", "a\x80" "b", L"a\uFFFDb"},
+                      Utf8Case{"cutSequence", "a\xe4\xb8", L"a\uFFFD"},
+                      Utf8Case{"overlong", "\xc0\xaf", L"\uFFFD"},
+                      Utf8Case{"encodedSurrogate", "\xed\xa0\x80", L"\uFFFD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Encoding, NullTextsGiveEmptyResults) {
+    EXPECT_EQ(mp::utf8ToWide(static_cast<const char*>(nullptr)), L"");
+    EXPECT_EQ(mp::wideToAnsi(static_cast<const wchar_t*>(nullptr)), "");
+}
+
+TEST(Encoding, WideToAnsiIsUtf8WithQuestionMarkForNonCharacters) {
+    EXPECT_EQ(mp::wideToAnsi(L"a\u00e9\U0001D11E"), "a\xc3\xa9\xf0\x9d\x84\x9e");
+    const std::wstring bad{L'a', static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000), L'b'};
+    EXPECT_EQ(mp::wideToAnsi(bad), "a??b");
+}
+
+TEST(Encoding, Utf16RoundTripAndReplacement) {
+    const std::wstring text = L"A\u00e9\uFFFF\U00010000\U0010FFFF";
+    const std::u16string units = mp::wideToUtf16(text);
+    EXPECT_EQ(units, std::u16string(u"A\u00e9\uFFFF\U00010000\U0010FFFF"));
+    EXPECT_EQ(mp::utf16Length(text), units.size());
+    EXPECT_EQ(mp::utf16ToWide(units), text);
+    const std::wstring bad{static_cast<wchar_t>(0xDC00), static_cast<wchar_t>(0x110000)};
+    EXPECT_EQ(mp::wideToUtf16(bad), std::u16string(u"\uFFFD\uFFFD"));
+    const std::u16string unpaired{u'a', char16_t(0xDC01), char16_t(0xD801), u'b', char16_t(0xD801)};
+    EXPECT_EQ(mp::utf16ToWide(unpaired), L"a\uFFFD\uFFFDb\uFFFD");
+}
+
+TEST(Encoding, DecoderJoinsAPairCutBetweenPieces) {
+    const std::u16string units = u"xy\U0001F600z";
+    for (std::size_t cut = 0; cut <= units.size(); ++cut) {
+        std::wstring out;
+        mp::Utf16Decoder decoder(out);
+        decoder.append(units.data(), cut);
+        decoder.append(units.data() + cut, units.size() - cut);
+        decoder.finish();
+        EXPECT_EQ(out, L"xy\U0001F600z") << "cut at " << cut;
+    }
+}
+
+TEST(Exceptions, WhatGivesTheMessageInTheCodePage) {
+    const mp::SharedMemoryException shared(L"caf\u00e9");
+    EXPECT_STREQ(shared.what(), "caf\xc3\xa9");
+    const mp::SharedMemoryException fromC(static_cast<const wchar_t*>(L"c"));
+    EXPECT_EQ(fromC.message(), L"c");
+    const mp::InterruptedException interrupted;
+    EXPECT_STREQ(interrupted.what(), "Command interrupted");
+    const mp::Exception copy = shared;
+    EXPECT_STREQ(copy.what(), shared.what());
+    EXPECT_NE(copy.what(), shared.what());  // each copy owns its narrow text
+}
+
+}  // namespace

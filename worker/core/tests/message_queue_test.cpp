@@ -1,0 +1,270 @@
+// The queue's framing: texts below the slot go as one message, longer ones as a header and
+// pieces of the slot's length in UTF-16 units.
+#include <climits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/interprocess/ipc/message_queue.hpp>
+#include <gtest/gtest.h>
+
+#include "core/encoding.h"
+#include "core/exceptions.h"
+#include "core/message_queue.h"
+#include "test_names.h"
+
+namespace {
+
+constexpr std::size_t kSlotBytes = 200;  // M = 100 units
+constexpr std::size_t kM = kSlotBytes / 2;
+
+// A queue created by the "parent" and a second handle opened on it, as the worker has.
+struct QueuePair {
+    QueuePair(std::size_t count = 512, std::size_t bytes = kSlotBytes) {
+        owner.create(core_test::uniqueName(L"mq"), count, bytes);
+        worker.open(owner.name());
+    }
+    mp::MessageQueue owner;
+    mp::MessageQueue worker;
+};
+
+// Text of n units where every unit tells its position, so a misplaced piece shows.
+std::wstring numbered(std::size_t n) {
+    std::wstring text(n, L'\0');
+    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<wchar_t>(L'A' + (i % 26));
+    return text;
+}
+
+std::vector<std::wstring> rawMessages(mp::MessageQueue& queue) {
+    std::vector<std::wstring> messages;
+    std::wstring part;
+    while (queue.receivePart(part, 0)) messages.push_back(part);
+    return messages;
+}
+
+struct Chunking {
+    const char* name;
+    std::size_t length;
+    std::vector<std::size_t> pieces;  // empty: one plain message
+};
+
+void PrintTo(const Chunking& c, std::ostream* os) { *os << c.name; }
+
+class QueueChunking : public ::testing::TestWithParam<Chunking> {};
+
+TEST_P(QueueChunking, CutsIntoTheFewestPiecesAndJoinsThemBack) {
+    QueuePair queues;
+    ASSERT_EQ(queues.worker.maxMessageLength(), kM);
+    const std::wstring text = numbered(GetParam().length);
+    ASSERT_TRUE(queues.worker.send(text));
+    const auto messages = rawMessages(queues.owner);
+    if (GetParam().pieces.empty()) {
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], text);
+    } else {
+        ASSERT_EQ(messages.size(), GetParam().pieces.size() + 1);
+        EXPECT_EQ(messages[0], L"__package=" + std::to_wstring(GetParam().pieces.size()));
+        std::wstring joined;
+        for (std::size_t i = 0; i < GetParam().pieces.size(); ++i) {
+            EXPECT_EQ(messages[i + 1].size(), GetParam().pieces[i]) << "piece " << i;
+            joined += messages[i + 1];
+        }
+        EXPECT_EQ(joined, text);
+    }
+    ASSERT_TRUE(queues.worker.send(text));
+    std::wstring received = L"old";
+    ASSERT_TRUE(queues.owner.receive(received, 1000));
+    EXPECT_EQ(received, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, QueueChunking,
+    ::testing::Values(Chunking{"empty", 0, {}}, Chunking{"oneUnit", 1, {}}, Chunking{"slotLessOne", kM - 1, {}},
+                      Chunking{"slot", kM, {kM}}, Chunking{"slotPlusOne", kM + 1, {kM, 1}},
+                      Chunking{"twoAndAHalfSlots", kM * 5 / 2, {kM, kM, kM / 2}},
+                      Chunking{"threeSlots", 3 * kM, {kM, kM, kM}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MessageQueue, LengthsCountUtf16UnitsAndACutSurrogatePairSurvives) {
+    QueuePair queues;
+    // 99 BMP units and one character beyond it: 101 units, so the pair is cut after unit 100.
+    std::wstring text(kM - 1, L'x');
+    text.push_back(L'\U0001F600');
+    ASSERT_TRUE(queues.worker.send(text));
+    std::wstring header, first, second;
+    ASSERT_TRUE(queues.owner.receivePart(header, 0));
+    EXPECT_EQ(header, L"__package=2");
+    ASSERT_TRUE(queues.owner.receivePart(first, 0));
+    ASSERT_TRUE(queues.owner.receivePart(second, 0));
+    // Each piece alone holds half a pair, which alone decodes to U+FFFD.
+    EXPECT_EQ(first.size(), kM);
+    EXPECT_EQ(first.back(), L'\uFFFD');
+    EXPECT_EQ(second, L"\uFFFD");
+    ASSERT_TRUE(queues.worker.send(text));
+    std::wstring joined;
+    ASSERT_TRUE(queues.owner.receive(joined, 0));
+    EXPECT_EQ(joined, text);
+}
+
+struct Header {
+    const char* name;
+    std::wstring header;
+    std::vector<std::wstring> pieces;
+    std::wstring expected;     // the received text when no error
+    const wchar_t* error;      // the exception's message, or nullptr
+};
+
+void PrintTo(const Header& h, std::ostream* os) { *os << h.name; }
+
+class QueueHeader : public ::testing::TestWithParam<Header> {};
+
+TEST_P(QueueHeader, IsReadAsAStringToIntConversionReadsIt) {
+    QueuePair queues;
+    queues.owner.sendPart(GetParam().header);
+    for (const auto& piece : GetParam().pieces) queues.owner.sendPart(piece);
+    std::wstring text = L"before";
+    if (GetParam().error == nullptr) {
+        ASSERT_TRUE(queues.worker.receive(text, 0));
+        EXPECT_EQ(text, GetParam().expected);
+    } else {
+        try {
+            queues.worker.receive(text, 0);
+            ADD_FAILURE() << "no exception";
+        } catch (const mp::SharedMemoryException& e) {
+            EXPECT_EQ(e.message(), GetParam().error);
+        }
+        EXPECT_EQ(text, L"before");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, QueueHeader,
+    ::testing::Values(
+        Header{"zero", L"__package=0", {}, L"", nullptr}, Header{"negative", L"__package=-4", {}, L"", nullptr},
+        Header{"blanksAndPlus", L"__package=  +2", {L"ab", L"cd"}, L"abcd", nullptr},
+        Header{"trailingLetters", L"__package=1xyz", {L"ab"}, L"ab", nullptr},
+        Header{"noDigits", L"__package=abc", {}, L"", L"invalid stoi argument"},
+        Header{"nothingAfterPrefix", L"__package=", {}, L"", L"invalid stoi argument"},
+        Header{"signOnly", L"__package=-", {}, L"", L"invalid stoi argument"},
+        Header{"beyondInt", L"__package=2147483648", {}, L"", L"stoi argument out of range"},
+        Header{"farBeyondInt", L"__package=-99999999999999999999", {}, L"", L"stoi argument out of range"},
+        Header{"plainTextLooksLikeHeader", L"__package=1", {L"taken as a piece"}, L"taken as a piece", nullptr},
+        Header{"shorterThanPrefix", L"__pack", {}, L"__pack", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MessageQueue, MissingPieceRaisesInsteadOfLeavingStrayPieces) {
+    QueuePair queues;
+    queues.owner.sendPart(L"__package=3");
+    queues.owner.sendPart(L"one");
+    queues.owner.sendPart(L"two");
+    std::wstring text = L"kept";
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(queues.worker.receive(text, 0), mp::SharedMemoryException);
+    // Even with time-out 0 each announced piece is awaited.
+    EXPECT_GE(std::chrono::steady_clock::now() - started,
+              std::chrono::milliseconds(mp::MessageQueue::kPieceWaitMilliseconds - 50));
+    EXPECT_EQ(text, L"kept");
+    EXPECT_FALSE(queues.worker.receive(text, 0));  // nothing stray is left to read as a text
+}
+
+TEST(MessageQueue, TimeOutsOfAnEmptyQueue) {
+    QueuePair queues;
+    std::wstring text = L"kept";
+    EXPECT_FALSE(queues.worker.receive(text, 0));
+    EXPECT_FALSE(queues.worker.receive(text, 30));
+    EXPECT_FALSE(queues.worker.receivePart(text, 0));
+    EXPECT_EQ(text, L"");  // receivePart clears its text first
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        queues.owner.send(L"late");
+    });
+    EXPECT_TRUE(queues.worker.receive(text, -1));
+    EXPECT_EQ(text, L"late");
+    late.join();
+}
+
+TEST(MessageQueue, SendersOnSeveralThreadsNeverInterleave) {
+    QueuePair queues(8);  // a small queue, so the senders block and take turns
+    constexpr int kThreads = 4;
+    constexpr int kTexts = 25;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t) {
+        senders.emplace_back([&, t] {
+            for (int i = 0; i < kTexts; ++i) {
+                // 2.5 slots of one letter per sender and text.
+                queues.worker.send(std::wstring(kM * 5 / 2 + i, static_cast<wchar_t>(L'a' + t)));
+            }
+        });
+    }
+    std::vector<int> seen(kThreads, 0);
+    for (int n = 0; n < kThreads * kTexts; ++n) {
+        std::wstring text;
+        ASSERT_TRUE(queues.owner.receive(text, 10000));
+        ASSERT_FALSE(text.empty());
+        const int sender = text[0] - L'a';
+        ASSERT_GE(sender, 0);
+        ASSERT_LT(sender, kThreads);
+        EXPECT_EQ(text, std::wstring(text.size(), text[0])) << "pieces of two texts mixed";
+        EXPECT_EQ(text.size(), kM * 5 / 2 + seen[sender]) << "texts of one sender out of order";
+        ++seen[sender];
+    }
+    for (auto& s : senders) s.join();
+}
+
+TEST(MessageQueue, OpenRejectsQueuesThatCannotCarryAHeader) {
+    namespace bip = boost::interprocess;
+    for (std::size_t bytes : {std::size_t(0), std::size_t(2), std::size_t(39)}) {
+        const std::wstring name = core_test::uniqueName(L"tiny");
+        bip::message_queue raw(bip::create_only, mp::wideToAnsi(name).c_str(), 4, bytes);
+        mp::MessageQueue queue;
+        EXPECT_THROW(queue.open(name), mp::SharedMemoryException) << bytes;
+        EXPECT_FALSE(queue.isOpen());
+        bip::message_queue::remove(mp::wideToAnsi(name).c_str());
+    }
+}
+
+TEST(MessageQueue, MissingQueueAndClosedHandleRaise) {
+    mp::MessageQueue queue;
+    EXPECT_THROW(queue.open(core_test::uniqueName(L"absent")), mp::SharedMemoryException);
+    try {
+        queue.open(L"");
+        ADD_FAILURE();
+    } catch (const mp::SharedMemoryException& e) {
+        EXPECT_EQ(e.message(), L"Message queue name mustn't be empty");
+    }
+    std::wstring text;
+    for (auto&& op : std::vector<std::function<void()>>{
+             [&] { queue.maxMessageLength(); }, [&] { queue.send(L"x"); }, [&] { queue.sendPart(L"x"); },
+             [&] { queue.receivePart(text, 0); }, [&] { queue.receive(text, 0); }}) {
+        try {
+            op();
+            ADD_FAILURE();
+        } catch (const mp::SharedMemoryException& e) {
+            EXPECT_EQ(e.message(), L"Message queue was not initialized");
+        }
+    }
+}
+
+TEST(MessageQueue, PartLongerThanTheSlotIsRefused) {
+    QueuePair queues;
+    EXPECT_THROW(queues.worker.sendPart(std::wstring(kM + 1, L'x')), mp::SharedMemoryException);
+}
+
+TEST(MessageQueue, ReceivesIntoTheWholeMaximumSizeOfAnOddSizedQueue) {
+    namespace bip = boost::interprocess;
+    const std::wstring name = core_test::uniqueName(L"odd");
+    bip::message_queue raw(bip::create_only, mp::wideToAnsi(name).c_str(), 4, 41);
+    mp::MessageQueue queue;
+    queue.open(name);
+    EXPECT_EQ(queue.maxMessageLength(), 20u);
+    const std::u16string units(20, u'k');
+    std::string bytes(reinterpret_cast<const char*>(units.data()), 40);
+    bytes.push_back('\x01');  // a stray odd byte is dropped
+    raw.send(bytes.data(), bytes.size(), 0);
+    std::wstring text;
+    ASSERT_TRUE(queue.receive(text, 0));
+    EXPECT_EQ(text, std::wstring(20, L'k'));
+    bip::message_queue::remove(mp::wideToAnsi(name).c_str());
+}
+
+}  // namespace
