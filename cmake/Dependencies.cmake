@@ -1,6 +1,6 @@
 # Every outside library comes from Debian's packages (scripts/setup installs them).
 find_package(Threads REQUIRED)
-find_package(Boost 1.81 EXACT REQUIRED COMPONENTS filesystem system thread)
+find_package(Boost 1.81.0 EXACT REQUIRED CONFIG COMPONENTS filesystem system thread)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(spdlog REQUIRED)
 find_package(RapidJSON REQUIRED)

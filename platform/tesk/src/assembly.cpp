@@ -12,8 +12,6 @@ namespace {
 struct ModelRegistry {
     std::mutex mutex;
     std::unordered_set<const asm_model*> live;
-    // Which model holds each entity added through an entity manager.
-    std::unordered_map<const ENTITY*, asm_model*> entityModel;
 };
 
 ModelRegistry& models() {
@@ -76,7 +74,19 @@ void ASM_MODEL_REF::owned_entities(std::vector<ENTITY*>& out) const {
     if (m_transform) out.push_back(m_transform);
 }
 
+namespace tesk::detail {
+void forgetModelEntity(asm_model* model, ENTITY* entity) {
+    // Handles stay: one given out earlier answers null from entity_ptr().
+    model->m_entities.remove(entity);
+}
+}  // namespace tesk::detail
+
 void ASM_MODEL_REF::lose_owned() {
+    // A reference lost on its own leaves its parent's list.
+    if (tesk::is_model_alive(m_parent)) {
+        auto& refs = m_parent->m_refs;
+        refs.erase(std::remove(refs.begin(), refs.end(), this), refs.end());
+    }
     if (m_transform) {
         TRANSFORM* t = m_transform;
         m_transform = nullptr;
@@ -157,14 +167,8 @@ void asm_model::free_contents() {
             ref->lose();
         }
     }
-    {
-        auto& reg = models();
-        std::lock_guard lock(reg.mutex);
-        for (ENTITY* e : m_entities) {
-            reg.entityModel.erase(e);
-        }
-    }
-    for (ENTITY* e : m_entities) {
+    const ENTITY_LIST entities = m_entities;  // losing an entity takes it off m_entities
+    for (ENTITY* e : entities) {
         if (tesk::is_alive(e)) {
             e->lose();
         }
@@ -178,8 +182,6 @@ void entity_mgr::add_entities(const ENTITY_LIST& entities, int /*flag*/) {
     if (!m_model->in_change()) {
         tesk::raise(tesk::bad_argument, "add_entities outside the model's begin and end");
     }
-    auto& reg = models();
-    std::lock_guard lock(reg.mutex);
     for (ENTITY* e : entities) {
         if (!e || !tesk::is_alive(e)) {
             tesk::raise(tesk::entity_deleted, "add_entities: entity was deleted");
@@ -187,13 +189,12 @@ void entity_mgr::add_entities(const ENTITY_LIST& entities, int /*flag*/) {
         if (e->owner()) {
             tesk::raise(tesk::bad_argument, "add_entities: only top-level entities belong to models");
         }
-        auto it = reg.entityModel.find(e);
-        if (it != reg.entityModel.end() && it->second != m_model) {
+        if (e->m_model && e->m_model != m_model) {
             tesk::raise(tesk::bad_argument, "add_entities: entity belongs to another model");
         }
     }
     for (ENTITY* e : entities) {
-        reg.entityModel[e] = m_model;
+        e->m_model = m_model;
         m_model->m_entities.add(e);
     }
 }

@@ -16,6 +16,8 @@ struct LiveRegistry {
     std::unordered_set<const ENTITY*> live;
     std::size_t nextSerial = 1;
     std::map<std::thread::id, std::size_t> deletions;
+    bool recordEach = false;
+    std::vector<tesk::testing::DeletionRecord> each;
 };
 
 LiveRegistry& liveRegistry() {
@@ -31,6 +33,11 @@ std::mutex& chainMutex() {
 }
 
 }  // namespace
+
+namespace tesk::detail {
+// Defined with the assembly models: a lost entity leaves its model.
+void forgetModelEntity(asm_model* model, ENTITY* entity);
+}  // namespace tesk::detail
 
 ENTITY::ENTITY() {
     auto& reg = liveRegistry();
@@ -72,11 +79,18 @@ void ENTITY::lose() {
         m_owner->forget_owned(this);
         m_owner = nullptr;
     }
+    if (m_model) {
+        tesk::detail::forgetModelEntity(m_model, this);
+        m_model = nullptr;
+    }
     {
         auto& reg = liveRegistry();
         std::lock_guard lock(reg.mutex);
         reg.live.erase(this);
         ++reg.deletions[std::this_thread::get_id()];
+        if (reg.recordEach) {
+            reg.each.push_back({m_serial, type_name(), std::this_thread::get_id()});
+        }
     }
     delete this;
 }
@@ -139,6 +153,9 @@ ATTRIB::ATTRIB(ENTITY* owner) {
 ATTRIB::~ATTRIB() = default;
 
 void ATTRIB::attach(ENTITY* owner) {
+    if (!owner) {
+        return;
+    }
     std::lock_guard lock(chainMutex());
     set_owner(owner);
     ATTRIB* last = owner->m_firstAttrib.load(std::memory_order_relaxed);
@@ -290,10 +307,23 @@ std::map<std::thread::id, std::size_t> deletionsByThread() {
     return reg.deletions;
 }
 
+void recordEachDeletion(bool on) {
+    auto& reg = liveRegistry();
+    std::lock_guard lock(reg.mutex);
+    reg.recordEach = on;
+}
+
+std::vector<DeletionRecord> deletions() {
+    auto& reg = liveRegistry();
+    std::lock_guard lock(reg.mutex);
+    return reg.each;
+}
+
 void resetDeletionRecord() {
     auto& reg = liveRegistry();
     std::lock_guard lock(reg.mutex);
     reg.deletions.clear();
+    reg.each.clear();
 }
 
 }  // namespace tesk::testing

@@ -292,6 +292,9 @@ public:
             if (!find_entity_kind(e->type_name())) {
                 raise(bad_argument, std::string("entities of kind ") + e->type_name() + " cannot be saved");
             }
+            if (is_ATTRIB(e) && e->attrib()) {
+                raise(bad_argument, "attributes that carry attributes cannot be saved");
+            }
             std::vector<ENTITY*> owned;
             e->owned_entities(owned);
             for (ENTITY* child : owned) {
@@ -470,6 +473,10 @@ public:
             in.m_end = spans[i].end;
             ENTITY* e = m_entities[i];
             const std::uint32_t attribs = in.get_count(4);
+            // Attributes carry no attributes, which keeps ownership three levels deep at most.
+            if (attribs != 0 && is_ATTRIB(e)) {
+                in.corrupt("attribute carrying attributes");
+            }
             for (std::uint32_t k = 0; k < attribs; ++k) {
                 auto* a = in.get_owned_as<ATTRIB>(e);
                 if (!a) {

@@ -61,16 +61,18 @@ tesk_exception::tesk_exception(std::shared_ptr<const error_info_base> info) : m_
     }
 }
 
-void check_outcome(const outcome& result) {
-    if (result.ok()) {
-        return;
-    }
-    auto info = result.error_info();
+void sys_error(err_mess_type code, std::shared_ptr<const error_info_base> info) {
     if (!info) {
-        info = std::make_shared<error_info_base>(result.error_number(), tesk::error_text(result.error_number()));
+        info = std::make_shared<error_info_base>(code, tesk::error_text(code));
     }
-    if (result.error_number() == tesk::interrupted) {
+    if (code == tesk::interrupted) {
         throw tesk_interrupted(std::move(info));
     }
     throw tesk_exception(std::move(info));
+}
+
+void check_outcome(const outcome& result) {
+    if (!result.ok()) {
+        sys_error(result.error_number(), result.error_info());
+    }
 }

@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "tesk/problems_list.h"
+
 namespace tesk {
 namespace {
 
@@ -68,9 +70,12 @@ std::size_t failedCount(const std::string& call) {
 }
 
 void reset() {
-    auto& reg = registry();
-    std::lock_guard lock(reg.mutex);
-    reg.plans.clear();
+    {
+        auto& reg = registry();
+        std::lock_guard lock(reg.mutex);
+        reg.plans.clear();
+    }
+    detail::clearProcessedResults();
 }
 
 }  // namespace testing

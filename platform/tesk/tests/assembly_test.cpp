@@ -196,10 +196,21 @@ TEST_F(AssemblyTest, RefusedReferencesAndEntityAdditions) {
     EXPECT_EQ(asmi_model_create(info, failed).error_number(), tesk::injected_failure);
     EXPECT_EQ(failed, nullptr);
 
+    // Entities and references lost on their own leave their models.
+    entity_handle_list handles;
+    ASSERT_TRUE(asmi_model_get_entities(part, handles).ok());
+    ASSERT_TRUE(api_del_entity(body).ok());
+    EXPECT_EQ(part->entities().count(), 0);
+    EXPECT_EQ(handles[0]->entity_ptr(), nullptr);
+    ASSERT_EQ(root->model_refs().size(), 1u);
+    ASSERT_TRUE(api_del_entity(root->model_refs()[0]).ok());
+    EXPECT_EQ(root->model_refs().size(), 0u);
+
     asm_model_list roots;
     roots.add(root);
     roots.add(part);
     roots.add(other);
+    roots.add(sub);
     ASSERT_TRUE(asmi_model_cleanup_tree(roots, 1).ok());
     entity_handle_list gone;
     EXPECT_EQ(asmi_model_get_model_refs(root, gone).error_number(), tesk::entity_deleted);

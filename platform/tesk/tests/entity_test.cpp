@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 #include "tesk/attrib_transvoy_id.h"
@@ -86,6 +87,37 @@ TEST_F(EntityTest, LosingABodyLosesWhatItOwnsOnTheLosingThread) {
     ASSERT_EQ(byThread.size(), 1u);
     EXPECT_EQ(byThread.begin()->first, deleter);
     EXPECT_EQ(byThread.begin()->second, 27u + 21u);
+}
+
+TEST_F(EntityTest, EachDeletionCanBeRecordedOneByOne) {
+    BODY* body = tesk::testing::makeFaces(2);
+    const std::size_t bodySerial = body->serial();
+    tesk::testing::recordEachDeletion(true);
+    body->lose();
+    tesk::testing::recordEachDeletion(false);
+    const auto records = tesk::testing::deletions();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records.back().serial, bodySerial) << "owned entities go first";
+    EXPECT_EQ(records.back().typeName, "BODY");
+    EXPECT_EQ(records.front().typeName, "FACE");
+    for (const auto& record : records) EXPECT_EQ(record.thread, std::this_thread::get_id());
+    BODY* other = tesk::testing::makeFaces(0);
+    other->lose();
+    EXPECT_EQ(tesk::testing::deletions().size(), 3u) << "off again";
+}
+
+TEST_F(EntityTest, TheBuildersBoxIsClosed) {
+    BODY* box = keep(tesk::testing::makeBox(2.0));
+    for (FACE* face : box->faces()) {
+        std::map<VERTEX*, int> ends;
+        for (EDGE* edge : face->edges()) {
+            ++ends[edge->start()];
+            ++ends[edge->end()];
+        }
+        EXPECT_EQ(ends.size(), 4u);
+        for (const auto& [vertex, n] : ends) EXPECT_EQ(n, 2) << "each corner joins two of the face's edges";
+    }
+    EXPECT_TRUE(same_point(box->vertices()[7]->position(), QOBposition(2, 2, 2), 0.0));
 }
 
 TEST_F(EntityTest, LosingASubEntityUnlinksIt) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 
 #include "tesk/attrib_transvoy_id.h"
@@ -212,6 +213,14 @@ TEST_F(KernelFileTest, UnsaveableListsWriteNothing) {
     EXPECT_EQ(bytes, (std::vector<unsigned char>{1, 2, 3})) << "the buffer is untouched";
     body->lose();
     EXPECT_EQ(api_save_entity_list_to_buffer(list, bytes).error_number(), tesk::entity_deleted);
+
+    BODY* nested = tesk::testing::makeFaces(0);
+    auto* rgb = new ATTRIB_RGB(nested, rgb_color());
+    new ATTRIB_COL(rgb, 1);
+    ENTITY_LIST withNested;
+    withNested.add(nested);
+    EXPECT_EQ(api_save_entity_list_to_buffer(withNested, bytes).error_number(), tesk::bad_argument);
+    nested->lose();
 }
 
 // A kind defined outside the kernel (as an attribute library would) reads back once registered.
@@ -359,6 +368,142 @@ TEST_F(KernelFileTest, RestoreFailsOnDemand) {
               tesk::injected_failure);
     ASSERT_TRUE(api_restore_entity_list_from_buffer(bytes.data(), bytes.size(), restored).ok());
     api_del_entity_list(restored);
+}
+
+}  // namespace
+
+namespace {
+
+// Kernel files written by hand, byte by byte, as the layout in the README gives them.
+struct HandFile {
+    std::vector<std::string> names;
+    std::vector<std::uint32_t> roots;
+    struct Record {
+        std::uint32_t kind;
+        std::vector<unsigned char> payload;
+    };
+    std::vector<Record> records;
+
+    static void u32(std::vector<unsigned char>& out, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) out.push_back(static_cast<unsigned char>(v >> (8 * k)));
+    }
+    static void f64(std::vector<unsigned char>& out, double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        for (int k = 0; k < 8; ++k) out.push_back(static_cast<unsigned char>(bits >> (8 * k)));
+    }
+    static std::vector<unsigned char> words(std::initializer_list<std::uint32_t> values) {
+        std::vector<unsigned char> out;
+        for (std::uint32_t v : values) u32(out, v);
+        return out;
+    }
+
+    std::vector<unsigned char> bytes() const {
+        std::vector<unsigned char> out = {'T', 'E', 'S', 'K', 'K', 'V', 'B', 0x1A, 33, 0, 0, 0, 33, 0, 0, 0};
+        f64(out, 1.0);
+        u32(out, 0);  // product id
+        u32(out, static_cast<std::uint32_t>(names.size()));
+        for (const auto& n : names) {
+            u32(out, static_cast<std::uint32_t>(n.size()));
+            out.insert(out.end(), n.begin(), n.end());
+        }
+        u32(out, static_cast<std::uint32_t>(records.size()));
+        u32(out, static_cast<std::uint32_t>(roots.size()));
+        for (auto r : roots) u32(out, r);
+        for (const auto& r : records) {
+            u32(out, r.kind);
+            u32(out, static_cast<std::uint32_t>(r.payload.size()));
+            out.insert(out.end(), r.payload.begin(), r.payload.end());
+        }
+        u32(out, 0x444E4521);
+        u32(out, tesk::crc32(out.data(), out.size()));
+        return out;
+    }
+};
+
+std::vector<unsigned char> concat(std::vector<unsigned char> a, const std::vector<unsigned char>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(KernelFileTest, HandWrittenFilesThatContradictThemselves) {
+    using W = HandFile;
+    // Kinds: 0 BODY, 1 ATTRIB_RGB, 2 ATTRIB_COL, 3 VERTEX, 4 EDGE.
+    const std::vector<std::string> names = {"BODY", "ATTRIB_RGB", "ATTRIB_COL", "VERTEX", "EDGE"};
+    auto body = [](std::initializer_list<std::uint32_t> chain, std::initializer_list<std::uint32_t> vertices,
+                   std::initializer_list<std::uint32_t> edges, std::uint32_t transform = 0) {
+        std::vector<unsigned char> p;
+        W::u32(p, static_cast<std::uint32_t>(chain.size()));
+        for (auto c : chain) W::u32(p, c);
+        W::u32(p, static_cast<std::uint32_t>(vertices.size()));
+        for (auto v : vertices) W::u32(p, v);
+        W::u32(p, static_cast<std::uint32_t>(edges.size()));
+        for (auto e : edges) W::u32(p, e);
+        W::u32(p, 0);  // faces
+        W::u32(p, transform);
+        return HandFile::Record{0, p};
+    };
+    auto rgb = [](std::initializer_list<std::uint32_t> chain, double red = 0.5) {
+        std::vector<unsigned char> p = W::words({static_cast<std::uint32_t>(chain.size())});
+        for (auto c : chain) W::u32(p, c);
+        W::f64(p, red);
+        W::f64(p, 0.0);
+        W::f64(p, 0.0);
+        return HandFile::Record{1, p};
+    };
+    const HandFile::Record col{2, W::words({0, 1})};
+    auto vertex = [](double x) {
+        std::vector<unsigned char> p = W::words({0});
+        W::f64(p, x);
+        W::f64(p, 0.0);
+        W::f64(p, 0.0);
+        return HandFile::Record{3, p};
+    };
+    auto edge = [](std::uint32_t a, std::uint32_t b) { return HandFile::Record{4, W::words({0, a, b})}; };
+
+    struct Case {
+        const char* name;
+        HandFile file;
+        err_mess_type code;  // 0: reads
+    };
+    const Case cases[] = {
+        {"a body with a colour", {names, {1}, {body({2}, {}, {}), rgb({})}}, 0},
+        {"a body with an edge", {names, {1}, {body({}, {2, 3}, {4}), vertex(0), vertex(1), edge(2, 3)}}, 0},
+        {"attribute carrying an attribute", {names, {1}, {body({2}, {}, {}), rgb({3}), col}}, tesk::file_corrupt},
+        {"attribute owned twice", {names, {1, 2}, {body({3}, {}, {}), body({3}, {}, {}), rgb({})}}, tesk::file_corrupt},
+        {"body owning itself", {names, {1}, {body({1}, {}, {})}}, tesk::file_corrupt},
+        {"top-level entity owned", {names, {1, 2}, {body({}, {2}, {}), vertex(0)}}, tesk::file_corrupt},
+        {"link past the last record", {names, {1}, {body({}, {}, {}, 9)}}, tesk::file_corrupt},
+        {"owned entity of the wrong kind", {names, {1}, {body({}, {2}, {}), rgb({})}}, tesk::file_corrupt},
+        {"record nobody owns", {names, {1}, {body({}, {}, {}), col}}, tesk::file_corrupt},
+        {"top-level entry twice", {names, {1, 1}, {body({}, {}, {})}}, tesk::file_corrupt},
+        {"top-level attribute", {names, {1}, {rgb({})}}, tesk::file_corrupt},
+        {"edge to another body's vertex",
+         {names, {1, 2}, {body({}, {3}, {4}), body({}, {5}, {}), vertex(0), edge(3, 5), vertex(1)}}, tesk::file_corrupt},
+        {"vertex without a body", {names, {1}, {vertex(0)}}, tesk::file_corrupt},
+        {"colour outside 0 to 1", {names, {1}, {body({2}, {}, {}), rgb({}, 1.5)}}, tesk::file_corrupt},
+        {"not a number", {names, {1}, {body({}, {2}, {}), vertex(std::nan(""))}}, tesk::file_corrupt},
+        {"unknown kind", {{"BODY", "NO_SUCH_KIND"}, {1}, {body({}, {}, {})}}, tesk::file_corrupt},
+        {"kind number past the names", {names, {1}, {HandFile::Record{7, W::words({0})}}}, tesk::file_corrupt},
+        {"count beyond the record", {names, {1}, {HandFile::Record{0, W::words({1000, 0})}}}, tesk::file_truncated},
+        {"record longer than its fields", {names, {1}, {HandFile::Record{0, concat(body({}, {}, {}).payload, {0})}}},
+         tesk::file_corrupt},
+    };
+    for (const Case& c : cases) {
+        const std::vector<unsigned char> bytes = c.file.bytes();
+        ENTITY_LIST list;
+        const std::size_t live = liveEntityCount();
+        outcome result = api_restore_entity_list_from_buffer(bytes.data(), bytes.size(), list);
+        EXPECT_EQ(result.error_number(), c.code)
+            << c.name << ": " << (result.get_error_info() ? result.get_error_info()->error_message() : "ok");
+        if (result.ok()) {
+            EXPECT_EQ(list.count(), static_cast<int>(c.file.roots.size())) << c.name;
+            api_del_entity_list(list);
+        } else {
+            EXPECT_EQ(list.count(), 0) << c.name;
+        }
+        EXPECT_EQ(liveEntityCount(), live) << c.name;
+    }
 }
 
 }  // namespace

@@ -59,6 +59,10 @@ TEST(FrameEndToEnd, HandshakeCommandsQueuesAndClose) {
         EXPECT_EQ(text->rfind(L"#" + std::to_wstring(i) + L":", 0), 0u);
     }
 
+    // Only the exact close text closes; anything near it is a command like any other.
+    EXPECT_EQ(session.command(L"~~~close~~~ ", kWait), std::wstring(L"unknown:~~~close~~~ "));
+    EXPECT_EQ(session.command(L"~~~CLOSE~~~", kWait), std::wstring(L"unknown:~~~CLOSE~~~"));
+
     session.close();
     expectExit(session, 0);
     const std::string log = e2e::readLog(folder);

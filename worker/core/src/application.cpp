@@ -1,9 +1,13 @@
 #include "core/application.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
@@ -234,8 +238,8 @@ bool Application::isParentAlive() const {
 void Application::watchParent() {
     // A failing read is reported once, not on every pass, until the flag reads again.
     bool failureReported = false;
-    auto step = std::chrono::steady_clock::now();
     while (!m_stop.load()) {
+        const auto passStart = std::chrono::steady_clock::now();
         if (!isParentAlive()) {
             info() << "[" << processIdText(os::currentProcessId()) << "] "
                    << "Parent process was terminated. Terminating...";
@@ -258,8 +262,7 @@ void Application::watchParent() {
             if (!failureReported) error() << "SharedMemoryException: " << e.what();
             failureReported = true;
         }
-        step += std::chrono::milliseconds(kWatchPeriodMs);
-        std::this_thread::sleep_until(step);
+        std::this_thread::sleep_until(passStart + std::chrono::milliseconds(kWatchPeriodMs));
     }
 }
 

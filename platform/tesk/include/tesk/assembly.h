@@ -20,12 +20,18 @@
 class asm_model;
 class asm_model_list;
 
+namespace tesk::detail {
+void forgetModelEntity(asm_model* model, ENTITY* entity);
+}  // namespace tesk::detail
+
 // Options of a kernel call; this kernel has none to set.
 class TESK_OPTIONS {};
 class asm_cleanup_options {};
 
 class asm_model_info {
 public:
+    asm_model_info() = default;
+    asm_model_info(const wchar_t* name, bool has_asm) : m_name(name ? name : L""), m_hasAsm(has_asm) {}
     void set_model_name(const wchar_t* name) { m_name = name ? name : L""; }
     const wchar_t* get_model_name() const { return m_name.c_str(); }
     void set_model_has_asm(bool has_asm) { m_hasAsm = has_asm; }
@@ -169,6 +175,7 @@ private:
     friend outcome asmi_model_cleanup_tree(asm_model_list&, int, asm_cleanup_options*, TESK_OPTIONS*);
     friend class entity_mgr;
     friend class ASM_MODEL_REF;
+    friend void tesk::detail::forgetModelEntity(asm_model*, ENTITY*);
 
     explicit asm_model(const asm_model_info& info);
     ~asm_model();

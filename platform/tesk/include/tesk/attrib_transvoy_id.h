@@ -9,7 +9,7 @@
 class ATTRIB_TRANSVOY_ID : public ATTRIB {
 public:
     ATTRIB_TRANSVOY_ID() : ATTRIB(nullptr) {}
-    ATTRIB_TRANSVOY_ID(ENTITY* owner, int number) : ATTRIB(owner), m_number(number) {}
+    ATTRIB_TRANSVOY_ID(ENTITY* owner, int number) : ATTRIB(nullptr), m_number(number) { attach_to(owner); }
     const char* type_name() const override { return "ATTRIB_TRANSVOY_ID"; }
     int number() const { return m_number; }
     // The entity's newest exchange-number attribute, or null.

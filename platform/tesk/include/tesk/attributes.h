@@ -26,7 +26,7 @@ private:
 class ATTRIB_RGB : public ATTRIB {
 public:
     ATTRIB_RGB() : ATTRIB(nullptr) {}
-    ATTRIB_RGB(ENTITY* owner, const rgb_color& color) : ATTRIB(owner), m_color(color) {}
+    ATTRIB_RGB(ENTITY* owner, const rgb_color& color) : ATTRIB(nullptr), m_color(color) { attach_to(owner); }
     const char* type_name() const override { return "ATTRIB_RGB"; }
     const rgb_color& color() const { return m_color; }
     void set_color(const rgb_color& color) { m_color = color; }
@@ -42,7 +42,7 @@ private:
 class ATTRIB_COL : public ATTRIB {
 public:
     ATTRIB_COL() : ATTRIB(nullptr) {}
-    ATTRIB_COL(ENTITY* owner, int index) : ATTRIB(owner), m_index(index) {}
+    ATTRIB_COL(ENTITY* owner, int index) : ATTRIB(nullptr), m_index(index) { attach_to(owner); }
     const char* type_name() const override { return "ATTRIB_COL"; }
     int colour() const { return m_index; }
     void set_colour(int index) { m_index = index; }
@@ -59,7 +59,9 @@ private:
 class ATTRIB_RENDER : public ATTRIB {
 public:
     ATTRIB_RENDER() : ATTRIB(nullptr) {}
-    ATTRIB_RENDER(ENTITY* owner, double transparency) : ATTRIB(owner), m_transparency(transparency) {}
+    ATTRIB_RENDER(ENTITY* owner, double transparency) : ATTRIB(nullptr), m_transparency(transparency) {
+        attach_to(owner);
+    }
     const char* type_name() const override { return "ATTRIB_RENDER"; }
     double transparency() const { return m_transparency; }
     void set_transparency(double t) { m_transparency = t; }
@@ -78,7 +80,8 @@ public:
     void restore_data(tesk::record_reader& in) override;
 
 protected:
-    ATTRIB_GEN_NAME(ENTITY* owner, const char* name) : ATTRIB(owner), m_name(name ? name : "") {}
+    // Derived kinds attach at the end of their constructors, once their value is set.
+    explicit ATTRIB_GEN_NAME(const char* name) : ATTRIB(nullptr), m_name(name ? name : "") {}
 
 private:
     std::string m_name;
@@ -86,8 +89,10 @@ private:
 
 class ATTRIB_GEN_INTEGER : public ATTRIB_GEN_NAME {
 public:
-    ATTRIB_GEN_INTEGER() : ATTRIB_GEN_NAME(nullptr, nullptr) {}
-    ATTRIB_GEN_INTEGER(ENTITY* owner, const char* name, int value) : ATTRIB_GEN_NAME(owner, name), m_value(value) {}
+    ATTRIB_GEN_INTEGER() : ATTRIB_GEN_NAME(nullptr) {}
+    ATTRIB_GEN_INTEGER(ENTITY* owner, const char* name, int value) : ATTRIB_GEN_NAME(name), m_value(value) {
+        attach_to(owner);
+    }
     const char* type_name() const override { return "ATTRIB_GEN_INTEGER"; }
     int value() const { return m_value; }
     void set_value(int value) { m_value = value; }
@@ -100,8 +105,10 @@ private:
 
 class ATTRIB_GEN_REAL : public ATTRIB_GEN_NAME {
 public:
-    ATTRIB_GEN_REAL() : ATTRIB_GEN_NAME(nullptr, nullptr) {}
-    ATTRIB_GEN_REAL(ENTITY* owner, const char* name, double value) : ATTRIB_GEN_NAME(owner, name), m_value(value) {}
+    ATTRIB_GEN_REAL() : ATTRIB_GEN_NAME(nullptr) {}
+    ATTRIB_GEN_REAL(ENTITY* owner, const char* name, double value) : ATTRIB_GEN_NAME(name), m_value(value) {
+        attach_to(owner);
+    }
     const char* type_name() const override { return "ATTRIB_GEN_REAL"; }
     double value() const { return m_value; }
     void set_value(double value) { m_value = value; }
@@ -115,9 +122,11 @@ private:
 // Narrow text (bytes as given, no code page).
 class ATTRIB_GEN_STRING : public ATTRIB_GEN_NAME {
 public:
-    ATTRIB_GEN_STRING() : ATTRIB_GEN_NAME(nullptr, nullptr) {}
+    ATTRIB_GEN_STRING() : ATTRIB_GEN_NAME(nullptr) {}
     ATTRIB_GEN_STRING(ENTITY* owner, const char* name, const char* value)
-        : ATTRIB_GEN_NAME(owner, name), m_value(value ? value : "") {}
+        : ATTRIB_GEN_NAME(name), m_value(value ? value : "") {
+        attach_to(owner);
+    }
     const char* type_name() const override { return "ATTRIB_GEN_STRING"; }
     const char* value() const { return m_value.c_str(); }
     void set_value(const char* value) { m_value = value ? value : ""; }
@@ -130,9 +139,11 @@ private:
 
 class ATTRIB_GEN_WSTRING : public ATTRIB_GEN_NAME {
 public:
-    ATTRIB_GEN_WSTRING() : ATTRIB_GEN_NAME(nullptr, nullptr) {}
+    ATTRIB_GEN_WSTRING() : ATTRIB_GEN_NAME(nullptr) {}
     ATTRIB_GEN_WSTRING(ENTITY* owner, const char* name, const wchar_t* value)
-        : ATTRIB_GEN_NAME(owner, name), m_value(value ? value : L"") {}
+        : ATTRIB_GEN_NAME(name), m_value(value ? value : L"") {
+        attach_to(owner);
+    }
     const char* type_name() const override { return "ATTRIB_GEN_WSTRING"; }
     const wchar_t* value() const { return m_value.c_str(); }
     void set_value(const wchar_t* value) { m_value = value ? value : L""; }

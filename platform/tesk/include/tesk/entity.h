@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <map>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,7 @@ class kernel_file_reader;
 }  // namespace tesk
 
 class ATTRIB;
+class asm_model;
 
 class ENTITY : public TESK_OBJECT {
 public:
@@ -42,6 +44,9 @@ public:
 
     // Deletes this entity with everything it owns, on the calling thread.
     void lose();
+
+    // The assembly model the entity was added to, or null.
+    asm_model* owning_asm_model() const { return m_model; }
 
     // Serial number, unique for the process (1 upward); it identifies entities in logs.
     std::size_t serial() const { return m_serial; }
@@ -85,7 +90,9 @@ private:
     std::atomic<ATTRIB*> m_firstAttrib{nullptr};
     ENTITY* m_owner = nullptr;
     std::vector<ENTITY*> m_referrers;
+    asm_model* m_model = nullptr;
     std::size_t m_serial;
+    friend class entity_mgr;
 };
 
 // Base of every attribute. An attribute belongs to one entity and sits in its chain, in the
@@ -98,10 +105,12 @@ public:
     ENTITY* entity() const { return owner(); }
 
 protected:
-    // Appends the attribute to the owner's chain (an attribute without owner is allowed only
-    // while a kernel file is read).
+    // Appends the attribute to the owner's chain at once (null: not attached). A kind whose
+    // chain other threads may read while it is attached passes null and calls attach_to at
+    // the end of its own constructor, so that it is published only when complete.
     explicit ATTRIB(ENTITY* owner);
     ~ATTRIB() override;
+    void attach_to(ENTITY* owner) { attach(owner); }
     void forget_owned(ENTITY*) override {}
 
 private:
@@ -176,5 +185,14 @@ namespace tesk::testing {
 std::size_t liveEntityCount();
 // How many entities each thread has lost since the last resetDeletionRecord().
 std::map<std::thread::id, std::size_t> deletionsByThread();
+// With recordEachDeletion(true), every lost entity is also recorded one by one (off by
+// default, so that long runs do not grow a record).
+struct DeletionRecord {
+    std::size_t serial;
+    std::string typeName;
+    std::thread::id thread;
+};
+void recordEachDeletion(bool on);
+std::vector<DeletionRecord> deletions();
 void resetDeletionRecord();
 }  // namespace tesk::testing

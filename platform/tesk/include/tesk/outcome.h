@@ -95,6 +95,9 @@ public:
 
 // Throws the outcome's error as tesk_exception; does nothing for an ok outcome.
 void check_outcome(const outcome& result);
+// Raises a kernel error: tesk_interrupted for tesk::interrupted, else tesk_exception. Without
+// information the error number's fixed text is used.
+[[noreturn]] void sys_error(err_mess_type code, std::shared_ptr<const error_info_base> info = nullptr);
 
 namespace tesk {
 // A failed outcome with error information: the code's fixed text, then ": " and the detail

@@ -20,7 +20,7 @@ void failCallsFrom(const std::string& call, std::size_t nth = 1, int code = 103)
 std::size_t callCount(const std::string& call);
 // Calls of `call` that were failed on purpose since the last reset().
 std::size_t failedCount(const std::string& call);
-// Forgets all planned failures and call counts.
+// Forgets all planned failures, call counts and the outcomes handed to the problem list.
 void reset();
 
 }  // namespace tesk::testing

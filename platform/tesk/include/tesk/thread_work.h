@@ -42,7 +42,8 @@ public:
     // Queues one call of process(arg). Answers 1 when queued or run inline, 0 when refused
     // (injected failure; the request is then not made).
     int run(void* arg);
-    // Blocks until every run request of this object has completed.
+    // Blocks until every run request of this object has completed. Not from the object's own
+    // process() (it would wait for itself).
     void sync();
 
 protected:

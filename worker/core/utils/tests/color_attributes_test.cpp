@@ -8,6 +8,7 @@
 #include "tesk/attributes.h"
 #include "tesk/entity.h"
 #include "tesk/outcome.h"
+#include "tesk/problems_list.h"
 #include "tesk/test_builder.h"
 #include "tesk/test_hooks.h"
 #include "tesk/topology.h"
@@ -127,6 +128,19 @@ TEST_F(RemoveColorAttributesTest, FailureInOneBodysBlockStaysThereAndTheWalkGoes
     EXPECT_EQ(colourAttributeCount(failing), 0);
     EXPECT_EQ(faceColourAttributes(failing), 3 * static_cast<int>(failing->faces().size()));
     EXPECT_EQ(tesk::testing::failedCount("api_get_faces"), 1u);
+    // Each body's block hands its outcome to the problem list; the failed one says where it
+    // was caught.
+    const auto processed = tesk::testing::processedResults();
+    ASSERT_EQ(processed.size(), 3u);
+    for (const auto& result : processed) {
+        EXPECT_EQ(result.kind, 1);
+        EXPECT_EQ(result.flag, 0);
+    }
+    EXPECT_EQ(processed[0].error, 0);
+    EXPECT_EQ(processed[1].error, tesk::injected_failure);
+    EXPECT_EQ(processed[1].file, "zqk_ost_utils");
+    EXPECT_EQ(processed[1].line, 210);
+    EXPECT_EQ(processed[2].error, 0);
     EXPECT_EQ(tesk::testing::callCount("api_bb_begin"), 3u);
     EXPECT_EQ(tesk::testing::callCount("api_bb_end"), 3u);
     EXPECT_EQ(tesk::testing::openBlocks(), 0);
@@ -143,6 +157,7 @@ TEST_F(RemoveColorAttributesTest, InterruptionLeavesTheFunctionWithBlocksClosed)
     EXPECT_THROW(removeColorAttributes(list), tesk_interrupted);
 
     EXPECT_EQ(tesk::testing::openBlocks(), 0);
+    EXPECT_TRUE(tesk::testing::processedResults().empty()) << "an interruption is no problem to file";
     expectFullyColoured(second);  // the walk ended at the interruption
 }
 

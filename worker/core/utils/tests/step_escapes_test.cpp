@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace zqk {
@@ -11,6 +13,26 @@ struct Case {
     const wchar_t* input;
     std::wstring expected;
 };
+
+// Wide text as plain ASCII: printable characters as they are, others as \uXXXX.
+std::string readable(const std::wstring& text) {
+    std::string out;
+    for (const wchar_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[16];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// Names the case in the test list and in failure messages instead of dumping its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << '"' << readable(c.input) << "\" -> \"" << readable(c.expected) << '"';
+}
 
 class DecodeStepEscapesTest : public ::testing::TestWithParam<Case> {};
 
