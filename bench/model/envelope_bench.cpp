@@ -174,7 +174,9 @@ void BM_RapidJsonParseSameDocument(benchmark::State& state) {
     Fixture& f = fixture(megacharsOf(state));
     for (auto _ : state) {
         JsonDocument document;
-        document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(f.text.c_str());
+        // The same settings the envelope needs: doubles must read back to the bits written.
+        document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag |
+                       rapidjson::kParseFullPrecisionFlag>(f.text.c_str());
         benchmark::DoNotOptimize(&document);
     }
     setTextCounters(state, f.text);
