@@ -239,7 +239,6 @@ void Application::watchParent() {
     // A failing read is reported once, not on every pass, until the flag reads again.
     bool failureReported = false;
     while (!m_stop.load()) {
-        const auto passStart = std::chrono::steady_clock::now();
         if (!isParentAlive()) {
             info() << "[" << processIdText(os::currentProcessId()) << "] "
                    << "Parent process was terminated. Terminating...";
@@ -262,7 +261,9 @@ void Application::watchParent() {
             if (!failureReported) error() << "SharedMemoryException: " << e.what();
             failureReported = true;
         }
-        std::this_thread::sleep_until(passStart + std::chrono::milliseconds(kWatchPeriodMs));
+        // The next pass begins the period after this pass's own work has ended, however long
+        // the flag's lock took.
+        std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(kWatchPeriodMs));
     }
 }
 
