@@ -322,6 +322,21 @@ TEST_F(RegistriesTest, ReferenceThatCannotBeBuiltGivesItsCountBack) {
   EXPECT_TRUE(Manager::Register(name, first.Get()));  // and it registers normally afterwards
 }
 
+TEST_F(RegistriesTest, RegistryThatCannotBeBuiltTakesNoCountAndLeavesTheNameFree) {
+  VormxRegistriesManagerImpl::HasRegistry(name);  // the manager exists before the failure is armed
+  const std::uint32_t countBefore = first->RefCountForTests();
+  VormxBaseClassTesting::FailAllocation(1);
+  VormxObjectReferenceImpl_sp reference;
+  ExpectReport([&] { reference = Manager::Register(name, first.Get()); },
+               "[Vormx - BuildSharedPtr] Construction failed for \"VormxVLKReferencesRegistryImpl\"!\nReason: "
+               "std::bad_alloc\nConsequence: Returns nullptr.");
+  EXPECT_FALSE(reference);
+  EXPECT_EQ(first->RefCountForTests(), countBefore);
+  EXPECT_FALSE(VormxRegistriesManagerImpl::HasRegistry(name));
+  EXPECT_TRUE(Manager::Register(name, first.Get()));  // the next attempt builds it
+  EXPECT_TRUE(VormxRegistriesManagerImpl::HasRegistry(name));
+}
+
 TEST_F(RegistriesTest, ExactTypesOfTheRegistryClasses) {
   Manager::Register(name, first.Get());
   const VormxReferencesRegistryImpl_sp base = ManagerAccess::Get(name);
