@@ -61,7 +61,11 @@ bool VormxRegistriesManagerImpl::HasRegistry(const std::string& name) {
   return manager && manager->m_registries.contains(name);
 }
 
-bool VormxRegistriesManagerImpl::IsInitialized() { return static_cast<bool>(_upInstance); }
+// Read under the lock that guards the creation, which may be under way on another thread.
+bool VormxRegistriesManagerImpl::IsInitialized() {
+  std::lock_guard<std::mutex> lock(g_managerLock);
+  return static_cast<bool>(_upInstance);
+}
 
 void VormxRegistriesManagerImpl::_AddBaseRegistry(const VormxReferencesRegistryImpl_sp& registry) {
   if (!registry) return;

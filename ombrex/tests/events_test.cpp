@@ -363,6 +363,22 @@ TEST_F(EventsTest, TokenThatCannotBeBuiltGivesAnEmptyHandleAndSpendsItsIndex) {
   EXPECT_EQ(emitter->Subscribe("e", Logger("kept"))->GetIndex(), 1u);
 }
 
+TEST_F(EventsTest, DefaultPayloadThatCannotBeBuiltReachesTheCallbacksEmpty) {
+  std::vector<bool> emptyPayloads;
+  emitter->Subscribe("e", [&](const VormxEventPayloadImpl_sp& p) { emptyPayloads.push_back(!p); });
+  emitter->Subscribe("e", [&](const VormxEventPayloadImpl_sp& p) { emptyPayloads.push_back(!p); });
+  VormxBaseClassTesting::FailAllocation(1);  // the payload Publish builds for an empty handle
+  const bool logged = ExpectReport([&] { emitter->Publish("e", {}); },
+                                   "[Vormx - BuildSharedPtr] Construction failed for \"VormxEventPayloadImpl\"!\nReason: "
+                                   "std::bad_alloc\nConsequence: Returns nullptr.");
+  // Logged: every subscriber still runs, with an empty handle. Thrown: nobody is called.
+  EXPECT_EQ(emptyPayloads, logged ? (std::vector<bool>{true, true}) : std::vector<bool>{});
+  EXPECT_TRUE(Vormx::CurrentThreadPublishedEvents().empty());
+  emptyPayloads.clear();
+  ExpectNoReport([&] { emitter->Publish("e", {}); });
+  EXPECT_EQ(emptyPayloads, (std::vector<bool>{false, false}));
+}
+
 TEST_F(EventsTest, GlobalEmitterExistsFromLoadAndNamesItselfInPayloads) {
   VormxEventsEmitterImpl_up& holder = Vormx::GlobalEventsEmitterHolder();
   ASSERT_TRUE(holder);

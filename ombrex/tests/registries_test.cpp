@@ -244,6 +244,26 @@ TEST_F(RegistriesTest, GenericRegistryKeepsTheFirstReferenceOfAnIDAndItsNameTake
   EXPECT_TRUE(registry->IsIDRegistered(one->GetID()));
 }
 
+TEST_F(RegistriesTest, FrameworkOperationsLeaveARegistryOfAnotherTypeAlone) {
+  const VormxReferencesRegistryImpl_sp generic = Vormx::BuildSharedPtr<VormxReferencesRegistryImpl>(name);
+  ManagerAccess::Add(generic);
+  const VormxObjectReferenceImpl_sp present = MakeReference(reinterpret_cast<std::uintptr_t>(first.Get()), 1, VormxValue(1));
+  Access::Register(*generic, present);
+  const std::uint32_t countBefore = first->RefCountForTests();
+  ExpectNoReport([&] {
+    EXPECT_FALSE(Manager::Register(name, first.Get()));
+    EXPECT_TRUE(Manager::RegisterObjectAndGetJSON(name, first, false).IsNull());
+    EXPECT_FALSE(Manager::IsRegistered(name, first.Get()));
+    EXPECT_EQ(Manager::GetObject(name, present->GetID()), nullptr);
+    EXPECT_EQ(Manager::GetObjectFromJSON(name, present->ToJSON(false)), nullptr);
+    Manager::RemoveObject(name, first.Get());
+    Manager::Remove(name, present->GetID());
+  });
+  EXPECT_EQ(first->RefCountForTests(), countBefore);  // no count taken, none given back
+  EXPECT_EQ(ManagerAccess::Get(name).Get(), generic.Get());  // not replaced
+  EXPECT_EQ(generic->GetRef(present->GetID()).Get(), present.Get());  // and untouched
+}
+
 TEST_F(RegistriesTest, ReferenceWithoutAFunctionHasTheInvalidID) {
   if (Vormx::UsesStdExceptions()) GTEST_SKIP() << "the report ends the construction in this mode";
   VormxObjectReferenceImpl_sp reference;
@@ -300,6 +320,21 @@ TEST_F(RegistriesTest, ReferenceThatCannotBeBuiltGivesItsCountBack) {
   EXPECT_EQ(first->RefCountForTests(), countBefore);
   EXPECT_FALSE(Manager::IsRegistered(name, first.Get()));
   EXPECT_TRUE(Manager::Register(name, first.Get()));  // and it registers normally afterwards
+}
+
+TEST_F(RegistriesTest, RegistryThatCannotBeBuiltTakesNoCountAndLeavesTheNameFree) {
+  VormxRegistriesManagerImpl::HasRegistry(name);  // the manager exists before the failure is armed
+  const std::uint32_t countBefore = first->RefCountForTests();
+  VormxBaseClassTesting::FailAllocation(1);
+  VormxObjectReferenceImpl_sp reference;
+  ExpectReport([&] { reference = Manager::Register(name, first.Get()); },
+               "[Vormx - BuildSharedPtr] Construction failed for \"VormxVLKReferencesRegistryImpl\"!\nReason: "
+               "std::bad_alloc\nConsequence: Returns nullptr.");
+  EXPECT_FALSE(reference);
+  EXPECT_EQ(first->RefCountForTests(), countBefore);
+  EXPECT_FALSE(VormxRegistriesManagerImpl::HasRegistry(name));
+  EXPECT_TRUE(Manager::Register(name, first.Get()));  // the next attempt builds it
+  EXPECT_TRUE(VormxRegistriesManagerImpl::HasRegistry(name));
 }
 
 TEST_F(RegistriesTest, ExactTypesOfTheRegistryClasses) {

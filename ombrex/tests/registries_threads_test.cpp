@@ -2,12 +2,14 @@
 // concurrent registration, lookup and removal.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "kx0group/VLKBaseUnknown_var.h"
+#include "ombrex/VormxRegistriesManagerImpl.h"
 #include "ombrex/VormxVLKRegistriesManagerImpl.h"
 #include "registries_fixture.h"
 
@@ -68,6 +70,22 @@ TEST(RegistriesThreadsTest, ConcurrentRegistrationOfOneObjectTakesOneCount) {
   EXPECT_EQ(object->RefCountForTests(), before + 1);
   Manager::DeleteRegistry(name);
   EXPECT_EQ(object->RefCountForTests(), before);
+}
+
+TEST(RegistriesThreadsTest, IsInitializedRacingTheCreationOfTheManagerIsSafe) {
+  if (VormxRegistriesManagerImpl::IsInitialized()) GTEST_SKIP() << "the manager exists already in this process";
+  std::atomic<bool> created{false};
+  std::latch start(2);
+  std::thread creator([&] {
+    start.arrive_and_wait();
+    VormxRegistriesManagerImpl::HasRegistry(UniqueRegistryName("first-use"));  // creates the manager
+    created.store(true);
+  });
+  bool seen = false;
+  start.arrive_and_wait();
+  while (!seen && !created.load()) seen = VormxRegistriesManagerImpl::IsInitialized();
+  creator.join();
+  EXPECT_TRUE(VormxRegistriesManagerImpl::IsInitialized());
 }
 
 }  // namespace

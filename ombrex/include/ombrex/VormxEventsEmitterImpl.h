@@ -47,9 +47,10 @@ class OMBREX_API VormxEventsEmitterImpl : public VormxBaseImpl {
 
   VormxEventSubTokenImpl_sp _SubscribeInternal(const std::string& event, Vormx::EventCallback callback, bool once);
   void _RemoveToken(const std::string& event, unsigned long index);
-  // Runs one subscriber inside the three error guards; true when it returned normally.
-  bool _CallSubscriber(const std::string& event, const Vormx::EventCallback& callback,
-                       const VormxEventPayloadImpl_sp& payload);
+  // Runs one subscriber inside the three error guards; true when it returned normally. A
+  // helper of Publish only, not exported.
+  [[gnu::visibility("hidden")]] bool _CallSubscriber(const std::string& event, const Vormx::EventCallback& callback,
+                                                     const VormxEventPayloadImpl_sp& payload);
   static Vormx::PublishedEventsTable& _GetCurrentlyPublishedEvents();
 
   std::mutex m_subscriptionLock;

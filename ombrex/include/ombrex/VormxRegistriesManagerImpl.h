@@ -47,12 +47,13 @@ class OMBREX_API VormxRegistriesManagerImpl : public VormxBaseImpl {
 
   using RegistriesTable = Vormx::HashTable<std::string, VormxReferencesRegistryImpl_sp>;
 
-  // The singleton, created when absent; null when it cannot be built (reported).
-  static VormxRegistriesManagerImpl* _GetInstance();
+  // The singleton, created when absent; null when it cannot be built (reported). This and
+  // the lookup below are internal to the library and not exported.
+  [[gnu::visibility("hidden")]] static VormxRegistriesManagerImpl* _GetInstance();
   // The registry of `name`; when absent and `make` is given, the one `make` builds is stored
   // and returned. Creates the singleton when needed.
-  static VormxReferencesRegistryImpl_sp _FindOrAdd(const std::string& name,
-                                                   const Vormx::Function<VormxReferencesRegistryImpl_sp()>& make);
+  [[gnu::visibility("hidden")]] static VormxReferencesRegistryImpl_sp _FindOrAdd(
+      const std::string& name, const Vormx::Function<VormxReferencesRegistryImpl_sp()>& make);
 
   RegistriesTable m_registries;
 };

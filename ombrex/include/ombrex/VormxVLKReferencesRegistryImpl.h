@@ -34,8 +34,9 @@ class OMBREX_API VormxVLKReferencesRegistryImpl : public VormxReferencesRegistry
  private:
   friend class VormxVLKRegistriesManagerImpl;
 
-  // The object held by the reference of `id`, without a count; null when none.
-  VLKBaseUnknown* _GetObject(const VormxObjectRefID& id) const;
+  // The object held by the reference of `id`, without a count; null when none. Only the
+  // manager uses it, so it is not exported (nor is the removal helper below).
+  [[gnu::visibility("hidden")]] VLKBaseUnknown* _GetObject(const VormxObjectRefID& id) const;
   // Exclusive removal of `id`, then the Release of its object after the lock.
-  void _RemoveAndRelease(const VormxObjectRefID& id);
+  [[gnu::visibility("hidden")]] void _RemoveAndRelease(const VormxObjectRefID& id);
 };

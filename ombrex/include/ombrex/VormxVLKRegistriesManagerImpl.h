@@ -46,6 +46,8 @@ class OMBREX_API VormxVLKRegistriesManagerImpl : public VormxBaseImpl {
   ~VormxVLKRegistriesManagerImpl() override;
 
  private:
-  static VormxVLKReferencesRegistryImpl_sp _FindRegistry(const std::string& name);
-  static VormxVLKReferencesRegistryImpl_sp _FindOrCreateRegistry(const std::string& name);
+  // The two registry lookups, without and with creation; internal, so not exported.
+  [[gnu::visibility("hidden")]] static VormxVLKReferencesRegistryImpl_sp _FindRegistry(const std::string& name);
+  [[gnu::visibility("hidden")]] static VormxVLKReferencesRegistryImpl_sp _FindOrCreateRegistry(
+      const std::string& name);
 };
