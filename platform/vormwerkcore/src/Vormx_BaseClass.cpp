@@ -5,17 +5,24 @@
 namespace {
 std::atomic<std::size_t> g_liveObjects{0};
 std::atomic<unsigned> g_failAddCallbackIn{0};  // 0: no failure armed
+std::atomic<unsigned> g_failAllocationIn{0};   // 0: no failure armed
 
-bool AddCallbackFails() {
-  unsigned armed = g_failAddCallbackIn.load();
+// Counts one call down an armed countdown; true for the call that reaches it.
+bool CountdownFires(std::atomic<unsigned>& countdown) {
+  unsigned armed = countdown.load();
   while (armed != 0) {
-    if (g_failAddCallbackIn.compare_exchange_weak(armed, armed - 1)) return armed == 1;
+    if (countdown.compare_exchange_weak(armed, armed - 1)) return armed == 1;
   }
   return false;
 }
+
+bool AddCallbackFails() { return CountdownFires(g_failAddCallbackIn); }
 }  // namespace
 
-void* Vormx_BaseClass::operator new(std::size_t size) { return ::operator new(size); }
+void* Vormx_BaseClass::operator new(std::size_t size) {
+  if (CountdownFires(g_failAllocationIn)) throw std::bad_alloc();
+  return ::operator new(size);
+}
 void Vormx_BaseClass::operator delete(void* memory) noexcept { ::operator delete(memory); }
 
 Vormx_BaseClass::Vormx_BaseClass() { g_liveObjects.fetch_add(1); }
@@ -121,4 +128,8 @@ Vormx_BaseClass* Vormx_BaseClass::_GetSharedPtrFromBase() noexcept {
 std::size_t Vormx_BaseClass::GetLiveCount() noexcept { return g_liveObjects.load(); }
 
 void VormxBaseClassTesting::FailAddDestructionRequestCB(unsigned n) { g_failAddCallbackIn.store(n); }
-void VormxBaseClassTesting::Reset() { g_failAddCallbackIn.store(0); }
+void VormxBaseClassTesting::FailAllocation(unsigned n) { g_failAllocationIn.store(n); }
+void VormxBaseClassTesting::Reset() {
+  g_failAddCallbackIn.store(0);
+  g_failAllocationIn.store(0);
+}

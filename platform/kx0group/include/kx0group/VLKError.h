@@ -5,4 +5,7 @@
 class VLKError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+
+    // The handle through which framework errors travel as exceptions (VLKErrorContext.h).
+    class ThrowSmartPtr;
 };

@@ -2,7 +2,8 @@
 // Stand-in for the framework's reference-counted base class of the communication core:
 // counting, shareability, destruction requests with callbacks, and the exact-type record.
 // README.md states the destruction-request contract. It records the number of live objects
-// and can be told to refuse the n-th callback registration (VormxBaseClassTesting).
+// and can be told to refuse the n-th callback registration or to fail the n-th allocation
+// (VormxBaseClassTesting).
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -88,5 +89,7 @@ class VormxBaseClassTesting {
  public:
   // The n-th following AddDestructionRequestCB of any object returns 0 (n >= 1).
   static void FailAddDestructionRequestCB(unsigned n);
+  // The n-th following allocation of any object (operator new) throws std::bad_alloc (n >= 1).
+  static void FailAllocation(unsigned n);
   static void Reset();
 };
