@@ -394,6 +394,10 @@ NB::Hypervisor* VormxCommunicationManagerAccess::GetHypervisor() {
   return M::_upInstance ? M::_upInstance.Get()->m_hypervisor.get() : nullptr;
 }
 
+NB::Context* VormxCommunicationManagerAccess::GetContext() {
+  return M::_upInstance ? M::_upInstance.Get()->m_context.get() : nullptr;
+}
+
 bool VormxCommunicationManagerAccess::HasDestructionCallback(const std::string& ns, const std::string& id) {
   return M::_upInstance && M::_upInstance.Get()->m_destructionCallbacks.contains(M::_CallbackKey(ns, id));
 }

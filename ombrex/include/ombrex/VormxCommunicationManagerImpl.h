@@ -124,7 +124,7 @@ class OMBREX_API VormxCommunicationManagerImpl : public VormxBaseImpl {
 };
 
 // Server-side code and tests reach the protected statics through it.
-struct VormxCommunicationManagerAccess {
+struct OMBREX_API VormxCommunicationManagerAccess {
   using M = VormxCommunicationManagerImpl;
   static void AddRemoteFunctionNS(const std::string& ns, const std::string& name, const VormxRemoteFunctionImpl_sp& f) {
     M::_AddRemoteFunctionNS(ns, name, f);
@@ -152,6 +152,7 @@ struct VormxCommunicationManagerAccess {
   }
   static bool EmitRqmEvent(const std::string& event, const Rqm::Parameters& p, std::vector<std::string> targets);
   static NB::Hypervisor* GetHypervisor();
+  static NB::Context* GetContext();
   static bool HasDestructionCallback(const std::string& ns, const std::string& id);
   // Destroys the singleton as module unload does.
   static void Destroy();
