@@ -3,8 +3,8 @@
 // dispatch. The hypervisor hands calls to it one at a time on its dispatch thread; the
 // bridge runs each under RemoteCallsMutex(), so server-side code on other threads that
 // registers, removes or publishes while the hypervisor serves takes that same lock around
-// its manager operations. Never destroy the manager while holding the lock: its destructor
-// waits for the call in progress.
+// its manager operations, the manager's destruction included: the destructor then runs
+// between two calls, and a call still waiting for the lock gives up with kManagerClosingText.
 #include <atomic>
 #include <memory>
 #include <mutex>
