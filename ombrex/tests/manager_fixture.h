@@ -10,6 +10,7 @@
 #include "kx0group/VLKSysLog.h"
 #include "ombrex/VormxBuild.h"
 #include "ombrex/VormxCommunicationManagerImpl.h"
+#include "ombrex/VormxRemoteCallsBridge.h"
 #include "ombrex/VormxVLKBaseRemoteObjectImpl.h"
 #include "vormwerkcore/VormxCommunicationManager_V1.h"
 
@@ -69,15 +70,21 @@ struct ResultProbe {
   }
 };
 
+// Destroys the manager between two WebSocket calls, as server-side code must.
+inline void DestroyManager() {
+  std::lock_guard<std::recursive_timed_mutex> lock(Vormx::RemoteCallsMutex());
+  Access::Destroy();
+}
+
 class ManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Access::Destroy();
+    DestroyManager();
     VormxCommunicationManager_V1::ResetRecords();
     VLKSysLogSink::Clear();
   }
   void TearDown() override {
-    Access::Destroy();
+    DestroyManager();
     VormxCommunicationManager_V1::ResetRecords();
     NB::Hypervisor::ClearInjectedFailures();
     Rqm::Pool::ClearInjectedFailures();

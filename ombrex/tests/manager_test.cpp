@@ -1,5 +1,6 @@
 // The communication manager: creation and port rules, the four tables, dispatch, removal on
 // a destruction request, remote events and data-refresh notices. Runs in both error modes.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -430,8 +431,17 @@ TEST_F(ManagerTest, DataRefreshBroadcastsOrTargetsTheClientsNotExcluded) {
   }
 }
 
-TEST_F(ManagerTest, MarkerAndConstants) {
-  EXPECT_EQ(CORVANNE_VALDRIC_ZQA2_INTERNAL_Ombrex(), 1);
+TEST_F(ManagerTest, MarkerAndConstantsAreExported) {
+  using Marker = int (*)();
+  auto marker = reinterpret_cast<Marker>(::dlsym(RTLD_DEFAULT, "CORVANNE_VALDRIC_ZQA2_INTERNAL_Ombrex"));
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker(), 1);
+  EXPECT_FALSE(Manager::IsInitialized());
+  for (const char* symbol : {"_ZN29VormxCommunicationManagerImpl14ServerPoolNameE",
+                             "_ZN29VormxCommunicationManagerImpl14ClientPoolNameE",
+                             "_ZN29VormxCommunicationManagerImpl19RemoteEventSplitterE",
+                             "_ZN29VormxCommunicationManagerImpl25NamespaceObjectIDSplitterE"})
+    EXPECT_NE(::dlsym(RTLD_DEFAULT, symbol), nullptr) << symbol;
   EXPECT_STREQ(Manager::ServerPoolName, "VormwerkServerPool");
   EXPECT_STREQ(Manager::ClientPoolName, "VormwerkClientPool");
   EXPECT_STREQ(Manager::RemoteEventSplitter, "$VORMX$");

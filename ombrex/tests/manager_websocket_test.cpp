@@ -208,11 +208,12 @@ TEST_F(ManagerOverWebSocket, NonLoopbackAddressesAreRefused) {
 TEST_F(ManagerOverWebSocket, PortIsFreeOnceTheManagerIsGone) {
   WsClient client;
   Connect(client);
-  Access::Destroy();
+  DestroyManager();
   EXPECT_FALSE(nbtest::ProcessHoldsPort(port));
   EXPECT_FALSE(NB::Context::HasHypervisor());
   EXPECT_TRUE(object->IsDestroying());
   // A new manager serves again, on a port of the range.
+  std::lock_guard<std::recursive_timed_mutex> lock(Vormx::RemoteCallsMutex());
   const int again = std::stoi(Manager::GetWebSocketPort());
   EXPECT_GE(again, 50000);
   EXPECT_LE(again, 51000);
