@@ -24,7 +24,7 @@ using tcp = boost::asio::ip::tcp;
 // The manager with one object "A1" in "bench" whose "echo" answers with its arguments.
 int ServerPort() {
   static const int port = [] {
-    std::lock_guard<std::recursive_timed_mutex> lock(Vormx::RemoteCallsMutex());
+    std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
     auto object = MakeObject("A1", "bench");
     object->Add("echo", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
       callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(args)));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "ombrex/VormxCommunicationManagerImpl.h"
@@ -9,8 +10,8 @@
 
 namespace Vormx {
 
-std::recursive_timed_mutex& RemoteCallsMutex() noexcept {
-  static std::recursive_timed_mutex mutex;
+std::recursive_mutex& RemoteCallsMutex() noexcept {
+  static std::recursive_mutex mutex;
   return mutex;
 }
 
@@ -71,9 +72,12 @@ void Serve(const NB::CallRequest& request, const NB::CallReply& reply) {
 
 NB::CallHandler MakeRemoteCallsHandler(std::shared_ptr<RemoteCallsGate> gate) {
   return [gate = std::move(gate)](const NB::CallRequest& request, const NB::CallReply& reply) {
-    std::unique_lock<std::recursive_timed_mutex> lock(RemoteCallsMutex(), std::defer_lock);
-    while (!lock.try_lock_for(std::chrono::milliseconds(20))) {
-      if (gate->IsClosed()) break;
+    // Polled rather than waited for, so a destructor that holds the lock while it stops the
+    // hypervisor is not kept waiting by this call.
+    std::unique_lock<std::recursive_mutex> lock(RemoteCallsMutex(), std::try_to_lock);
+    while (!lock.owns_lock() && !gate->IsClosed()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      lock.try_lock();
     }
     if (gate->IsClosed()) {
       reply(NB::CallOutcome::Failure(kManagerClosingText));

@@ -25,7 +25,7 @@ const std::int64_t* Integer(const VormxJSONValue& value, std::int64_t& place) {
 int main() {
   int port = -1;
   {
-    std::lock_guard<std::recursive_timed_mutex> lock(Vormx::RemoteCallsMutex());
+    std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
     auto object = MakeObject("A1", "demo");
     object->Add("add", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
       std::int64_t xPlace = 0, yPlace = 0;
@@ -56,7 +56,7 @@ int main() {
   while (std::getline(std::cin, line)) {
   }
   {
-    std::lock_guard<std::recursive_timed_mutex> lock(Vormx::RemoteCallsMutex());
+    std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
     Access::Destroy();
   }
   if (nbtest::ProcessHoldsPort(port)) {

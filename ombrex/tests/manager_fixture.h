@@ -72,7 +72,7 @@ struct ResultProbe {
 
 // Destroys the manager between two WebSocket calls, as server-side code must.
 inline void DestroyManager() {
-  std::lock_guard<std::recursive_timed_mutex> lock(Vormx::RemoteCallsMutex());
+  std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
   Access::Destroy();
 }
 

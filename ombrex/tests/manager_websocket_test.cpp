@@ -33,7 +33,7 @@ class ManagerOverWebSocket : public ManagerTest {
  protected:
   void SetUp() override {
     ManagerTest::SetUp();
-    std::lock_guard<std::recursive_timed_mutex> lock(Vormx::RemoteCallsMutex());
+    std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
     object = MakeObject("A1", "demo");
     object->Add("add", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
       VormxJSONObject sum;
@@ -155,7 +155,7 @@ TEST_F(ManagerOverWebSocket, DataRefreshGoesToTheClientsNotExcluded) {
   Manager::DataByContext data;
   data.emplace("ctx", std::vector<std::string>{"a"});
   {
-    std::lock_guard<std::recursive_timed_mutex> lock(Vormx::RemoteCallsMutex());
+    std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
     EXPECT_TRUE(Access::EmitDataRefreshEvent(data, "editor", {excludedID}));
   }
   auto notice = kept.ReadJSON();
@@ -213,7 +213,7 @@ TEST_F(ManagerOverWebSocket, PortIsFreeOnceTheManagerIsGone) {
   EXPECT_FALSE(NB::Context::HasHypervisor());
   EXPECT_TRUE(object->IsDestroying());
   // A new manager serves again, on a port of the range.
-  std::lock_guard<std::recursive_timed_mutex> lock(Vormx::RemoteCallsMutex());
+  std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
   const int again = std::stoi(Manager::GetWebSocketPort());
   EXPECT_GE(again, 50000);
   EXPECT_LE(again, 51000);
@@ -226,7 +226,7 @@ TEST_F(ManagerOverWebSocket, DestructionUnderTheLockWaitsForTheRunningCall) {
   bool release = false;
   bool nodeDuringCall = false;
   {
-    std::lock_guard<std::recursive_timed_mutex> lock(Vormx::RemoteCallsMutex());
+    std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
     Access::AddRemoteFunctionLib("Lib", "slow", MakeFunction([&](const Vormx::RemoteFuncResultCallback& callback,
                                                                  const VormxJSONObject&) {
       std::unique_lock<std::mutex> guard(mutex);
@@ -247,7 +247,7 @@ TEST_F(ManagerOverWebSocket, DestructionUnderTheLockWaitsForTheRunningCall) {
   }
   std::atomic<bool> destroyed{false};
   std::thread destroyer([&] {
-    std::lock_guard<std::recursive_timed_mutex> lock(Vormx::RemoteCallsMutex());
+    std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
     Access::Destroy();
     destroyed = true;
   });

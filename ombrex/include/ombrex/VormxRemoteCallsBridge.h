@@ -15,7 +15,7 @@
 namespace Vormx {
 
 // The lock that serialises the manager's operations with the calls served over WebSocket.
-OMBREX_API std::recursive_timed_mutex& RemoteCallsMutex() noexcept;
+OMBREX_API std::recursive_mutex& RemoteCallsMutex() noexcept;
 
 // Closed by the manager's destructor: a call still waiting for the lock then gives up.
 class RemoteCallsGate {
