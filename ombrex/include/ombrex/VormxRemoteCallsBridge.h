@@ -32,6 +32,6 @@ inline constexpr const char* kArgumentsNotObjectText = "The call arguments are n
 inline constexpr const char* kNoResultText = "The call gave no result";
 
 // The call handler for a manager's hypervisor context.
-NB::CallHandler MakeRemoteCallsHandler(std::shared_ptr<RemoteCallsGate> gate);
+OMBREX_API NB::CallHandler MakeRemoteCallsHandler(std::shared_ptr<RemoteCallsGate> gate);
 
 }  // namespace Vormx
