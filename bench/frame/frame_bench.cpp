@@ -3,6 +3,7 @@
 // conversion and chunking included). Peak heap of each side is reported per transfer, as a
 // multiple of the text's UTF-16 size.
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 
 #include "core/encoding.h"
 #include "core/message_queue.h"
+#include "core/shared_atomic_variable.h"
 #include "core/shared_synchronizer.h"
 
 // ---- heap accounting per side ------------------------------------------------------------
@@ -77,21 +79,43 @@ std::wstring uniqueName(const char* label) {
 }
 
 // ---- signal round trip ---------------------------------------------------------------------
+// The peer runs in a child process, as the parent and the worker do: two threads of one
+// process would also contend for the process's mapping lock, which two processes never do.
+
+// Runs `peer` in a forked child until the parent is done; the child ends with _exit.
+template <class Peer>
+pid_t startPeerProcess(Peer peer) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        peer();
+        ::_exit(0);
+    }
+    return pid;
+}
+
+void waitPeer(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
 
 void BM_SignalRoundTrip_Frame(benchmark::State& state) {
     const std::wstring pingName = uniqueName("ping");
     const std::wstring pongName = uniqueName("pong");
+    const std::wstring stopName = uniqueName("stop");
     mp::SharedSynchronizer ping, pong;
+    mp::SharedAtomicVariable<bool> stop;
     ping.create(pingName);
     pong.create(pongName);
-    std::atomic<bool> stop{false};
-    std::thread peer([&] {
+    stop.create(stopName);
+    const pid_t peer = startPeerProcess([&] {
         mp::SharedSynchronizer peerPing, peerPong;
+        mp::SharedAtomicVariable<bool> peerStop;
         peerPing.open(pingName);
         peerPong.open(pongName);
+        peerStop.open(stopName);
         while (true) {
             peerPing.wait(0);
-            if (stop.load()) break;
+            if (peerStop.get()) break;
             peerPong.notify();
         }
     });
@@ -99,9 +123,9 @@ void BM_SignalRoundTrip_Frame(benchmark::State& state) {
         ping.notify();
         pong.wait(0);
     }
-    stop.store(true);
+    stop.set(true);
     ping.notify();
-    peer.join();
+    waitPeer(peer);
 }
 BENCHMARK(BM_SignalRoundTrip_Frame)->UseRealTime();
 
@@ -124,29 +148,32 @@ struct BareSignal {
     }
 };
 
+struct BareSignals {
+    BareSignal ping;
+    BareSignal pong;
+    std::atomic<bool> stop;
+};
+
 void BM_SignalRoundTrip_BareBoost(benchmark::State& state) {
     const std::string name = mp::wideToAnsi(uniqueName("bare"));
     bip::shared_memory_object object(bip::create_only, name.c_str(), bip::read_write);
-    object.truncate(2 * sizeof(BareSignal));
+    object.truncate(sizeof(BareSignals));
     bip::mapped_region region(object, bip::read_write);
-    auto* signals = new (region.get_address()) BareSignal[2]();
-    BareSignal& ping = signals[0];
-    BareSignal& pong = signals[1];
-    std::atomic<bool> stop{false};
-    std::thread peer([&] {
+    auto* signals = new (region.get_address()) BareSignals();
+    const pid_t peer = startPeerProcess([&] {
         while (true) {
-            ping.wait();
-            if (stop.load()) break;
-            pong.notify();
+            signals->ping.wait();
+            if (signals->stop.load()) break;
+            signals->pong.notify();
         }
     });
     for (auto _ : state) {
-        ping.notify();
-        pong.wait();
+        signals->ping.notify();
+        signals->pong.wait();
     }
-    stop.store(true);
-    ping.notify();
-    peer.join();
+    signals->stop.store(true);
+    signals->ping.notify();
+    waitPeer(peer);
     bip::shared_memory_object::remove(name.c_str());
 }
 BENCHMARK(BM_SignalRoundTrip_BareBoost)->UseRealTime();
@@ -156,30 +183,34 @@ BENCHMARK(BM_SignalRoundTrip_BareBoost)->UseRealTime();
 void BM_SignalRoundTrip_BareBoostMappedPerOperation(benchmark::State& state) {
     const std::string name = mp::wideToAnsi(uniqueName("barepermap"));
     bip::shared_memory_object object(bip::create_only, name.c_str(), bip::read_write);
-    object.truncate(2 * sizeof(BareSignal));
+    object.truncate(sizeof(BareSignals));
     {
         bip::mapped_region region(object, bip::read_write);
-        new (region.get_address()) BareSignal[2]();
+        new (region.get_address()) BareSignals();
     }
-    const auto withSignal = [&object](int index, auto operation) {
+    const auto withSignals = [&object](auto operation) {
         bip::mapped_region region(object, bip::read_write);
-        operation(static_cast<BareSignal*>(region.get_address())[index]);
+        operation(*static_cast<BareSignals*>(region.get_address()));
     };
-    std::atomic<bool> stop{false};
-    std::thread peer([&] {
-        while (true) {
-            withSignal(0, [](BareSignal& s) { s.wait(); });
-            if (stop.load()) break;
-            withSignal(1, [](BareSignal& s) { s.notify(); });
+    const pid_t peer = startPeerProcess([&] {
+        bool stopped = false;
+        while (!stopped) {
+            withSignals([&](BareSignals& s) {
+                s.ping.wait();
+                stopped = s.stop.load();
+            });
+            if (!stopped) withSignals([](BareSignals& s) { s.pong.notify(); });
         }
     });
     for (auto _ : state) {
-        withSignal(0, [](BareSignal& s) { s.notify(); });
-        withSignal(1, [](BareSignal& s) { s.wait(); });
+        withSignals([](BareSignals& s) { s.ping.notify(); });
+        withSignals([](BareSignals& s) { s.pong.wait(); });
     }
-    stop.store(true);
-    withSignal(0, [](BareSignal& s) { s.notify(); });
-    peer.join();
+    withSignals([](BareSignals& s) {
+        s.stop.store(true);
+        s.ping.notify();
+    });
+    waitPeer(peer);
     bip::shared_memory_object::remove(name.c_str());
 }
 BENCHMARK(BM_SignalRoundTrip_BareBoostMappedPerOperation)->UseRealTime();

@@ -18,7 +18,6 @@ namespace {
 
 class FuzzObject : public VormxBaseRemoteObjectImpl {
   VormxDeclareClass(FuzzObject)
-  VORMX_FACTORY_FRIENDS
 
  protected:
   FuzzObject() : VormxBaseRemoteObjectImpl("A1", "ns", {}) {

@@ -32,6 +32,35 @@ Vormx::EventNamesSet& SpareEventNames() {
   return spare;
 }
 
+// The copy of an event's tokens that one publication works on. Its storage comes from a
+// per-thread pool, so a publication does not allocate it each time; nested publications
+// each take their own. The copied handles are released when the publication ends.
+class PublicationTokens {
+ public:
+  using List = std::vector<VormxEventSubTokenImpl_sp>;
+  PublicationTokens() {
+    std::vector<List>& pool = Pool();
+    if (!pool.empty()) {
+      m_list = std::move(pool.back());
+      pool.pop_back();
+    }
+  }
+  PublicationTokens(const PublicationTokens&) = delete;
+  PublicationTokens& operator=(const PublicationTokens&) = delete;
+  ~PublicationTokens() {
+    m_list.clear();
+    Pool().push_back(std::move(m_list));
+  }
+  List& Get() noexcept { return m_list; }
+
+ private:
+  static std::vector<List>& Pool() {
+    thread_local std::vector<List> pool;
+    return pool;
+  }
+  List m_list;
+};
+
 // Takes the event name out of this thread's publication table on every way out of Publish;
 // the emitter's entry goes with its last name. The entry is looked up again because nested
 // publications may have moved the table's entries.
@@ -152,11 +181,12 @@ void VormxEventsEmitterImpl::Publish(const std::string& event, const VormxEventP
     return;
   const PublicationGuard guard(published, this, event);
 
-  TokenList tokens;
+  PublicationTokens copied;
+  TokenList& tokens = copied.Get();
   {
     std::lock_guard<std::mutex> lock(m_subscriptionLock);
     auto entry = m_subscriptions.find(event);
-    if (entry != m_subscriptions.end()) tokens = entry->second;
+    if (entry != m_subscriptions.end()) tokens.assign(entry->second.begin(), entry->second.end());
   }
   if (tokens.empty()) return;
 

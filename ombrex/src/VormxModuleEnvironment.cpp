@@ -9,10 +9,11 @@ ModuleEnvironment ReadEnvironment() {
   ModuleEnvironment environment{};
   environment.useStdExceptions = VLKGetEnv("VORMX_USE_STD_EXCEPTIONS");
   environment.logsDisabled = VLKGetEnv("VORMX_LOGS_DISABLED");
-  // The third variable is read only when the first two are defined.
-  environment.testFoldersDefined = VLKGetEnv(kTestFolderVariables[0]) != nullptr &&
-                                   VLKGetEnv(kTestFolderVariables[1]) != nullptr &&
-                                   VLKGetEnv(kTestFolderVariables[2]) != nullptr;
+  // The first two are both read; the third only when both of them are defined.
+  const bool firstDefined = VLKGetEnv(kTestFolderVariables[0]) != nullptr;
+  const bool secondDefined = VLKGetEnv(kTestFolderVariables[1]) != nullptr;
+  environment.testFoldersDefined =
+      firstDefined && secondDefined && VLKGetEnv(kTestFolderVariables[2]) != nullptr;
   return environment;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kx0group/VLKEnv.h"
+#include "ombrex/VormxModuleEnvironment.h"
 
 namespace {
 
@@ -17,13 +18,16 @@ class LoadedOmbrex : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ::setenv("VORMX_USE_STD_EXCEPTIONS", "", 1);
-    ::setenv("VLK_TESTS_ROOT_FOLDER", "/nonexistent", 1);  // the second is not defined
-    ::unsetenv("VLK_TESTS_INPUT_FOLDER");
+    // The first test-folder variable is not defined, the other two are.
+    ::unsetenv("VLK_TESTS_ROOT_FOLDER");
+    ::setenv("VLK_TESTS_INPUT_FOLDER", "/nonexistent", 1);
+    ::setenv("VLK_TESTS_OUTPUT_FOLDER", "/nonexistent", 1);
     VLKEnvRecord::Clear();
     s_library = ::dlopen(OMBREX_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     s_queries = VLKEnvRecord::Queries();
     ::unsetenv("VORMX_USE_STD_EXCEPTIONS");
-    ::unsetenv("VLK_TESTS_ROOT_FOLDER");
+    ::unsetenv("VLK_TESTS_INPUT_FOLDER");
+    ::unsetenv("VLK_TESTS_OUTPUT_FOLDER");
   }
   static void* Find(const char* symbol) { return s_library ? ::dlsym(s_library, symbol) : nullptr; }
 
@@ -33,9 +37,15 @@ class LoadedOmbrex : public ::testing::Test {
 
 TEST_F(LoadedOmbrex, LoadsAndReadsTheEnvironmentOnce) {
   ASSERT_NE(s_library, nullptr) << ::dlerror();
-  // The third test-folder variable is read only when the first two are defined.
+  // The first two test-folder variables are both read; the third only when both of them
+  // are defined.
   EXPECT_EQ(s_queries, (std::vector<std::string>{"VORMX_USE_STD_EXCEPTIONS", "VORMX_LOGS_DISABLED",
                                                  "VLK_TESTS_ROOT_FOLDER", "VLK_TESTS_INPUT_FOLDER"}));
+  using Environment = const Vormx::ModuleEnvironment& (*)();
+  auto environment = reinterpret_cast<Environment>(Find("_ZN5Vormx20GetModuleEnvironmentEv"));
+  ASSERT_NE(environment, nullptr);
+  EXPECT_FALSE(environment().testFoldersDefined);
+  EXPECT_NE(environment().useStdExceptions, nullptr);
 }
 
 TEST_F(LoadedOmbrex, ExportsTheKitByName) {

@@ -319,6 +319,21 @@ TEST(HashTableDifferential, ReferenceIdKeys) {
       4000, 4);
 }
 
+// String hash whose top 4 bits are fixed and whose fingerprint takes two values: keys crowd
+// into a sixteenth of the homes, so long runs, shifts near distance 14 and repeated growth
+// happen on every path of insert and erase.
+struct CrowdingHash {
+  std::uint64_t operator()(const std::string& key) const {
+    const std::uint64_t h = Vormx::Hash<std::string>()(key);
+    return (std::uint64_t{0xA} << 60) | (h & 0x0FFFFFFFFFFFFFF0ull) | ((h >> 40) & 2);
+  }
+};
+
+TEST(HashTableDifferential, CrowdedStringKeys) {
+  RunDifferential<std::string, CrowdingHash, std::hash<std::string>>(
+      [](int i) { return "c" + std::to_string(i); }, 300, 3000, 5);
+}
+
 TEST(HashTable, ReferenceIdsMeetByEitherField) {
   Vormx::HashTable<VormxObjectRefID, int> table;
   table.emplace(VormxObjectRefID(0x1000, 7), 1);

@@ -21,7 +21,6 @@ using Access = VormxCommunicationManagerAccess;
 
 class TestObject : public VormxBaseRemoteObjectImpl {
   VormxDeclareClass(TestObject)
-  VORMX_FACTORY_FRIENDS
 
  public:
   void Add(const std::string& name, const VormxRemoteFunctionImpl_sp& function) {

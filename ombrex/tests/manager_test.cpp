@@ -210,7 +210,6 @@ TEST_F(ManagerTest, ObjectDispatchAnswersTrueAlsoForAnUnknownFunction) {
 
 class NeverChecked : public VormxRemoteFunctionImpl {
   VormxDeclareClass(NeverChecked)
-  VORMX_FACTORY_FRIENDS
  protected:
   NeverChecked() = default;
   bool _PreCallCheck(const VormxJSONObject&) const override { return false; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kx0group/VLKBaseUnknown.h"
+#include "kx0group/VLKBaseUnknown_var.h"
 #include "ombrex/VormxVLKRegistriesManagerImpl.h"
 
 // Answers another object as its implementation, as adapters do.
@@ -16,6 +17,13 @@ class AdapterObject : public VLKBaseUnknown {
  private:
   VLKBaseUnknown* m_impl;
 };
+
+// A new framework object held by one handle (the creator's reference is handed over).
+inline VLKBaseUnknown_var NewObject(VLKBaseUnknown* object = new VLKBaseUnknown) {
+  VLKBaseUnknown_var handle;
+  handle.Attach(object);
+  return handle;
+}
 
 // A registry name no other test uses.
 inline std::string UniqueRegistryName(const std::string& stem) {

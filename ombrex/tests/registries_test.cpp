@@ -70,8 +70,8 @@ class RegistriesTest : public ::testing::Test {
   }
 
   const std::string name = UniqueRegistryName("objects");
-  VLKBaseUnknown_var first{new VLKBaseUnknown};
-  VLKBaseUnknown_var second{new VLKBaseUnknown};
+  VLKBaseUnknown_var first = NewObject();
+  VLKBaseUnknown_var second = NewObject();
 };
 
 TEST_F(RegistriesTest, RepeatedRegistrationReturnsTheFirstReferenceAndTakesOneCount) {
@@ -94,7 +94,7 @@ TEST_F(RegistriesTest, RepeatedRegistrationReturnsTheFirstReferenceAndTakesOneCo
 }
 
 TEST_F(RegistriesTest, HandlesOfOneImplementationShareOneReference) {
-  VLKBaseUnknown_var adapter(new AdapterObject(first.Get()));
+  VLKBaseUnknown_var adapter = NewObject(new AdapterObject(first.Get()));
   const std::uint32_t countBefore = first->RefCountForTests();
   const VormxObjectReferenceImpl_sp direct = Manager::Register(name, first.Get());
   const VormxObjectReferenceImpl_sp throughAdapter = Manager::Register(name, adapter.Get());
@@ -140,7 +140,7 @@ TEST_F(RegistriesTest, EveryLookupByObjectSpendsASequenceNumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string registry = UniqueRegistryName("sequence");
-    VLKBaseUnknown_var a(new VLKBaseUnknown), b(new VLKBaseUnknown), probe(new VLKBaseUnknown);
+    VLKBaseUnknown_var a = NewObject(), b = NewObject(), probe = NewObject();
     const VormxObjectReferenceImpl_sp ra = Manager::Register(registry, a.Get());  // creates the registry
     c.between(registry, probe.Get());
     const VormxObjectReferenceImpl_sp rb = Manager::Register(registry, b.Get());
@@ -258,7 +258,7 @@ TEST_F(RegistriesTest, ReferenceWithoutAFunctionHasTheInvalidID) {
 }
 
 TEST_F(RegistriesTest, DestroyingARegistryGivesBackExactlyOneCountPerObject) {
-  VLKBaseUnknown_var third(new VLKBaseUnknown);
+  VLKBaseUnknown_var third = NewObject();
   const std::vector<VLKBaseUnknown*> objects = {first.Get(), second.Get(), third.Get()};
   std::vector<std::uint32_t> before;
   for (VLKBaseUnknown* object : objects) before.push_back(object->RefCountForTests());

@@ -21,7 +21,7 @@ TEST(RegistriesThreadsTest, CountsBalanceUnderConcurrentRegisterFindAndRemove) {
   constexpr int kRounds = 150;
   const std::string name = UniqueRegistryName("concurrent");
   std::vector<VLKBaseUnknown_var> objects;
-  for (int i = 0; i < kObjects; ++i) objects.emplace_back(new VLKBaseUnknown);
+  for (int i = 0; i < kObjects; ++i) objects.push_back(NewObject());
   std::vector<std::uint32_t> before;
   for (const auto& object : objects) before.push_back(object->RefCountForTests());
   ASSERT_TRUE(Manager::Register(name, objects[0]));  // the registry exists before the threads start
@@ -53,7 +53,7 @@ TEST(RegistriesThreadsTest, CountsBalanceUnderConcurrentRegisterFindAndRemove) {
 TEST(RegistriesThreadsTest, ConcurrentRegistrationOfOneObjectTakesOneCount) {
   constexpr int kThreads = 4;
   const std::string name = UniqueRegistryName("race");
-  VLKBaseUnknown_var object(new VLKBaseUnknown);
+  VLKBaseUnknown_var object = NewObject();
   const std::uint32_t before = object->RefCountForTests();
   std::vector<VormxObjectReferenceImpl_sp> got(kThreads);
   std::latch start(kThreads);

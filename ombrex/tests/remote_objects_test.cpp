@@ -32,7 +32,6 @@ TEST(RemoteObject, EmptyIDGetsAFreshUUIDAndAGivenIDIsKept) {
 
 class Component : public VormxVLKBaseRemoteObjectImpl {
   VormxDeclareClass(Component)
-  VORMX_FACTORY_FRIENDS
  protected:
   explicit Component(const VormxRemoteFuncBasicConverters_sp& converters)
       : VormxVLKBaseRemoteObjectImpl("X", "unused", true, "N", converters) {}
@@ -106,7 +105,6 @@ TEST(RemoteFunction, WithoutWrapperReportsAndNeverCallsBack) {
 
 class Refusing : public VormxRemoteFunctionImpl {
   VormxDeclareClass(Refusing)
-  VORMX_FACTORY_FRIENDS
  public:
   bool HasArgument(const std::string& name) const { return _HasArgument(name); }
  protected:

@@ -8,7 +8,6 @@
 
 #include "ombrex/OmbrexExport.h"
 #include "ombrex/VormxEventsEmitterImpl.h"
-#include "ombrex/VormxFactoryAccess.h"
 #include "ombrex/VormxHashTable.h"
 #include "ombrex/VormxRemoteFunctionImpl.h"
 #include "vormwerkcore/NBBinary.h"
@@ -26,7 +25,6 @@ inline constexpr std::uint64_t kStopUpdateHookKey = 0x3AB63DC82FC3B8CBull;
 
 class OMBREX_API VormxBaseRemoteObjectImpl : public VormxEventsEmitterImpl {
   VormxDeclareClass(VormxBaseRemoteObjectImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   // Runs the named function; an unknown name is reported and answered with a failed result.

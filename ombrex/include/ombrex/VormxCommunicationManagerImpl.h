@@ -17,7 +17,6 @@
 #include "ombrex/OmbrexExport.h"
 #include "ombrex/VormxBaseRemoteObjectImpl.h"
 #include "ombrex/VormxEventsEmitterImpl.h"
-#include "ombrex/VormxFactoryAccess.h"
 #include "ombrex/VormxHashTable.h"
 #include "ombrex/VormxRemoteFunctionImpl.h"
 #include "rqm/Commands.h"
@@ -35,7 +34,6 @@ class RemoteCallsGate;
 
 class OMBREX_API VormxCommunicationManagerImpl : public VormxBaseImpl {
   VormxDeclareSingletonClass(VormxCommunicationManagerImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   using Callback = Vormx::RemoteFuncResultCallback;

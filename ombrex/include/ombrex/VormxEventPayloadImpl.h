@@ -5,13 +5,12 @@
 
 #include "ombrex/OmbrexExport.h"
 #include "ombrex/VormxEventTypes.h"
-#include "ombrex/VormxFactoryAccess.h"
+#include "ombrex/VormxBuild.h"
 #include "vormwerkcore/VormxBaseImpl.h"
 #include "vormwerkcore/VormxJSON.h"
 
 class OMBREX_API VormxEventPayloadImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxEventPayloadImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   // The emitter the payload names (not owned), possibly null.

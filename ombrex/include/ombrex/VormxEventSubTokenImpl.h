@@ -8,12 +8,11 @@
 
 #include "ombrex/OmbrexExport.h"
 #include "ombrex/VormxEventTypes.h"
-#include "ombrex/VormxFactoryAccess.h"
+#include "ombrex/VormxBuild.h"
 #include "vormwerkcore/VormxBaseImpl.h"
 
 class OMBREX_API VormxEventSubTokenImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxEventSubTokenImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   // Detaches from the emitter and expires the token. A second call, or a call after the

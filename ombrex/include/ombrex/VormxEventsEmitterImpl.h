@@ -14,7 +14,7 @@
 #include "ombrex/VormxEventPayloadImpl.h"
 #include "ombrex/VormxEventSubTokenImpl.h"
 #include "ombrex/VormxEventTypes.h"
-#include "ombrex/VormxFactoryAccess.h"
+#include "ombrex/VormxBuild.h"
 #include "ombrex/VormxPublishedEvents.h"
 #include "vormwerkcore/VormxBaseImpl.h"
 
@@ -24,7 +24,6 @@ struct EmitterLiveness;  // how tokens reach their emitter; cleared first by its
 
 class OMBREX_API VormxEventsEmitterImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxEventsEmitterImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   // Empty handle when the token cannot be built (reported).

@@ -201,9 +201,23 @@ class HashTable {
     const value_type* const entries = m_entries.data();
     std::size_t b = _Home(h);
     unsigned info = _Fingerprint(h);
-    // One pass over the run: greater infos are skipped, equal ones compared, and the first
-    // smaller one ends the search. A run is ordered by home, then by falling fingerprint,
-    // so no greater info follows an equal one.
+    // Most keys sit within distance 3 of home: the infos of those four buckets are matched
+    // without branching, and the key is compared in the first bucket whose info equals the
+    // probing info. In a robin-hood run such a bucket is always one the probe would reach.
+    {
+      const Bucket* const near = buckets + b;
+      const unsigned matches = unsigned{near[0].info == info} | (unsigned{near[1].info == info + 16} << 1) |
+                               (unsigned{near[2].info == info + 32} << 2) |
+                               (unsigned{near[3].info == info + 48} << 3);
+      if (matches != 0) [[likely]] {
+        const unsigned distance = static_cast<unsigned>(__builtin_ctz(matches));
+        if (m_equal(EntryTraits::Key(entries[near[distance].index]), key)) [[likely]]
+          return b + distance;
+      }
+    }
+    // Otherwise one pass over the run: greater infos are skipped, equal ones compared, and
+    // the first smaller one ends the search. A run is ordered by home, then by falling
+    // fingerprint, so no greater info follows an equal one.
     for (;;) {
       const Bucket bucket = buckets[b];
       if (bucket.info == info) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ombrex/OmbrexExport.h"
-#include "ombrex/VormxFactoryAccess.h"
+#include "ombrex/VormxBuild.h"
 #include "ombrex/VormxSharedPtr.h"
 #include "ombrex/VormxUniquePtr.h"
 #include "vormwerkcore/VormxAny.h"
@@ -22,7 +22,6 @@ inline constexpr const char* kRefIDMember = "refID";
 
 class OMBREX_API VormxObjectReferenceImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxObjectReferenceImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   VormxObjectRefID GetID() const;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ombrex/OmbrexExport.h"
-#include "ombrex/VormxFactoryAccess.h"
+#include "ombrex/VormxBuild.h"
 #include "ombrex/VormxHash.h"
 #include "ombrex/VormxHashTable.h"
 #include "ombrex/VormxObjectReferenceImpl.h"
@@ -18,7 +18,6 @@ struct VormxReferencesRegistryTestAccess;  // tests reach the private registrati
 
 class OMBREX_API VormxReferencesRegistryImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxReferencesRegistryImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   std::string GetName() const;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ombrex/OmbrexExport.h"
-#include "ombrex/VormxFactoryAccess.h"
+#include "ombrex/VormxBuild.h"
 #include "ombrex/VormxFunction.h"
 #include "ombrex/VormxHashTable.h"
 #include "ombrex/VormxReferencesRegistryImpl.h"
@@ -20,7 +20,6 @@ struct VormxRegistriesManagerTestAccess;  // tests reach the protected registry 
 
 class OMBREX_API VormxRegistriesManagerImpl : public VormxBaseImpl {
   VormxDeclareSingletonClass(VormxRegistriesManagerImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   // Drops the manager's count on the registry of that name, whatever its type.

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "ombrex/OmbrexExport.h"
-#include "ombrex/VormxFactoryAccess.h"
+#include "ombrex/VormxBuild.h"
 #include "ombrex/VormxRemoteFuncExecCtxImpl.h"
 #include "vormwerkcore/VormxBaseImpl.h"
 #include "vormwerkcore/VormxJSON.h"
 
 class OMBREX_API VormxRemoteFuncCallResultImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxRemoteFuncCallResultImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   // The value of a success; the null JSON value for a failure.

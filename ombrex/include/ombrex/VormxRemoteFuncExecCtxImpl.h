@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ombrex/OmbrexExport.h"
-#include "ombrex/VormxFactoryAccess.h"
+#include "ombrex/VormxBuild.h"
 #include "ombrex/VormxFunction.h"
 #include "ombrex/VormxSharedPtr.h"
 #include "ombrex/VormxUniquePtr.h"
@@ -27,7 +27,6 @@ using RemoteFuncResultCallback = Function<void(const VormxRemoteFuncCallResultIm
 
 class OMBREX_API VormxRemoteFuncExecCtxImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxRemoteFuncExecCtxImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   const std::string& GetFunctionName() const;
@@ -55,7 +54,6 @@ class OMBREX_API VormxRemoteFuncExecCtxImpl : public VormxBaseImpl {
 
 class OMBREX_API VormxRemoteFuncExecCtxAsyncImpl : public VormxRemoteFuncExecCtxImpl {
   VormxDeclareClass(VormxRemoteFuncExecCtxAsyncImpl)
-  VORMX_FACTORY_FRIENDS
 
  protected:
   // Empty converters are reported; the context is still built and usable (in the
@@ -69,7 +67,6 @@ class OMBREX_API VormxRemoteFuncExecCtxAsyncImpl : public VormxRemoteFuncExecCtx
 
 class OMBREX_API VormxVLKRemoteFuncExecCtxAsyncImpl : public VormxRemoteFuncExecCtxAsyncImpl {
   VormxDeclareClass(VormxVLKRemoteFuncExecCtxAsyncImpl)
-  VORMX_FACTORY_FRIENDS
 
  protected:
   VormxVLKRemoteFuncExecCtxAsyncImpl(const std::string& functionName, const std::vector<std::string>& calledArguments,

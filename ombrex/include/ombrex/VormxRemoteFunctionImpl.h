@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ombrex/OmbrexExport.h"
-#include "ombrex/VormxFactoryAccess.h"
 #include "ombrex/VormxFunction.h"
 #include "ombrex/VormxRemoteFuncCallResultImpl.h"
 #include "vormwerkcore/VormxArgumentInfo.h"
@@ -25,7 +24,6 @@ inline constexpr const char* kUnderlyingFunctionNotSetText =
 
 class OMBREX_API VormxRemoteFunctionImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxRemoteFunctionImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   // Runs the wrapper unless _PreCallCheck refuses the arguments (then nothing happens).

@@ -10,7 +10,6 @@ VormxDeclareHandles(VormxVLKBaseRemoteObjectImpl);
 
 class OMBREX_API VormxVLKBaseRemoteObjectImpl : public VormxBaseRemoteObjectImpl {
   VormxDeclareClass(VormxVLKBaseRemoteObjectImpl)
-  VORMX_FACTORY_FRIENDS
 
  protected:
   VormxVLKBaseRemoteObjectImpl(const std::string& id, const std::string& secondText, bool flag,

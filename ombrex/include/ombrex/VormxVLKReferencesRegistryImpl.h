@@ -13,7 +13,6 @@ VormxDeclareHandles(VormxVLKReferencesRegistryImpl);
 
 class OMBREX_API VormxVLKReferencesRegistryImpl : public VormxReferencesRegistryImpl {
   VormxDeclareClass(VormxVLKReferencesRegistryImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   // The object's reference: the present one when it is registered already, else a new one.

@@ -16,7 +16,6 @@ VormxDeclareHandles(VormxVLKRegistriesManagerImpl);
 
 class OMBREX_API VormxVLKRegistriesManagerImpl : public VormxBaseImpl {
   VormxDeclareSingletonClass(VormxVLKRegistriesManagerImpl)
-  VORMX_FACTORY_FRIENDS
 
  public:
   static VormxObjectReferenceImpl_sp Register(const std::string& name, VLKBaseUnknown* object);

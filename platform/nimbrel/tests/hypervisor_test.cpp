@@ -295,6 +295,14 @@ TEST_F(NimbrelHypervisor, HandshakesFromForeignOriginsAreRefused) {
             EXPECT_EQ(client.HandshakeStatus(), 403u) << *origin;
         }
     }
+    // Two Origin headers are refused even when both name loopback hosts: a server must not
+    // pick one of them.
+    WsClient twice;
+    EXPECT_TRUE(twice.ConnectWithOrigins("127.0.0.1", port, {"http://localhost", "http://evil.example"}));
+    EXPECT_EQ(twice.HandshakeStatus(), 403u);
+    WsClient twiceLocal;
+    EXPECT_TRUE(twiceLocal.ConnectWithOrigins("127.0.0.1", port, {"http://localhost", "http://127.0.0.1"}));
+    EXPECT_EQ(twiceLocal.HandshakeStatus(), 403u);
     // Only the accepted ones became clients; the refused ones left nothing behind.
     EXPECT_LE(context.GetClientIDs().size(), 3u);
     std::lock_guard lock(library.mutex);

@@ -32,6 +32,14 @@ WsClient::~WsClient() {
 }
 
 beast::error_code WsClient::Connect(const std::string& host, int port, std::optional<std::string> origin) {
+    std::vector<std::string> origins;
+    if (origin) {
+        origins.push_back(*origin);
+    }
+    return ConnectWithOrigins(host, port, origins);
+}
+
+beast::error_code WsClient::ConnectWithOrigins(const std::string& host, int port, std::vector<std::string> origins) {
     beast::error_code result;
     bool done = false;
     auto& tcpStream = beast::get_lowest_layer(ws_);
@@ -49,9 +57,12 @@ beast::error_code WsClient::Connect(const std::string& host, int port, std::opti
     tcpStream.socket().set_option(tcp::no_delay(true), result);
     websocket::stream_base::timeout timeouts{kDeadline, kDeadline, false};
     ws_.set_option(timeouts);
-    if (origin) {
-        ws_.set_option(websocket::stream_base::decorator(
-            [o = *origin](websocket::request_type& req) { req.set(beast::http::field::origin, o); }));
+    if (!origins.empty()) {
+        ws_.set_option(websocket::stream_base::decorator([origins](websocket::request_type& req) {
+            for (const auto& o : origins) {
+                req.insert(beast::http::field::origin, o);
+            }
+        }));
     }
     websocket::response_type response;
     done = false;

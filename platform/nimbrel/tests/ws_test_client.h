@@ -3,6 +3,7 @@
 // a missing frame fails the test instead of hanging it.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/beast/core.hpp>
@@ -19,6 +20,8 @@ public:
     // Connects and handshakes. Returns the error; on a refused handshake HandshakeStatus()
     // holds the HTTP status the server answered.
     boost::beast::error_code Connect(const std::string& host, int port, std::optional<std::string> origin = {});
+    // The same with each text sent as its own Origin header.
+    boost::beast::error_code ConnectWithOrigins(const std::string& host, int port, std::vector<std::string> origins);
     unsigned HandshakeStatus() const { return status_; }
 
     boost::beast::error_code Send(const std::string& text, bool binary = false);

@@ -44,6 +44,10 @@ TEST_F(RqmNodeAndSessions, RemoteEventsReachSubscribedSessionsOnly) {
     EXPECT_EQ(node->GetConnectedClientIDs(), (std::vector<std::string>{listenerID, otherID}));
 
     listener.Send(R"({"type":"subscribe","target":"A1$VORMX$changed"})");
+    // Frames of one session are handled in order: once this answer is back, the subscription
+    // is in force. (Frames of different sessions have no order between them.)
+    listener.Send(R"({"type":"call","id":0,"namespace":"ns","object":"B","function":"sync"})");
+    EXPECT_EQ(listener.ReadJSON()["id"].GetInt(), 0);
     other.Send(R"({"type":"call","id":1,"namespace":"ns","object":"A1","function":"changed","args":{"v":2}})");
     EXPECT_TRUE(other.ReadJSON()["result"].GetBool());  // other is not subscribed: only its answer
 
@@ -54,8 +58,10 @@ TEST_F(RqmNodeAndSessions, RemoteEventsReachSubscribedSessionsOnly) {
     EXPECT_STREQ(event["buffers"]["eventDataBinary"].GetString(), "AQID");
 
     auto records = node->Emitted();
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].receivers, 1u);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].target, "B$VORMX$sync");
+    EXPECT_EQ(records[0].receivers, 0u);
+    EXPECT_EQ(records[1].receivers, 1u);
 }
 
 TEST_F(RqmNodeAndSessions, DataRefreshToEachKeptClientIdAndBroadcast) {

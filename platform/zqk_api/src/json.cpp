@@ -4,34 +4,61 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <iterator>
 
 namespace zqk {
 namespace {
 
-constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+// Full precision: a double written by the writer must read back to the same bits.
+constexpr unsigned kParseFlags =
+    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+
+// A read-only RapidJSON input stream over a view, so the text is parsed in place without
+// a terminated copy. Past the end it reads as NUL, which ends the document.
+class ViewStream {
+public:
+    using Ch = wchar_t;
+    explicit ViewStream(std::wstring_view text) : text_(text) {}
+    Ch Peek() const { return position_ < text_.size() ? text_[position_] : L'\0'; }
+    Ch Take() { return position_ < text_.size() ? text_[position_++] : L'\0'; }
+    std::size_t Tell() const { return position_; }
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    std::size_t PutEnd(Ch*) { return 0; }
+
+private:
+    std::wstring_view text_;
+    std::size_t position_ = 0;
+};
 
 std::string narrowAscii(const char* text) { return text ? std::string(text) : std::string(); }
 
 }  // namespace
 
 void parseJson(std::wstring_view text, JsonDocument& document) {
-    // The reader needs a terminated buffer; a view may not be one.
-    std::wstring copy(text);
-    rapidjson::GenericStringStream<JsonEncoding> stream(copy.c_str());
+    ViewStream stream(text);
     document.ParseStream<kParseFlags, JsonEncoding>(stream);
     if (document.HasParseError()) {
         throw JsonReadError("JSON parse error at offset " + std::to_string(document.GetErrorOffset()) + ": " +
                             narrowAscii(rapidjson::GetParseError_En(document.GetParseError())));
     }
     // An embedded NUL ends the reader early; what follows it must not be ignored silently.
-    if (copy.find(L'\0') != std::wstring::npos) {
+    if (text.find(L'\0') != std::wstring_view::npos) {
         throw JsonReadError("JSON parse error: the text holds a NUL character");
     }
 }
 
 void parseJson(std::wistream& in, JsonDocument& document) {
-    std::wstring text{std::istreambuf_iterator<wchar_t>(in), std::istreambuf_iterator<wchar_t>()};
+    // Read in large blocks: a character-by-character copy costs more than the parse.
+    std::wstring text;
+    constexpr std::streamsize kBlock = 1 << 16;
+    for (;;) {
+        const std::size_t used = text.size();
+        text.resize(used + kBlock);
+        const std::streamsize got = in.rdbuf() ? in.rdbuf()->sgetn(text.data() + used, kBlock) : 0;
+        text.resize(used + static_cast<std::size_t>(got));
+        if (got < kBlock) break;
+    }
     parseJson(text, document);
 }
 

@@ -59,6 +59,10 @@ TEST(FrameEndToEnd, HandshakeCommandsQueuesAndClose) {
         EXPECT_EQ(text->rfind(L"#" + std::to_wstring(i) + L":", 0), 0u);
     }
 
+    // Only the exact close text closes; anything near it is a command like any other.
+    EXPECT_EQ(session.command(L"~~~close~~~ ", kWait), std::wstring(L"unknown:~~~close~~~ "));
+    EXPECT_EQ(session.command(L"~~~CLOSE~~~", kWait), std::wstring(L"unknown:~~~CLOSE~~~"));
+
     session.close();
     expectExit(session, 0);
     const std::string log = e2e::readLog(folder);
@@ -215,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommandLine{"help", {"-h"}, 0, nullptr}, CommandLine{"longHelp", {"--help"}, 0, nullptr},
                       CommandLine{"version", {"--version"}, 0, nullptr},
                       CommandLine{"nothing", {}, 1, "error: "},
-                      CommandLine{"pidInNextArgument", {"-p", "812", "-t=7"}, 1, "error: "},
+                      CommandLine{"pidInNextArgument", {"-p", "812", "-t=7"}, 1,
+                                  "error: Couldn't find delimiter for this argument! for arg Argument: -p (--pid)"},
                       CommandLine{"missingTask", {"-p=812"}, 1, "for arg "},
                       CommandLine{"missingPid", {"-t=7"}, 1, "error: "},
                       CommandLine{"pidNotANumber", {"-p=abc", "-t=7"}, 1, "error: "},
@@ -223,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLine{"unknownFlag", {"-p=812", "-t=7", "-x=1"}, 1, "error: "},
                       CommandLine{"givenTwice", {"-p=812", "-p=813", "-t=7"}, 1, "error: "},
                       CommandLine{"emptyTask", {"-p=812", "-t="}, 1, "error: "},
-                      CommandLine{"taskWithSlash", {"-p=812", "-t=a/b"}, 1, "Task ID must not be empty"},
+                      CommandLine{"taskWithSlash", {"-p=812", "-t=a/b"}, 1,
+                                  "error: Task ID must not be empty nor hold a path separator, \"..\" or NUL "
+                                  "for arg Argument: -t (--task)"},
                       CommandLine{"taskWithBackslash", {"-p=812", "-t=a\\b"}, 1, "Task ID must not be empty"},
                       CommandLine{"taskWithDots", {"-p=812", "--task=.."}, 1, "Task ID must not be empty"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -170,6 +170,8 @@ TEST(WorkerCommands, UnknownTypesAndUnreadableTextsAreAnsweredAndTheLoopGoesOn) 
     expectResult(worker.run(parent::pingCommand()), 1, L"pong", true);
     Log log = worker.close();
     EXPECT_EQ(log.count("Exception was caught: "), 2u);
+    // Unknown types end as finished commands; texts that cannot be read end in the catch.
+    EXPECT_EQ(log.count("Command finished"), 3u);
 }
 
 TEST(WorkerCommands, InfoListsFormatsInWalkOrderAndLeavesOutUnlistedOnes) {
@@ -245,8 +247,13 @@ TEST(WorkerCommands, ConverterOutcomesGiveTheirCodes) {
     EXPECT_NE(log.find("Finding importer for file: C:\\Teile\\bracket.tok"), std::string::npos);
     EXPECT_NE(log.find("Importing file: C:\\Teile\\bracket.tok"), std::string::npos);
     EXPECT_NE(log.find("Cannot find importer for file: drawing.pdf"), std::string::npos);
+    EXPECT_NE(log.find("Finding exporter for file: out.tpsx"), std::string::npos);
     EXPECT_NE(log.find("Exporting file: out.tpsx"), std::string::npos);
+    EXPECT_EQ(log.count("Cannot find importer for file: "), 2u);
+    EXPECT_EQ(log.count("Received command: IMPORT"), 7u);
+    EXPECT_EQ(log.count("Received command: EXPORT"), 2u);
     EXPECT_EQ(log.count("Command has no options."), 2u);
+    EXPECT_EQ(log.count("Command finished"), 9u);
     EXPECT_EQ(log.count("Halvern TESK 3D Modeler started."), 1u);
 }
 
@@ -260,6 +267,12 @@ TEST(WorkerCommands, InterruptionDuringARunGivesCodeFourAndEndsTheWorker) {
     EXPECT_EQ(status->code, 0);
     Result result = parent::readResult(worker.session().objects().res.str());
     expectResult(result, 4, L"Interrupted", false);
+    Log log = worker.close();
+    const std::size_t interrupted = log.find("Command interrupted");
+    ASSERT_NE(interrupted, std::string::npos);
+    EXPECT_LT(log.find("Importing file: long.twait"), interrupted);
+    EXPECT_EQ(log.count("Command finished"), 0u);
+    EXPECT_NE(log.find("Transvoy process finished with status 0", interrupted), std::string::npos);
 }
 
 TEST(WorkerCommands, AModellerThatFailsToStartStartsOnTheNextCommand) {

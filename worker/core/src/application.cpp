@@ -1,9 +1,13 @@
 #include "core/application.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
@@ -234,7 +238,6 @@ bool Application::isParentAlive() const {
 void Application::watchParent() {
     // A failing read is reported once, not on every pass, until the flag reads again.
     bool failureReported = false;
-    auto step = std::chrono::steady_clock::now();
     while (!m_stop.load()) {
         if (!isParentAlive()) {
             info() << "[" << processIdText(os::currentProcessId()) << "] "
@@ -258,8 +261,9 @@ void Application::watchParent() {
             if (!failureReported) error() << "SharedMemoryException: " << e.what();
             failureReported = true;
         }
-        step += std::chrono::milliseconds(kWatchPeriodMs);
-        std::this_thread::sleep_until(step);
+        // The next pass begins the period after this pass's own work has ended, however long
+        // the flag's lock took.
+        std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(kWatchPeriodMs));
     }
 }
 

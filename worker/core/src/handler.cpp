@@ -191,11 +191,13 @@ void Handler::runImportExport(const Command& command, Result& result) {
             result.message = *message;
         }
     }
-    // Lost data is never reported as success.
-    if (const std::size_t lost = s_failedSends.load(); lost != 0 && result.code != eResultError) {
+    // Lost data is never reported as success, and the count is never hidden behind another
+    // message: a converter's own text comes first, the count after it.
+    if (const std::size_t lost = s_failedSends.load(); lost != 0) {
         LogLine(2) << mp::wideToAnsi(lostObjectsMessage(lost));
         result.code = eResultError;
-        result.message = lostObjectsMessage(lost);
+        result.message = result.message.empty() ? lostObjectsMessage(lost)
+                                                : result.message + L"\n" + lostObjectsMessage(lost);
     }
     result.finished = true;
 }

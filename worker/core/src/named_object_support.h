@@ -35,8 +35,8 @@ auto guarded(F&& operation) -> decltype(operation()) {
     }
 }
 
-// The narrow name the library sees; the shared folder is brought up to date first, as the
-// library does on Windows whenever a named object is opened or removed.
+// The narrow name the library sees. The shared folder is brought up to date first, as the
+// library does on platforms where it keeps named objects in that folder.
 inline std::string libraryName(const std::wstring& name) {
     (void)getSharedDirectory();
     return wideToAnsi(name);

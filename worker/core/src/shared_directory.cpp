@@ -67,6 +67,12 @@ std::string getSharedDirectory() {
 }
 
 bool removeSharedObject(const std::wstring& name) {
+    // A removal brings the shared folder up to date as an open does; the object goes even
+    // when that fails.
+    try {
+        (void)getSharedDirectory();
+    } catch (...) {
+    }
     try {
         return boost::interprocess::shared_memory_object::remove(wideToAnsi(name).c_str());
     } catch (...) {

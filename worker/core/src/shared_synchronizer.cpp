@@ -1,5 +1,7 @@
 #include "core/shared_synchronizer.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
@@ -26,10 +28,13 @@ void storeZeros(bip::shared_memory_object& object) {
 
 // Maps the signal; an object smaller than its layout is an error, not a read past its end.
 bip::mapped_region mapSignal(bip::shared_memory_object& object) {
-    bip::mapped_region region(object, bip::read_write);
-    if (region.get_size() < detail::SignalView::kSize)
+    bip::offset_t size = 0;
+    object.get_size(size);
+    if (size < static_cast<bip::offset_t>(detail::SignalView::kSize))
         throw SharedMemoryException(L"Shared synchronizer object is too small");
-    return region;
+    // Only the layout is mapped, with its page filled in at once: every wait and notify maps
+    // afresh, so a later page fault would be paid on every operation.
+    return bip::mapped_region(object, bip::read_write, 0, detail::SignalView::kSize, nullptr, MAP_POPULATE);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include "core/shared_buffer.h"
 #include "core/shared_directory.h"
+#include "test_names.h"
 
 namespace {
 
@@ -87,6 +89,24 @@ TEST_F(SharedDirectory, IsTheBootFolderUnderTheRootAndRemovesEarlierBoots) {
     EXPECT_FALSE(fs::exists(root / "stray-file"));
     // The running boot's folder and its content stay.
     EXPECT_TRUE(fs::exists(fs::path(dir) / "object"));
+}
+
+TEST_F(SharedDirectory, OpeningOrRemovingAnObjectRemovesEarlierBoots) {
+    const fs::path root = m_tmp / ("mp-v27-" + mp::sharedDirectoryUuid());
+    const std::wstring name = core_test::uniqueName(L"dir");
+    fs::create_directories(root / "earlier-boot");
+    {
+        mp::SharedString text;
+        text.create(name);
+        EXPECT_FALSE(fs::exists(root / "earlier-boot"));
+        text.write(std::wstring(L"x"));
+        fs::create_directories(root / "earlier-boot");
+    }  // the owning handle removes its object
+    EXPECT_FALSE(fs::exists(root / "earlier-boot"));
+    fs::create_directories(root / "earlier-boot");
+    mp::removeSharedObject(name);  // nothing left to remove: the folder is still brought up to date
+    EXPECT_FALSE(fs::exists(root / "earlier-boot"));
+    EXPECT_TRUE(fs::is_directory(root / bootId()));
 }
 
 TEST_F(SharedDirectory, IsWhatTheInterProcessLibraryAsksFor) {

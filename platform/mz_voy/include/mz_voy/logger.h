@@ -10,7 +10,8 @@
 
 namespace mz_voy {
 
-// One log sink; writes whole lines, safe to call from several threads.
+// Stands in for the outside library's log sink: writes whole lines, safe to call from several
+// threads. What it records for tests is the log file itself, one flushed line per line.
 class Logger {
 public:
     Logger(int level, const std::string& fileName);
@@ -28,7 +29,8 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// The process-wide logger. Null while logging is off.
+// Stands in for the outside library's process-wide logger holder. Null while logging is off;
+// tests end logging with resetForTesting.
 class LoggerHolder {
 public:
     // Starts logging at that level into that file (appended). A level of 0 or less, or a
@@ -40,8 +42,9 @@ public:
     static void resetForTesting();
 };
 
-// One line in the making: the parts are written into the stream of `begin`, and the line goes
-// to the logger, whole, when the MTLogger is destroyed. Lines of several threads never mix.
+// Stands in for the outside library's line logger. One line in the making: the parts are
+// written into the stream of `begin`, and the line goes to the logger, whole, when the
+// MTLogger is destroyed. Lines of several threads never mix.
 class MTLogger {
 public:
     explicit MTLogger(Logger& logger);

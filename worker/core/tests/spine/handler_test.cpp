@@ -127,6 +127,24 @@ TEST_F(HandlerInProcess, EveryFailedSendOfARunIsCountedIntoTheResult) {
     EXPECT_EQ(handle(importOf(L"x.tthrow")).message, mp::utf8ToWide(probe::kThrowText));
 }
 
+TEST_F(HandlerInProcess, LostSendsAreCountedAfterTheConvertersOwnText) {
+    struct Case {
+        const wchar_t* path;
+        std::wstring firstLine;
+    };
+    const Case cases[] = {
+        {L"x.tlostmsg", std::wstring(probe::kSlowMessage)},
+        {L"x.tlostthrow", mp::utf8ToWide(probe::kThrowText)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(mp::wideToAnsi(c.path));
+        Result result = handle(importOf(c.path));
+        EXPECT_EQ(result.code, eResultError);
+        EXPECT_EQ(result.message, c.firstLine + L"\n3 exchange objects did not reach the parent");
+        EXPECT_TRUE(result.finished);
+    }
+}
+
 TEST_F(HandlerInProcess, SendingNothingOnlyLogs) {
     test::LogCapture log;
     Handler::sendObject(nullptr);

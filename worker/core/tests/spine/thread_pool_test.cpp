@@ -109,8 +109,11 @@ TEST_F(ThreadPoolOnKernelThreads, TasksStartInOrderAndDestructionWaitsForAllOfTh
     }
     EXPECT_EQ(finished.load(), 200);
     ASSERT_EQ(started.size(), 200u);
-    // Tasks are taken oldest first; several threads may overtake each other only slightly.
-    for (std::size_t i = 0; i < started.size(); ++i) EXPECT_LE(std::abs(started[i] - static_cast<int>(i)), 3);
+    // Tasks are taken oldest first. A thread may be held up between taking a task and
+    // recording it, so a task can be recorded late by any amount; but it can never be
+    // recorded ahead of more older tasks than there are other threads holding one.
+    const int holders = static_cast<int>(threads.size());
+    for (std::size_t i = 0; i < started.size(); ++i) EXPECT_LT(started[i], static_cast<int>(i) + holders);
     EXPECT_FALSE(threads.count(std::this_thread::get_id()));
 }
 

@@ -57,7 +57,7 @@ void sendFromPool(const std::wstring& path) {
 FormatList ProbeImporter::formats() const {
     return {std::make_shared<Format>(L"Probe", std::vector<std::wstring>{L"tok", L"tmsg", L"tthrow", L"twait"}),
             nullptr,  // a null format is skipped by the lookup
-            std::make_shared<Format>(L"Probe threads", std::vector<std::wstring>{L"tpool", L"tsend", L"tlost"})};
+            std::make_shared<Format>(L"Probe threads", std::vector<std::wstring>{L"tpool", L"tsend", L"tlost", L"tlostmsg", L"tlostthrow"})};
 }
 
 void ProbeImporter::run(const ImportOptions& options) {
@@ -82,13 +82,15 @@ void ProbeImporter::run(const ImportOptions& options) {
                     L", pool started: " + (teskThreadPoolStarted.load() ? L"yes" : L"no");
     } else if (endsWith(path, L".tsend")) {
         sendFromPool(path);
-    } else if (endsWith(path, L".tlost")) {
+    } else if (endsWith(path, L".tlost") || endsWith(path, L".tlostmsg") || endsWith(path, L".tlostthrow")) {
         for (int sequence = 0; sequence < 3; ++sequence) {
             auto record = std::make_shared<ProbeRecord>();
             record->sequence = sequence;
             record->failWriting = sequence == 1;
             Handler::sendObject(record);
         }
+        if (endsWith(path, L".tlostmsg")) m_message = kSlowMessage;
+        if (endsWith(path, L".tlostthrow")) throw std::runtime_error(kThrowText);
     }
 }
 

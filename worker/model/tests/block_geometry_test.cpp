@@ -1,0 +1,182 @@
+// Block geometry through a named shared-memory buffer: saved by one process, restored by
+// another, and removed by whoever owns it.
+#include "record_filler.h"
+#include "tesk/kernel_file.h"
+#include "tesk/test_builder.h"
+#include "tesk/test_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace zqk {
+namespace {
+
+class BlockGeometryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_modeller.ok());
+        tesk::testing::reset();
+    }
+    void TearDown() override {
+        tesk::testing::reset();
+        api_del_entity_list(m_made);
+    }
+
+    // Two boxes of different sizes, the second one placed apart.
+    ENTITY_LIST makeBoxes() {
+        ENTITY_LIST list;
+        list.add(tesk::testing::makeBox(2.0));
+        list.add(tesk::testing::makeBox(0.5, QOBposition(10, 0, 0)));
+        return keep(list);
+    }
+    // Entities the test made or restored go at its end.
+    const ENTITY_LIST& keep(const ENTITY_LIST& list) {
+        m_made.add(list);
+        return list;
+    }
+    static std::vector<unsigned char> savedBytes(const ENTITY_LIST& list) {
+        std::vector<unsigned char> bytes;
+        EXPECT_TRUE(api_save_entity_list_to_buffer(list, bytes).ok());
+        return bytes;
+    }
+
+private:
+    tesk::testing::ModellerScope m_modeller;
+    ENTITY_LIST m_made;
+};
+
+TEST_F(BlockGeometryTest, AnotherProcessRestoresEqualGeometryAndRemovesTheBuffer) {
+    const ENTITY_LIST boxes = makeBoxes();
+    const std::vector<unsigned char> expected = savedBytes(boxes);
+    std::wstring text;
+    std::wstring bufferName;
+    {
+        auto geometry = std::make_shared<ExcBlockGeometry>();
+        geometry->setBlockId(77);
+        ASSERT_TRUE(geometry->setGeometry(boxes, true));
+        bufferName = geometry->bufferName();
+        text = testing::envelopeText(geometry);  // hands the buffer over
+    }
+    // The sender's object is gone; the buffer waits for the receiver.
+    ASSERT_TRUE(ExcBlockGeometry::bufferExists(bufferName));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 10;
+        {
+            auto received = std::dynamic_pointer_cast<ExcBlockGeometry>(testing::readEnvelope(text, true));
+            if (received && received->isLoaded() && received->blockId() == 77) {
+                received->own(true);
+                ENTITY_LIST restored;
+                if (received->getGeometry(restored) && restored.count() == 2) {
+                    std::vector<unsigned char> bytes;
+                    status = api_save_entity_list_to_buffer(restored, bytes).ok() && bytes == expected ? 0 : 12;
+                } else {
+                    status = 11;
+                }
+            }
+        }
+        _exit(status);  // the owning object is gone before the exit
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(ExcBlockGeometry::bufferExists(bufferName)) << "the receiver owned and removed it";
+}
+
+TEST_F(BlockGeometryTest, OwnershipDecidesWhoRemovesTheBuffer) {
+    const ENTITY_LIST boxes = makeBoxes();
+    const struct {
+        const char* what;
+        bool handOver;
+        bool written;
+        bool removedWithCreator;
+    } cases[] = {
+        {"kept by its creator", false, true, true},
+        {"handed over but never sent", true, false, true},
+        {"handed over and sent", true, true, false},
+    };
+    for (const auto& c : cases) {
+        std::wstring name;
+        {
+            auto geometry = std::make_shared<ExcBlockGeometry>();
+            ASSERT_TRUE(geometry->setGeometry(boxes, c.handOver));
+            name = geometry->bufferName();
+            auto copy = geometry->clone();  // copies share the buffer; the last one decides
+            if (c.written) testing::envelopeText(geometry);
+            geometry.reset();
+            EXPECT_TRUE(ExcBlockGeometry::bufferExists(name)) << c.what;
+        }
+        EXPECT_EQ(ExcBlockGeometry::bufferExists(name), !c.removedWithCreator) << c.what;
+        if (ExcBlockGeometry::bufferExists(name)) {
+            // What a receiver does: take it over; it goes with the receiver's object.
+            auto receiver = std::make_shared<ExcBlockGeometry>();
+            receiver->setBufferName(name);
+            receiver->own(true);
+            EXPECT_TRUE(receiver->owns());
+        }
+        EXPECT_FALSE(ExcBlockGeometry::bufferExists(name)) << c.what;
+    }
+}
+
+TEST_F(BlockGeometryTest, SameProcessRoundTripAndRepeatedReads) {
+    const ENTITY_LIST boxes = makeBoxes();
+    auto geometry = std::make_shared<ExcBlockGeometry>();
+    ASSERT_TRUE(geometry->setGeometry(boxes, false));
+    EXPECT_TRUE(geometry->isLoaded());
+    for (int i = 0; i < 2; ++i) {
+        ENTITY_LIST restored;
+        ASSERT_TRUE(geometry->getGeometry(restored));
+        keep(restored);
+        EXPECT_EQ(savedBytes(restored), savedBytes(boxes));
+    }
+}
+
+TEST_F(BlockGeometryTest, FailedSaveAnswersFalseAndNamesNoBuffer) {
+    auto geometry = std::make_shared<ExcBlockGeometry>();
+    ASSERT_TRUE(geometry->setGeometry(makeBoxes(), false));
+    tesk::testing::failCall("api_save_entity_list_to_buffer");
+    EXPECT_FALSE(geometry->setGeometry(makeBoxes(), true));
+    EXPECT_TRUE(geometry->bufferName().empty());
+    EXPECT_EQ(geometry->bufferSize(), 0u);
+    ENTITY_LIST restored;
+    EXPECT_FALSE(geometry->getGeometry(restored));
+    EXPECT_EQ(restored.count(), 0);
+}
+
+// What a receiver is told can be wrong: a missing buffer, a size that does not match, a
+// name of a foreign form. None of them is read, and a foreign name is never removed.
+TEST_F(BlockGeometryTest, BadBufferReferencesAreRefused) {
+    auto sender = std::make_shared<ExcBlockGeometry>();
+    ASSERT_TRUE(sender->setGeometry(makeBoxes(), false));
+    const struct {
+        const char* what;
+        std::wstring name;
+        std::uint64_t size;
+    } cases[] = {
+        {"missing buffer", L"zqk-geo-0-missing", sender->bufferSize()},
+        {"size mismatch", sender->bufferName(), sender->bufferSize() + 1},
+        {"foreign name", L"../zqk-geo-1", sender->bufferSize()},
+        {"empty name", L"", 0},
+    };
+    for (const auto& c : cases) {
+        auto receiver = std::make_shared<ExcBlockGeometry>();
+        receiver->setBufferName(c.name);
+        receiver->setBufferSize(c.size);
+        EXPECT_FALSE(receiver->load()) << c.what;
+        EXPECT_FALSE(receiver->isLoaded()) << c.what;
+        ENTITY_LIST restored;
+        EXPECT_FALSE(receiver->getGeometry(restored)) << c.what;
+        EXPECT_EQ(restored.count(), 0) << c.what;
+    }
+    EXPECT_TRUE(ExcBlockGeometry::bufferExists(sender->bufferName()));
+}
+
+}  // namespace
+}  // namespace zqk
