@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "nimbrel/JOStream.h"
@@ -44,7 +45,12 @@ VormxCommunicationManagerImpl::~VormxCommunicationManagerImpl() {
   // A WebSocket call may be running on the hypervisor's dispatch thread and use the node:
   // refuse new calls and stop the hypervisor (which waits for that call) before the node goes.
   if (m_callsGate) m_callsGate->Close();
-  if (m_hypervisor) m_hypervisor->Stop();
+  if (m_hypervisor && m_hypervisor->Stop() != NB::Status::Ok && m_hypervisor->IsRunning()) {
+    // Destroyed from inside a WebSocket call: the hypervisor can stop only once that call
+    // has returned, so another thread stops and frees it then.
+    std::thread([hypervisor = std::shared_ptr<NB::Hypervisor>(std::move(m_hypervisor))] { hypervisor->Stop(); })
+        .detach();
+  }
   m_commands.reset();
   m_node = nullptr;
   m_hypervisor.reset();

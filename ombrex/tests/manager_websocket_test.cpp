@@ -268,4 +268,28 @@ TEST_F(ManagerOverWebSocket, DestructionUnderTheLockWaitsForTheRunningCall) {
   }
 }
 
+TEST_F(ManagerOverWebSocket, CallThatDestroysTheManagerIsAnsweredAndThePortIsFreedAfterIt) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
+    Access::AddRemoteFunctionLib("Lib", "shutdown", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback,
+                                                                    const VormxJSONObject&) {
+      DestroyManager();  // on the dispatch thread, inside the call
+      callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(!Manager::IsInitialized())));
+    }));
+  }
+  WsClient client;
+  Connect(client);
+  ASSERT_FALSE(client.Send(R"({"type":"call","id":1,"library":"Lib","function":"shutdown"})"));
+  std::string frame;
+  if (!client.Read(frame)) {
+    EXPECT_EQ(frame, R"({"type":"result","id":1,"ok":true,"result":true})");
+  }
+  // The hypervisor stops on its own once the call has returned.
+  for (int i = 0; i < 1000 && nbtest::ProcessHoldsPort(port); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_FALSE(nbtest::ProcessHoldsPort(port));
+  std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
+  EXPECT_FALSE(Manager::IsInitialized());
+}
+
 }  // namespace
