@@ -3,10 +3,12 @@
 // emitter first, then the registries manager, then the framework-object registries manager.
 // The communication manager's holder belongs before these, so that it goes last.
 #include "ombrex/VormxBuild.h"
+#include "ombrex/VormxCommunicationManagerImpl.h"
 #include "ombrex/VormxGlobalEventsEmitter.h"
 #include "ombrex/VormxRegistriesManagerImpl.h"
 #include "ombrex/VormxVLKRegistriesManagerImpl.h"
 
+VormxCommunicationManagerImpl_up VormxCommunicationManagerImpl::_upInstance;
 VormxVLKRegistriesManagerImpl_up VormxVLKRegistriesManagerImpl::_upInstance;
 VormxRegistriesManagerImpl_up VormxRegistriesManagerImpl::_upInstance;
 
@@ -15,3 +17,4 @@ VormxEventsEmitterImpl_up g_upEventsEmitter(Vormx::BuildPtr<VormxEventsEmitterIm
 }  // namespace
 
 VormxEventsEmitterImpl_up& Vormx::GlobalEventsEmitterHolder() noexcept { return g_upEventsEmitter; }
+VormxEventsEmitterImpl_up& VormxCommunicationManagerImpl::_upEventsEmitter = g_upEventsEmitter;
