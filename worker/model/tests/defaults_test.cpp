@@ -14,7 +14,7 @@ std::wstring jsonOf(const IJsonObject& record) {
 }
 
 TEST(DefaultsTest, NonZeroDefaults) {
-    EXPECT_EQ(std::make_shared<ExcProgress>()->maximum(), 100);
+    EXPECT_EQ(std::make_shared<ExcProgress>()->progressMax(), 100);
     EXPECT_EQ(std::make_shared<ExcProgress>()->progress(), 0);
     EXPECT_EQ(std::make_shared<ExcFullSubentPath>()->subentType(), ExcFullSubentPath::ESubentType::Body);
     EXPECT_EQ(static_cast<std::uint16_t>(ExcFullSubentPath().subentType()), 98);

@@ -117,7 +117,7 @@ TEST(EnvelopeInputTest, UnknownMembersAreIgnored) {
     auto progress = std::dynamic_pointer_cast<ExcProgress>(object);
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->progress(), 40);
-    EXPECT_EQ(progress->maximum(), 100);
+    EXPECT_EQ(progress->progressMax(), 100);
 }
 
 // Read directly (not from an envelope), a record skips what it cannot take and keeps the rest.
@@ -128,7 +128,7 @@ TEST(EnvelopeInputTest, DirectReadingSkipsWrongMembers) {
     parseJson(L"{\"progress\":\"x\",\"maximum\":250,\"stage\":7}", document);
     progress.readObject(document);
     EXPECT_EQ(progress.progress(), 0);
-    EXPECT_EQ(progress.maximum(), 250);
+    EXPECT_EQ(progress.progressMax(), 250);
     EXPECT_EQ(progress.stage(), L"kept");
 }
 

@@ -103,6 +103,21 @@ TEST(RoundTripValuesTest, StructureFieldsArriveInTheirPlaces) {
     EXPECT_FALSE(ref.color().hasAlpha());
 }
 
+// A progress report as the importers build it: value, maximum and stage text each arrive
+// in their own field.
+TEST(RoundTripValuesTest, ProgressReportArrivesWhole) {
+    auto progress = std::make_shared<ExcProgress>();
+    progress->setProgress(37);
+    progress->setProgressMax(250);
+    progress->setStage(L"Importing parts");
+
+    auto copy = std::dynamic_pointer_cast<ExcProgress>(testing::readEnvelope(testing::envelopeText(progress), false));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->progress(), 37);
+    EXPECT_EQ(copy->progressMax(), 250);
+    EXPECT_EQ(copy->stage(), L"Importing parts");
+}
+
 TEST(RoundTripValuesTest, PatternKeepsItsKindThroughTheEnvelope) {
     auto data = std::make_shared<ExcBlockMechanicalData>();
     auto mfg = std::make_shared<ExcMfgData>();

@@ -10,7 +10,7 @@ namespace zqk {
 class ExcProgress : public IExchangeObject {
 #define ZQK_FIELDS(F)                                       \
     F(std::int32_t, m_progress, progress, setProgress, L"progress") \
-    F(std::int32_t, m_maximum, maximum, setMaximum, L"maximum")     \
+    F(std::int32_t, m_maximum, progressMax, setProgressMax, L"maximum") \
     F(std::wstring, m_stage, stage, setStage, L"stage")
     ZQK_EXC_OBJECT_FIELDS(ExcProgress, false, ZQK_FIELDS)
 #undef ZQK_FIELDS
