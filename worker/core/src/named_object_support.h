@@ -4,7 +4,12 @@
 #include <string>
 #include <utility>
 
+#include <cstddef>
+#include <cstring>
+
 #include <boost/interprocess/exceptions.hpp>
+#include <boost/interprocess/mapped_region.hpp>
+#include <boost/interprocess/shared_memory_object.hpp>
 #include <boost/interprocess/permissions.hpp>
 
 #include "core/encoding.h"
@@ -15,6 +20,13 @@ namespace mp::detail {
 
 // Objects and queues this process creates are open to their owner only.
 inline boost::interprocess::permissions ownerOnly() { return boost::interprocess::permissions(0600); }
+
+// Gives a fresh (or empty) object its layout's size, all bytes zero.
+inline void storeZeros(boost::interprocess::shared_memory_object& object, std::size_t size) {
+    object.truncate(static_cast<boost::interprocess::offset_t>(size));
+    boost::interprocess::mapped_region region(object, boost::interprocess::read_write);
+    std::memset(region.get_address(), 0, size);
+}
 
 // Runs one operation on a named object; a failure of the inter-process library (or of the
 // system below it) becomes an mp::SharedMemoryException with the library's text.

@@ -18,12 +18,6 @@ namespace {
 constexpr const wchar_t* kEmptyName = L"Shared variable name mustn't be empty";
 constexpr const wchar_t* kNotInitialized = L"Shared variable was not initialized";
 
-void storeZeros(bip::shared_memory_object& object) {
-    object.truncate(detail::FlagView::kSize);
-    bip::mapped_region region(object, bip::read_write);
-    std::memset(region.get_address(), 0, detail::FlagView::kSize);
-}
-
 bip::mapped_region mapFlag(bip::shared_memory_object& object) {
     bip::mapped_region region(object, bip::read_write);
     if (region.get_size() < detail::FlagView::kSize)
@@ -44,7 +38,7 @@ void SharedAtomicVariable<bool>::open(const std::wstring& name) {
             bip::open_or_create, detail::libraryName(name).c_str(), bip::read_write, detail::ownerOnly());
         bip::offset_t size = 0;
         opened->get_size(size);
-        if (size == 0) storeZeros(*opened);
+        if (size == 0) detail::storeZeros(*opened, detail::FlagView::kSize);
         return opened;
     });
     close();
@@ -58,7 +52,7 @@ void SharedAtomicVariable<bool>::create(const std::wstring& name) {
     auto object = detail::guarded([&] {
         auto created = std::make_unique<bip::shared_memory_object>(
             bip::create_only, detail::libraryName(name).c_str(), bip::read_write, detail::ownerOnly());
-        storeZeros(*created);
+        detail::storeZeros(*created, detail::FlagView::kSize);
         return created;
     });
     close();

@@ -20,12 +20,6 @@ namespace {
 constexpr const wchar_t* kEmptyName = L"Shared synchronizer name mustn't be empty";
 constexpr const wchar_t* kNotInitialized = L"SharedSynchronizer was not initialized";
 
-void storeZeros(bip::shared_memory_object& object) {
-    object.truncate(detail::SignalView::kSize);
-    bip::mapped_region region(object, bip::read_write);
-    std::memset(region.get_address(), 0, detail::SignalView::kSize);
-}
-
 // Maps the signal; an object smaller than its layout is an error, not a read past its end.
 bip::mapped_region mapSignal(bip::shared_memory_object& object) {
     bip::offset_t size = 0;
@@ -50,7 +44,7 @@ void SharedSynchronizer::open(const std::wstring& name) {
             bip::open_or_create, detail::libraryName(name).c_str(), bip::read_write, detail::ownerOnly());
         bip::offset_t size = 0;
         opened->get_size(size);
-        if (size == 0) storeZeros(*opened);
+        if (size == 0) detail::storeZeros(*opened, detail::SignalView::kSize);
         return opened;
     });
     close();
@@ -64,7 +58,7 @@ void SharedSynchronizer::create(const std::wstring& name) {
     auto object = detail::guarded([&] {
         auto created = std::make_unique<bip::shared_memory_object>(
             bip::create_only, detail::libraryName(name).c_str(), bip::read_write, detail::ownerOnly());
-        storeZeros(*created);
+        detail::storeZeros(*created, detail::SignalView::kSize);
         return created;
     });
     close();

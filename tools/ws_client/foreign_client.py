@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Drives the communication manager demo server with the Debian 'websockets' client: call,
-failed call, event, foreign Origin refused; the server exits 0 only when its port is free
-after the manager was destroyed."""
+"""Drives a WebSocket demo server with the Debian 'websockets' client: call, failed call,
+event, foreign Origin refused; the server exits 0 only when its port is free after it stopped.
+
+Usage: foreign_client.py SERVER [SERVER ARGUMENTS...]"""
 import asyncio
 import json
 import subprocess
@@ -64,7 +65,7 @@ async def session(port):
 
 
 def main():
-    server = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    server = subprocess.Popen(sys.argv[1:], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     try:
         line = server.stdout.readline().split()
         if len(line) != 2 or line[0] != "port":
