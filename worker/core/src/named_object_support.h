@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the named-object handles (not part of the public interface).
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -52,6 +53,33 @@ auto guarded(F&& operation) -> decltype(operation()) {
 inline std::string libraryName(const std::wstring& name) {
     (void)getSharedDirectory();
     return wideToAnsi(name);
+}
+
+// Opens a fixed-layout object (signal or flag) the parent made, or makes it when it is not
+// there yet; an object without a size gets its zeroed layout.
+inline std::unique_ptr<boost::interprocess::shared_memory_object> openLayoutObject(const std::wstring& name,
+                                                                                   std::size_t layoutSize) {
+    namespace bip = boost::interprocess;
+    return guarded([&] {
+        auto opened = std::make_unique<bip::shared_memory_object>(bip::open_or_create, libraryName(name).c_str(),
+                                                                  bip::read_write, ownerOnly());
+        bip::offset_t size = 0;
+        opened->get_size(size);
+        if (size == 0) storeZeros(*opened, layoutSize);
+        return opened;
+    });
+}
+
+// Makes a new fixed-layout object with its zeroed layout; fails when the name is taken.
+inline std::unique_ptr<boost::interprocess::shared_memory_object> createLayoutObject(const std::wstring& name,
+                                                                                     std::size_t layoutSize) {
+    namespace bip = boost::interprocess;
+    return guarded([&] {
+        auto created = std::make_unique<bip::shared_memory_object>(bip::create_only, libraryName(name).c_str(),
+                                                                   bip::read_write, ownerOnly());
+        storeZeros(*created, layoutSize);
+        return created;
+    });
 }
 
 }  // namespace mp::detail

@@ -33,14 +33,7 @@ SharedAtomicVariable<bool>::~SharedAtomicVariable() { close(); }
 
 void SharedAtomicVariable<bool>::open(const std::wstring& name) {
     if (name.empty()) throw SharedMemoryException(kEmptyName);
-    auto object = detail::guarded([&] {
-        auto opened = std::make_unique<bip::shared_memory_object>(
-            bip::open_or_create, detail::libraryName(name).c_str(), bip::read_write, detail::ownerOnly());
-        bip::offset_t size = 0;
-        opened->get_size(size);
-        if (size == 0) detail::storeZeros(*opened, detail::FlagView::kSize);
-        return opened;
-    });
+    auto object = detail::openLayoutObject(name, detail::FlagView::kSize);
     close();
     m_object = std::move(object);
     m_owned = false;
@@ -49,12 +42,7 @@ void SharedAtomicVariable<bool>::open(const std::wstring& name) {
 
 void SharedAtomicVariable<bool>::create(const std::wstring& name) {
     if (name.empty()) throw SharedMemoryException(kEmptyName);
-    auto object = detail::guarded([&] {
-        auto created = std::make_unique<bip::shared_memory_object>(
-            bip::create_only, detail::libraryName(name).c_str(), bip::read_write, detail::ownerOnly());
-        detail::storeZeros(*created, detail::FlagView::kSize);
-        return created;
-    });
+    auto object = detail::createLayoutObject(name, detail::FlagView::kSize);
     close();
     m_object = std::move(object);
     m_owned = true;

@@ -39,14 +39,7 @@ SharedSynchronizer::~SharedSynchronizer() { close(); }
 
 void SharedSynchronizer::open(const std::wstring& name) {
     if (name.empty()) throw SharedMemoryException(kEmptyName);
-    auto object = detail::guarded([&] {
-        auto opened = std::make_unique<bip::shared_memory_object>(
-            bip::open_or_create, detail::libraryName(name).c_str(), bip::read_write, detail::ownerOnly());
-        bip::offset_t size = 0;
-        opened->get_size(size);
-        if (size == 0) detail::storeZeros(*opened, detail::SignalView::kSize);
-        return opened;
-    });
+    auto object = detail::openLayoutObject(name, detail::SignalView::kSize);
     close();
     m_object = std::move(object);
     m_owned = false;
@@ -55,12 +48,7 @@ void SharedSynchronizer::open(const std::wstring& name) {
 
 void SharedSynchronizer::create(const std::wstring& name) {
     if (name.empty()) throw SharedMemoryException(kEmptyName);
-    auto object = detail::guarded([&] {
-        auto created = std::make_unique<bip::shared_memory_object>(
-            bip::create_only, detail::libraryName(name).c_str(), bip::read_write, detail::ownerOnly());
-        detail::storeZeros(*created, detail::SignalView::kSize);
-        return created;
-    });
+    auto object = detail::createLayoutObject(name, detail::SignalView::kSize);
     close();
     m_object = std::move(object);
     m_owned = true;
