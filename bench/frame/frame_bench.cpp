@@ -24,10 +24,11 @@
 #include <boost/interprocess/sync/spin/condition.hpp>
 #include <boost/interprocess/sync/spin/mutex.hpp>
 
-#include "core/encoding.h"
-#include "core/message_queue.h"
-#include "core/shared_atomic_variable.h"
-#include "core/shared_synchronizer.h"
+#include "core/frame/encoding.h"
+#include "core/frame/message_queue.h"
+#include "core/frame/shared_atomic_variable.h"
+#include "core/frame/shared_synchronizer.h"
+#include "core/frame/testing/test_names.h"
 
 // ---- heap accounting per side ------------------------------------------------------------
 
@@ -72,11 +73,7 @@ namespace bip = boost::interprocess;
 using SpinMutex = bip::ipcdetail::spin_mutex;
 using SpinCondition = bip::ipcdetail::spin_condition;
 
-std::wstring uniqueName(const char* label) {
-    static std::atomic<int> counter{0};
-    return mp::utf8ToWide(std::string("zqkbench-") + label + "-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(counter++));
-}
+std::wstring uniqueName(const char* label) { return mp::testing::uniqueName(mp::utf8ToWide(label)); }
 
 // ---- signal round trip ---------------------------------------------------------------------
 // The peer runs in a child process, as the parent and the worker do: two threads of one

@@ -6,6 +6,7 @@
 //   *_per_text_byte: over the text's in-process size (4 bytes a character);
 //   *_per_wire_byte: over its size as UTF-16 on the queue (2 bytes a character).
 #include "model/exchange_model.h"
+#include "zqk_api/testing/envelope_text.h"
 #include "tesk/kernel_file.h"
 #include "tesk/test_builder.h"
 
@@ -62,20 +63,9 @@ std::shared_ptr<ExcBlockVisualization> makeVisualization(double megachars) {
     return visualization;
 }
 
-std::wstring envelopeText(const std::shared_ptr<IExchangeObject>& object) {
-    ExchangeObjectWrapper wrapper;
-    wrapper.set(object);
-    std::wostringstream out;
-    wrapper.writeObject(out);
-    return std::move(out).str();
-}
+using zqk::testing::envelopeText;
 
-std::shared_ptr<IExchangeObject> readEnvelope(const std::wstring& text) {
-    ExchangeObjectWrapper wrapper;
-    std::wistringstream in(text);
-    wrapper.readObject(in);
-    return wrapper.get();
-}
+std::shared_ptr<IExchangeObject> readEnvelope(const std::wstring& text) { return zqk::testing::readEnvelope(text, false); }
 
 struct Fixture {
     std::shared_ptr<ExcBlockVisualization> record;

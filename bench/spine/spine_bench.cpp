@@ -23,9 +23,9 @@
 #include <boost/interprocess/sync/spin/condition.hpp>
 #include <boost/interprocess/sync/spin/mutex.hpp>
 
-#include "core/encoding.h"
-#include "core/engine_module.h"
-#include "core/thread_pool.h"
+#include "core/frame/encoding.h"
+#include "core/spine/engine_module.h"
+#include "core/spine/thread_pool.h"
 #include "parent/worker_client.h"
 
 namespace {

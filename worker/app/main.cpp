@@ -1,6 +1,6 @@
 // The exchange worker: one process per exchange task of its parent.
-#include "core/handler.h"
-#include "core/process_entry.h"
+#include "core/spine/handler.h"
+#include "core/frame/process_entry.h"
 
 int main(int argc, char** argv) {
     zqk::Handler& handler = zqk::Handler::instance();

@@ -1,6 +1,7 @@
 // Envelope texts from outside: reading never crashes, and faults come out as JsonReadError.
 // A text that was read whole writes out and reads back to the same text.
-#include "model/exchange_model.h"
+#include "zqk_api/exc/records.h"
+#include "zqk_api/testing/envelope_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,20 +12,10 @@
 namespace {
 
 std::shared_ptr<zqk::IExchangeObject> read(const std::wstring& text, bool delayed) {
-    zqk::ExchangeObjectWrapper wrapper;
-    wrapper.setDelayedLoading(delayed);
-    std::wistringstream in(text);
-    wrapper.readObject(in);
-    return wrapper.get();
+    return zqk::testing::readEnvelope(text, delayed);
 }
 
-std::wstring write(const std::shared_ptr<zqk::IExchangeObject>& object) {
-    zqk::ExchangeObjectWrapper wrapper;
-    wrapper.set(object);
-    std::wostringstream out;
-    wrapper.writeObject(out);
-    return out.str();
-}
+std::wstring write(const std::shared_ptr<zqk::IExchangeObject>& object) { return zqk::testing::envelopeText(object); }
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
 #include "zqk_api/command.h"
 #include "zqk_api/exchange_object_wrapper.h"
 #include "zqk_api/result.h"

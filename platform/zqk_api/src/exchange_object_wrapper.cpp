@@ -1,6 +1,6 @@
 #include "zqk_api/exchange_object_wrapper.h"
 
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
 #include "zqk_api/exchange_object_factory.h"
 
 #include <stdexcept>

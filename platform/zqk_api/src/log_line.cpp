@@ -1,6 +1,6 @@
 #include "zqk_api/log_line.h"
 
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
 
 namespace zqk {
 

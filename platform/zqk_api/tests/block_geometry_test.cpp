@@ -1,6 +1,10 @@
 // Block geometry through a named shared-memory buffer: saved by one process, restored by
 // another, and removed by whoever owns it.
-#include "record_filler.h"
+#include "zqk_api/exc/records.h"
+#include "zqk_api/exchange_object_factory.h"
+#include "zqk_api/exchange_object_wrapper.h"
+#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/testing/record_filler.h"
 #include "tesk/kernel_file.h"
 #include "tesk/test_builder.h"
 #include "tesk/test_hooks.h"

@@ -1,7 +1,11 @@
 // Converters send exchange objects from several pool threads at once: envelopes written and
 // read on many threads, first uses of the records' field tables racing, and geometry
 // buffers made side by side.
-#include "record_filler.h"
+#include "zqk_api/exc/records.h"
+#include "zqk_api/exchange_object_factory.h"
+#include "zqk_api/exchange_object_wrapper.h"
+#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/testing/record_filler.h"
 #include "tesk/kernel_file.h"
 #include "tesk/test_builder.h"
 

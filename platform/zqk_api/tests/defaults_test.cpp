@@ -1,6 +1,8 @@
 // What a freshly made record holds: zeros, empty texts and lists, null links, false flags,
 // and the few values that differ from these.
-#include "model/exchange_model.h"
+#include "zqk_api/exc/records.h"
+#include "zqk_api/exchange_object_factory.h"
+#include "zqk_api/exchange_object_wrapper.h"
 
 #include <gtest/gtest.h>
 

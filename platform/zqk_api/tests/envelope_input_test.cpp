@@ -1,6 +1,10 @@
 // Envelope texts from outside that are not what the records expect: each gives a clear
 // JsonReadError, and no record that took part of the text is handed out.
-#include "record_filler.h"
+#include "zqk_api/exc/records.h"
+#include "zqk_api/exchange_object_factory.h"
+#include "zqk_api/exchange_object_wrapper.h"
+#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/testing/record_filler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "test_records.h"
 #include "zqk_api/exchange_object_factory.h"
 #include "zqk_api/exchange_object_wrapper.h"
+#include "zqk_api/testing/envelope_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,8 @@ namespace {
 using test::EagerRecord;
 using test::ProbeRecord;
 
-std::wstring envelopeText(const std::shared_ptr<IExchangeObject>& object) {
-    ExchangeObjectWrapper wrapper;
-    wrapper.set(object);
-    std::wostringstream out;
-    wrapper.writeObject(out);
-    return out.str();
-}
-
-std::shared_ptr<IExchangeObject> readEnvelope(const std::wstring& text, bool delayed) {
-    ExchangeObjectWrapper wrapper;
-    wrapper.setDelayedLoading(delayed);
-    std::wistringstream in(text);
-    wrapper.readObject(in);
-    return wrapper.get();
-}
+using testing::envelopeText;
+using testing::readEnvelope;
 
 std::shared_ptr<ProbeRecord> probe(std::wstring label, int count) {
     auto record = std::make_shared<ProbeRecord>();
@@ -104,7 +92,7 @@ TEST_P(EnvelopeReadErrors, RaiseAndKeepTheWrappersObject) {
     std::wistringstream in(GetParam().text);
     try {
         wrapper.readObject(in);
-        FAIL() << "no error for " << testing::PrintToString(std::wstring(GetParam().text));
+        FAIL() << "no error for " << ::testing::PrintToString(std::wstring(GetParam().text));
     } catch (const JsonReadError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().errorPart), std::string::npos) << error.what();
     }

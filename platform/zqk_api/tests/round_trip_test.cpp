@@ -1,6 +1,10 @@
 // Every exchange class the envelope factory knows goes through the envelope text and comes
 // back with the same content, all fields set to non-default values.
-#include "record_filler.h"
+#include "zqk_api/exc/records.h"
+#include "zqk_api/exchange_object_factory.h"
+#include "zqk_api/exchange_object_wrapper.h"
+#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/testing/record_filler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // The JSON forms of the vector, hole-feature and unit-component templates, with the lines
 // their readers log for values of the wrong type.
-#include "log_capture.h"
-#include "model/exchange_model.h"
+#include "mz_voy/testing/log_capture.h"
+#include "zqk_api/exc/records.h"
+#include "zqk_api/exchange_object_factory.h"
+#include "zqk_api/exchange_object_wrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@ std::wstring jsonOf(const IJsonObject& record) {
     return toJsonText(document);
 }
 
-using TemplateJsonTest = testing::LogCapture;
+using TemplateJsonTest = mz_voy::testing::LoggedTest;
 
 constexpr const char* kVectorLine = "Exchange vector/point (2D/3D) object should have a JSON array type.";
 constexpr const char* kHoleLine = "ExcMfgFeatureHoleType object should have a JSON object type.";

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
 #include "parent/worker_client.h"
 
 namespace {

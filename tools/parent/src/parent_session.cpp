@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include "core/encoding.h"
-#include "core/exceptions.h"
-#include "core/sha256.h"
+#include "core/frame/encoding.h"
+#include "core/frame/exceptions.h"
+#include "core/frame/task_protocol.h"
 
 namespace parent {
 
@@ -25,7 +25,7 @@ void ParentSession::start() {
     std::vector<std::string> args = {"-p=" + std::to_string(*m_options.parentPid), "-t=" + mp::wideToAnsi(m_options.taskId)};
     args.insert(args.end(), process.arguments.begin(), process.arguments.end());
     process.arguments = std::move(args);
-    process.environment.emplace("MZ_VOY_HANDSHAKE_SUFFIX", m_options.handshakeSuffix);
+    process.environment.emplace(mp::task_protocol::kHandshakeSuffixVariable, m_options.handshakeSuffix);
     m_process.emplace(WorkerProcess::start(process));
 }
 
@@ -45,7 +45,7 @@ std::optional<std::wstring> ParentSession::readChallenge(std::chrono::millisecon
 }
 
 std::wstring ParentSession::digestFor(const std::wstring& challenge) const {
-    return mp::utf8ToWide(mp::sha256(mp::wideToAnsi(challenge) + m_options.handshakeSuffix));
+    return mp::task_protocol::handshakeAnswer(challenge, mp::utf8ToWide(m_options.handshakeSuffix));
 }
 
 Verdict ParentSession::answer(const std::wstring& text, std::chrono::milliseconds timeout) {
@@ -53,8 +53,8 @@ Verdict ParentSession::answer(const std::wstring& text, std::chrono::millisecond
     m_objects->cmdSync.notify();
     if (!waitForResultSignal(timeout)) return Verdict::NoVerdict;
     const std::wstring verdict = m_objects->res.str();
-    if (verdict == L"good") return Verdict::Good;
-    if (verdict == L"failed") return Verdict::Failed;
+    if (verdict == mp::task_protocol::kVerdictGood) return Verdict::Good;
+    if (verdict == mp::task_protocol::kVerdictFailed) return Verdict::Failed;
     return Verdict::NoVerdict;
 }
 

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
 
 namespace parent {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "core/shared_directory.h"
+#include "core/frame/shared_directory.h"
 #include "e2e_support.h"
 
 namespace {
@@ -373,7 +373,7 @@ TEST_P(FrameDeadParent, WorkerAbortsAndLogsTheLine) {
         std::this_thread::sleep_for(5ms);
     }
     ASSERT_TRUE(std::filesystem::exists(pidFile));
-    const pid_t workerPid = std::stoi(e2e::readFile(pidFile));
+    const pid_t workerPid = std::stoi(mp::testing::readFile(pidFile));
     auto worker = parent::WorkerProcess::adopt(workerPid);
 
     const auto killed = std::chrono::steady_clock::now();

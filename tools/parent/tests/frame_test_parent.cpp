@@ -7,7 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
+#include "core/frame/task_protocol.h"
 #include "parent/parent_session.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     parent::SessionOptions options;
     options.workerProgram = argv[1];
     options.taskId = mp::utf8ToWide(argv[2]);
-    options.handshakeSuffix = std::getenv("MZ_VOY_HANDSHAKE_SUFFIX") ? std::getenv("MZ_VOY_HANDSHAKE_SUFFIX") : "";
+    options.handshakeSuffix = std::getenv(mp::task_protocol::kHandshakeSuffixVariable) ? std::getenv(mp::task_protocol::kHandshakeSuffixVariable) : "";
     options.process.workingDirectory = argv[4];
     options.process.environment["MZ_VOY_LOG_LEVEL"] = "5";
     parent::ParentSession session(options);

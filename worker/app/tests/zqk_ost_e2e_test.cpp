@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
+#include "core/frame/testing/test_folder.h"
+#include "core/frame/testing/test_names.h"
 #include "parent/worker_client.h"
 #include "probe_converters.h"
 #include "probe_record.h"
@@ -38,27 +40,6 @@ int poolThreads() {
     return std::max(1, std::min(3, spare));
 }
 bool machineHasSpareThreads() { return std::thread::hardware_concurrency() >= 2; }
-
-std::filesystem::path testFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    auto dir = std::filesystem::temp_directory_path() / ("zqk-ost-e2e-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-std::wstring uniqueTask() {
-    static std::atomic<int> counter{0};
-    return mp::utf8ToWide("ost" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Lines of the log in order, and where a line with a text stands.
 struct Log {
@@ -84,10 +65,10 @@ class Worker {
 public:
     explicit Worker(std::map<std::string, std::optional<std::string>> environment = {},
                     const char* program = ZQK_OST_PROBE) {
-        m_folder = testFolder();
+        m_folder = mp::testing::testFolder("zqk-ost-e2e");
         parent::SessionOptions options;
         options.workerProgram = program;
-        options.taskId = uniqueTask();
+        options.taskId = mp::testing::uniqueName(L"ost");
         options.handshakeSuffix = "0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c4b5a69788796a5b4c3d2e1f0";
         options.process.workingDirectory = m_folder.string();
         options.process.outputFile = (m_folder / "output.txt").string();
@@ -121,7 +102,7 @@ public:
         m_session->close();
         auto status = m_session->waitForExit(kWait);
         EXPECT_TRUE(status && status->exited && status->code == 0);
-        return Log(readFile(m_folder / "zqk_ost.log"));
+        return Log(mp::testing::readFile(m_folder / "zqk_ost.log"));
     }
 
 private:

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ostrel/connect/result.h"
 #include "ostrel/quarn/system_init.h"
 #include "ostrel/quarn/tesk_error.h"
 #include "ostrel/test_hooks.h"
@@ -43,21 +42,6 @@ TEST_F(SystemInitGuard, FailsTheNthConstructionOnDemand) {
     { QOBOstTeskSystemInitGuard third; }
     EXPECT_EQ(ostrel::testing::callCount("QOBOstTeskSystemInitGuard"), 3u);
     EXPECT_EQ(ostrel::testing::liveSystemInitGuards(), 0u);
-}
-
-TEST(OlderApiResult, MergingKeepsTheFirstFailureAndTheHigherCriticity) {
-    QOBIResult merged;
-    EXPECT_TRUE(merged.IsSuccess());
-    EXPECT_FALSE(merged.IsDeterminedFailure());
-    merged &= QOBIResult();
-    EXPECT_TRUE(merged.IsSuccess());
-    merged &= QOBIResult(QOBIResult::kCodeBoxTooBig, "first", QOBIResult::kCriticityCritical);
-    merged &= QOBIResult(QOBIResult::kCodeFailed, "second", QOBIResult::kCriticityFatal);
-    EXPECT_FALSE(merged.IsSuccess());
-    EXPECT_TRUE(merged.IsDeterminedFailure());
-    EXPECT_EQ(merged.GetErrorCode(), QOBIResult::kCodeBoxTooBig);
-    EXPECT_STREQ(merged.GetMessage(), "first");
-    EXPECT_EQ(merged.GetCriticity(), QOBIResult::kCriticityFatal);
 }
 
 TEST(EngineText, ToWCharStopsAtTheFirstNul) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/serializable.h"
+#include "core/frame/serializable.h"
 #include "zqk_api/exchange_object.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/serializable.h"
+#include "core/frame/serializable.h"
 #include "zqk_api/command_types.h"
 #include "zqk_api/json.h"
 

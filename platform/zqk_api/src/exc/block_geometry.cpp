@@ -1,6 +1,6 @@
 #include "zqk_api/exc/block_geometry.h"
 
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
 #include "tesk/kernel_file.h"
 #include "zqk_api/log_line.h"
 

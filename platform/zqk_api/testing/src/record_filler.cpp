@@ -1,4 +1,7 @@
-#include "record_filler.h"
+#include "zqk_api/testing/record_filler.h"
+
+#include "zqk_api/exc/records.h"
+#include "zqk_api/exchange_object_factory.h"
 
 #include <sstream>
 #include <type_traits>
@@ -180,22 +183,6 @@ std::vector<std::wstring> filledClassNames() {
     std::vector<std::wstring> names;
     for (const auto& [name, make] : makers()) names.push_back(name);
     return names;
-}
-
-std::wstring envelopeText(const std::shared_ptr<IExchangeObject>& object) {
-    ExchangeObjectWrapper wrapper;
-    wrapper.set(object);
-    std::wostringstream out;
-    wrapper.writeObject(out);
-    return out.str();
-}
-
-std::shared_ptr<IExchangeObject> readEnvelope(const std::wstring& text, bool delayedLoading) {
-    ExchangeObjectWrapper wrapper;
-    wrapper.setDelayedLoading(delayedLoading);
-    std::wistringstream in(text);
-    wrapper.readObject(in);
-    return wrapper.get();
 }
 
 }  // namespace zqk::testing

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "core/frame/task_protocol.h"
 #include "parent/task_objects.h"
 #include "parent/worker_process.h"
 
@@ -33,7 +34,7 @@ enum class Verdict { Good, Failed, NoVerdict };
 
 class ParentSession {
 public:
-    static constexpr const wchar_t* kCloseText = L"~~~close~~~";
+    static constexpr const wchar_t* kCloseText = mp::task_protocol::kCloseText;
 
     // Creates the task's objects (nothing is started yet).
     explicit ParentSession(SessionOptions options);

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/message_queue.h"
-#include "core/shared_atomic_variable.h"
-#include "core/shared_buffer.h"
-#include "core/shared_synchronizer.h"
+#include "core/frame/message_queue.h"
+#include "core/frame/shared_atomic_variable.h"
+#include "core/frame/shared_buffer.h"
+#include "core/frame/shared_synchronizer.h"
 
 namespace parent {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/encoding.h"
-#include "core/exceptions.h"
-#include "core/queue_header.h"
+#include "core/frame/encoding.h"
+#include "core/frame/exceptions.h"
+#include "core/frame/queue_header.h"
 #include "os/process.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,4 +1,4 @@
-#include "core/application.h"
+#include "core/frame/application.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,9 +13,9 @@
 #include <boost/uuid/uuid_io.hpp>
 #include <tclap/CmdLine.h>
 
-#include "core/encoding.h"
-#include "core/exceptions.h"
-#include "core/sha256.h"
+#include "core/frame/encoding.h"
+#include "core/frame/exceptions.h"
+#include "core/frame/task_protocol.h"
 #include "os/process.h"
 
 namespace mp {
@@ -25,7 +25,6 @@ std::atomic<Application*> Application::s_instance{nullptr};
 namespace {
 
 constexpr const wchar_t* kNoApplication = L"IHandler was not initialized correctly";
-constexpr const wchar_t* kCloseText = L"~~~close~~~";
 
 Application& runningApplication() {
     Application* application = Application::s_instance.load();
@@ -37,10 +36,6 @@ std::string processIdText(std::uint32_t pid) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08x", pid);
     return text;
-}
-
-bool isHexDigit(wchar_t c) {
-    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
 }
 
 // A digest is never written to the log in the clear; its length is enough to tell a wrong
@@ -98,7 +93,7 @@ Application::Line Application::error() {
 }
 
 Application::Application(int argc, char** argv, ILoggerFactory* loggerFactory) : m_loggerFactory(loggerFactory) {
-    if (const char* suffix = std::getenv(kHandshakeSuffixVariable)) m_handshakeSuffix = utf8ToWide(suffix);
+    if (const char* suffix = std::getenv(task_protocol::kHandshakeSuffixVariable)) m_handshakeSuffix = utf8ToWide(suffix);
     Application::parse(argc, argv);
     s_instance.store(this);
 }
@@ -151,25 +146,26 @@ bool Application::init() {
         error() << "Failed to parse command line arguments.";
         return false;
     }
-    const std::wstring base = std::to_wstring(m_parentPid) + L"-" + m_taskId;
+    namespace protocol = task_protocol;
+    const std::wstring base = protocol::baseName(m_parentPid, m_taskId);
     const auto announce = [this](const char* prefix, const std::wstring& name) {
         info() << prefix << "\"" << name << "\"... ";
     };
     try {
-        announce("Initialization SharedBuffer<char> with name = ", base + L"-cmd");
-        m_cmd.open(base + L"-cmd");
-        announce("Initialization SharedSynchronizer with name = ", base + L"-cmd-sync");
-        m_cmdSync.open(base + L"-cmd-sync");
-        announce("Initialization SharedBuffer<char> with name = ", base + L"-res");
-        m_res.open(base + L"-res");
-        announce("Initialization SharedSynchronizer with name = ", base + L"-res-sync");
-        m_resSync.open(base + L"-res-sync");
-        announce("Initialization MessageQueue with name = ", base + L"-in");
-        m_in.open(base + L"-in");
-        announce("Initialization MessageQueue with name = ", base + L"-out");
-        m_out.open(base + L"-out");
-        announce("Initialization SharedVariable<bool> with name = ", base + L"-interruption");
-        m_interruption.open(base + L"-interruption");
+        announce("Initialization SharedBuffer<char> with name = ", base + protocol::kCommandSuffix);
+        m_cmd.open(base + protocol::kCommandSuffix);
+        announce("Initialization SharedSynchronizer with name = ", base + protocol::kCommandSignalSuffix);
+        m_cmdSync.open(base + protocol::kCommandSignalSuffix);
+        announce("Initialization SharedBuffer<char> with name = ", base + protocol::kResultSuffix);
+        m_res.open(base + protocol::kResultSuffix);
+        announce("Initialization SharedSynchronizer with name = ", base + protocol::kResultSignalSuffix);
+        m_resSync.open(base + protocol::kResultSignalSuffix);
+        announce("Initialization MessageQueue with name = ", base + protocol::kInQueueSuffix);
+        m_in.open(base + protocol::kInQueueSuffix);
+        announce("Initialization MessageQueue with name = ", base + protocol::kOutQueueSuffix);
+        m_out.open(base + protocol::kOutQueueSuffix);
+        announce("Initialization SharedVariable<bool> with name = ", base + protocol::kInterruptionSuffix);
+        m_interruption.open(base + protocol::kInterruptionSuffix);
     } catch (const SharedMemoryException& e) {
         error() << "SharedMemoryException: " << e.what();
         return false;
@@ -178,9 +174,9 @@ bool Application::init() {
 }
 
 bool Application::authorize() {
-    if (m_handshakeSuffix.size() != 64 ||
-        !std::all_of(m_handshakeSuffix.begin(), m_handshakeSuffix.end(), isHexDigit)) {
-        error() << "Handshake suffix is missing or not 64 hexadecimal digits: set " << kHandshakeSuffixVariable;
+    if (!task_protocol::isHandshakeSuffix(m_handshakeSuffix)) {
+        error() << "Handshake suffix is missing or not 64 hexadecimal digits: set "
+                << task_protocol::kHandshakeSuffixVariable;
         error() << "Failed to authorize parent process";
         return false;
     }
@@ -190,7 +186,7 @@ bool Application::authorize() {
         info() << "Authorization string: " << challenge;
         m_res.write(challenge);
         m_resSync.notify();
-        const std::wstring expected = utf8ToWide(mp::sha256(wideToAnsi(challenge + m_handshakeSuffix)));
+        const std::wstring expected = task_protocol::handshakeAnswer(challenge, m_handshakeSuffix);
         info() << "Worker hash string: " << masked(expected);
         if (!m_cmdSync.wait(kHandshakeTimeoutMs)) {
             error() << "Failed to authorize in 10 seconds";
@@ -199,12 +195,12 @@ bool Application::authorize() {
         const std::wstring answer = m_cmd.str();
         info() << "Parent hash string: " << masked(answer);
         if (sameText(answer, expected)) {
-            m_res.write(std::wstring(L"good"));
+            m_res.write(std::wstring(task_protocol::kVerdictGood));
             m_resSync.notify();
             info() << "Authorization good";
             return true;
         }
-        m_res.write(std::wstring(L"failed"));
+        m_res.write(std::wstring(task_protocol::kVerdictFailed));
         m_resSync.notify();
         error() << "Authorization failed";
         error() << "Failed to authorize parent process";
@@ -274,7 +270,7 @@ int Application::commandLoopWith(const ProcessFunction& process) {
             if (!m_cmdSync.wait(kCommandWaitMs)) continue;
             std::wstring command = m_cmd.str();
             info() << "Received command: " << command;
-            if (command == kCloseText) {
+            if (command == task_protocol::kCloseText) {
                 info() << "Closing...";
                 return 0;
             }

@@ -1,4 +1,4 @@
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "core/exceptions.h"
+#include "core/frame/exceptions.h"
 
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
 
 namespace mp {
 

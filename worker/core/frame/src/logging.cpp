@@ -1,10 +1,10 @@
-#include "core/logging.h"
+#include "core/frame/logging.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 
-#include "core/process_entry.h"
+#include "core/frame/process_entry.h"
 
 namespace zqk {
 namespace {

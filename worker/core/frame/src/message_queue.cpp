@@ -1,12 +1,12 @@
-#include "core/message_queue.h"
+#include "core/frame/message_queue.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
-#include "core/encoding.h"
-#include "core/queue_header.h"
+#include "core/frame/encoding.h"
+#include "core/frame/queue_header.h"
 #include "named_object_support.h"
 #include "vector_clones.h"
 

@@ -13,9 +13,9 @@
 #include <boost/interprocess/shared_memory_object.hpp>
 #include <boost/interprocess/permissions.hpp>
 
-#include "core/encoding.h"
-#include "core/exceptions.h"
-#include "core/shared_directory.h"
+#include "core/frame/encoding.h"
+#include "core/frame/exceptions.h"
+#include "core/frame/shared_directory.h"
 
 namespace mp::detail {
 

@@ -1,8 +1,8 @@
-#include "core/queue_header.h"
+#include "core/frame/queue_header.h"
 
 #include <climits>
 
-#include "core/exceptions.h"
+#include "core/frame/exceptions.h"
 
 namespace mp {
 namespace {

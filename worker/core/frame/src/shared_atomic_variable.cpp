@@ -1,4 +1,4 @@
-#include "core/shared_atomic_variable.h"
+#include "core/frame/shared_atomic_variable.h"
 
 #include <cstring>
 

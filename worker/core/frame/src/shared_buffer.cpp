@@ -1,4 +1,4 @@
-#include "core/shared_buffer.h"
+#include "core/frame/shared_buffer.h"
 
 #include <bit>
 #include <cstdint>
@@ -6,7 +6,8 @@
 
 #include <boost/interprocess/mapped_region.hpp>
 
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
+#include "core/frame/task_protocol.h"
 #include "named_object_support.h"
 
 namespace mp {
@@ -16,7 +17,7 @@ static_assert(std::endian::native == std::endian::little, "the layouts are littl
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 8;
+constexpr std::size_t kHeaderBytes = task_protocol::kStringHeaderBytes;
 constexpr const wchar_t* kEmptyName = L"Shared variable name mustn't be empty";
 constexpr const wchar_t* kNotInitialized = L"Shared buffer was not initialized";
 

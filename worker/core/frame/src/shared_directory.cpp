@@ -1,4 +1,4 @@
-#include "core/shared_directory.h"
+#include "core/frame/shared_directory.h"
 
 #include <sys/stat.h>
 
@@ -13,8 +13,8 @@
 #include <boost/uuid/string_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
-#include "core/encoding.h"
-#include "core/exceptions.h"
+#include "core/frame/encoding.h"
+#include "core/frame/exceptions.h"
 #include "os/paths.h"
 
 namespace mp {

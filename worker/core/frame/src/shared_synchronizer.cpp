@@ -1,4 +1,4 @@
-#include "core/shared_synchronizer.h"
+#include "core/frame/shared_synchronizer.h"
 
 #include <sys/mman.h>
 

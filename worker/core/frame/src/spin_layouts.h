@@ -7,6 +7,8 @@
 #include <boost/interprocess/sync/spin/condition.hpp>
 #include <boost/interprocess/sync/spin/mutex.hpp>
 
+#include "core/frame/task_protocol.h"
+
 namespace mp::detail {
 
 using SpinMutex = boost::interprocess::ipcdetail::spin_mutex;
@@ -17,7 +19,7 @@ static_assert(sizeof(SpinCondition) == 12, "the spin condition takes 12 bytes of
 
 // Signal: signalled byte, 3 reserved, spin mutex at 4, spin condition at 8; 20 bytes.
 struct SignalView {
-    static constexpr std::size_t kSize = 20;
+    static constexpr std::size_t kSize = task_protocol::kSignalBytes;
     explicit SignalView(void* base) : bytes(static_cast<unsigned char*>(base)) {}
     unsigned char& signalled() const { return bytes[0]; }
     SpinMutex& mutex() const { return *reinterpret_cast<SpinMutex*>(bytes + 4); }
@@ -27,7 +29,7 @@ struct SignalView {
 
 // Flag: value byte, 3 reserved, spin mutex at 4; 8 bytes.
 struct FlagView {
-    static constexpr std::size_t kSize = 8;
+    static constexpr std::size_t kSize = task_protocol::kFlagBytes;
     explicit FlagView(void* base) : bytes(static_cast<unsigned char*>(base)) {}
     unsigned char& value() const { return bytes[0]; }
     SpinMutex& mutex() const { return *reinterpret_cast<SpinMutex*>(bytes + 4); }

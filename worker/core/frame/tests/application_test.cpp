@@ -7,16 +7,18 @@
 #include <fstream>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/application.h"
-#include "core/encoding.h"
-#include "core/exceptions.h"
-#include "core/interruption.h"
-#include "core/shared_directory.h"
+#include "core/frame/application.h"
+#include "core/frame/encoding.h"
+#include "core/frame/exceptions.h"
+#include "core/frame/interruption.h"
+#include "core/frame/logging.h"
+#include "core/frame/shared_directory.h"
+#include "core/frame/testing/test_names.h"
+#include "mz_voy/testing/log_capture.h"
 #include "os/process.h"
-#include "recording_logger.h"
-#include "test_names.h"
 
 namespace {
 
@@ -30,12 +32,13 @@ struct AppFixture {
         argv.push_back(nullptr);
     }
     std::unique_ptr<mp::Application> make() {
-        return std::make_unique<mp::Application>(static_cast<int>(argv.size() - 1), argv.data(), &logs);
+        return std::make_unique<mp::Application>(static_cast<int>(argv.size() - 1), argv.data(), &factory);
     }
     std::string task;
     std::vector<std::string> args;
     std::vector<char*> argv;
-    core_test::RecordingLoggerFactory logs;
+    mz_voy::testing::LogCapture logs;
+    zqk::LoggerFactory factory;
 };
 
 // The seven objects of a task, made the way the parent makes them.
@@ -95,7 +98,7 @@ TEST(Application, ParseWritesItsDetailLines) {
 
 TEST(Application, InitOpensTheSevenObjectsInOrder) {
     const std::uint32_t pid = 4000000 + static_cast<std::uint32_t>(::getpid() % 100000);
-    const std::wstring task = core_test::uniqueName(L"init");
+    const std::wstring task = mp::testing::uniqueName(L"init");
     ParentObjects objects(pid, task);
     AppFixture fixture(pid, task);
     auto app = fixture.make();
@@ -125,7 +128,7 @@ TEST(Application, InitOpensTheSevenObjectsInOrder) {
 
 TEST(Application, InitFailsWhenAQueueIsMissing) {
     const std::uint32_t pid = 4100000 + static_cast<std::uint32_t>(::getpid() % 100000);
-    const std::wstring task = core_test::uniqueName(L"noqueue");
+    const std::wstring task = mp::testing::uniqueName(L"noqueue");
     ParentObjects objects(pid, task, false);
     AppFixture fixture(pid, task);
     auto app = fixture.make();
@@ -195,17 +198,23 @@ TEST_F(FakeProc, MissingOrUnreadableParentIsGone) {
 }
 
 TEST_F(FakeProc, WatchAbortsWhenTheParentIsGone) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::wstring task = core_test::uniqueName(L"watchdead");
+    // A forked child appends to this process's log, where its last line is looked for.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const std::wstring task = mp::testing::uniqueName(L"watchdead");
     constexpr std::uint32_t kParent = 4444;
     writeStat(kParent, 'Z', 10);
+    mz_voy::testing::LogCapture log;
     EXPECT_DEATH(
         {
             AppFixture fixture(kParent, task);
             auto app = fixture.make();
             app->watchParent();
         },
-        "\\] Parent process was terminated\\. Terminating\\.\\.\\.");
+        "");
+    const auto lines = log.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().level, 5);
+    EXPECT_THAT(lines.back().text, ::testing::HasSubstr("] Parent process was terminated. Terminating..."));
 }
 
 // The application with its objects open and its own process as the parent (same start time:
@@ -214,7 +223,7 @@ class Watch : public ::testing::Test {
 protected:
     Watch()
         : m_pid(os::currentProcessId()),
-          m_task(core_test::uniqueName(L"watch")),
+          m_task(mp::testing::uniqueName(L"watch")),
           m_objects(m_pid, m_task),
           m_fixture(m_pid, m_task),
           m_app(m_fixture.make()) {}

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/encoding.h"
-#include "core/exceptions.h"
+#include "core/frame/encoding.h"
+#include "core/frame/exceptions.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "core/exceptions.h"
-#include "core/interruption.h"
-#include "core/process_entry.h"
-#include "core/serializable.h"
+#include "core/frame/exceptions.h"
+#include "core/frame/interruption.h"
+#include "core/frame/process_entry.h"
+#include "core/frame/serializable.h"
 
 namespace {
 

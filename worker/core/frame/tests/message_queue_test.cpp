@@ -8,10 +8,10 @@
 #include <boost/interprocess/ipc/message_queue.hpp>
 #include <gtest/gtest.h>
 
-#include "core/encoding.h"
-#include "core/exceptions.h"
-#include "core/message_queue.h"
-#include "test_names.h"
+#include "core/frame/encoding.h"
+#include "core/frame/exceptions.h"
+#include "core/frame/message_queue.h"
+#include "core/frame/testing/test_names.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr std::size_t kM = kSlotBytes / 2;
 // A queue created by the "parent" and a second handle opened on it, as the worker has.
 struct QueuePair {
     QueuePair(std::size_t count = 512, std::size_t bytes = kSlotBytes) {
-        owner.create(core_test::uniqueName(L"mq"), count, bytes);
+        owner.create(mp::testing::uniqueName(L"mq"), count, bytes);
         worker.open(owner.name());
     }
     mp::MessageQueue owner;
@@ -214,7 +214,7 @@ TEST(MessageQueue, SendersOnSeveralThreadsNeverInterleave) {
 TEST(MessageQueue, OpenRejectsQueuesThatCannotCarryAHeader) {
     namespace bip = boost::interprocess;
     for (std::size_t bytes : {std::size_t(0), std::size_t(2), std::size_t(39)}) {
-        const std::wstring name = core_test::uniqueName(L"tiny");
+        const std::wstring name = mp::testing::uniqueName(L"tiny");
         bip::message_queue raw(bip::create_only, mp::wideToAnsi(name).c_str(), 4, bytes);
         mp::MessageQueue queue;
         EXPECT_THROW(queue.open(name), mp::SharedMemoryException) << bytes;
@@ -225,7 +225,7 @@ TEST(MessageQueue, OpenRejectsQueuesThatCannotCarryAHeader) {
 
 TEST(MessageQueue, MissingQueueAndClosedHandleRaise) {
     mp::MessageQueue queue;
-    EXPECT_THROW(queue.open(core_test::uniqueName(L"absent")), mp::SharedMemoryException);
+    EXPECT_THROW(queue.open(mp::testing::uniqueName(L"absent")), mp::SharedMemoryException);
     try {
         queue.open(L"");
         ADD_FAILURE();
@@ -252,7 +252,7 @@ TEST(MessageQueue, PartLongerThanTheSlotIsRefused) {
 
 TEST(MessageQueue, ReceivesIntoTheWholeMaximumSizeOfAnOddSizedQueue) {
     namespace bip = boost::interprocess;
-    const std::wstring name = core_test::uniqueName(L"odd");
+    const std::wstring name = mp::testing::uniqueName(L"odd");
     bip::message_queue raw(bip::create_only, mp::wideToAnsi(name).c_str(), 4, 41);
     mp::MessageQueue queue;
     queue.open(name);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/sha256.h"
+#include "core/frame/sha256.h"
 
 namespace {
 

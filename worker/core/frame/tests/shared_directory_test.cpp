@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include "core/shared_buffer.h"
-#include "core/shared_directory.h"
-#include "test_names.h"
+#include "core/frame/shared_buffer.h"
+#include "core/frame/shared_directory.h"
+#include "core/frame/testing/test_names.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST_F(SharedDirectory, IsTheBootFolderUnderTheRootAndRemovesEarlierBoots) {
 
 TEST_F(SharedDirectory, OpeningOrRemovingAnObjectRemovesEarlierBoots) {
     const fs::path root = m_tmp / ("mp-v27-" + mp::sharedDirectoryUuid());
-    const std::wstring name = core_test::uniqueName(L"dir");
+    const std::wstring name = mp::testing::uniqueName(L"dir");
     fs::create_directories(root / "earlier-boot");
     {
         mp::SharedString text;

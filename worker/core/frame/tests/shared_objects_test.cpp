@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/encoding.h"
-#include "core/exceptions.h"
-#include "core/shared_atomic_variable.h"
-#include "core/shared_buffer.h"
-#include "core/shared_directory.h"
-#include "core/shared_synchronizer.h"
-#include "test_names.h"
+#include "core/frame/encoding.h"
+#include "core/frame/exceptions.h"
+#include "core/frame/shared_atomic_variable.h"
+#include "core/frame/shared_buffer.h"
+#include "core/frame/shared_directory.h"
+#include "core/frame/shared_synchronizer.h"
+#include "core/frame/testing/test_names.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void overwrite(const std::wstring& name, const std::string& hex) {
 
 TEST(SharedString, LayoutIsCountThenUtf16LittleEndian) {
     mp::SharedString text;
-    text.create(core_test::uniqueName(L"str"));
+    text.create(mp::testing::uniqueName(L"str"));
     EXPECT_EQ(dump(text.name()), "8 0000000000000000");
     // 'A', e-acute, and a character beyond the BMP (a surrogate pair): 4 units.
     text.write(std::wstring(L"A\u00e9\U0001D11E"));
@@ -66,7 +66,7 @@ class SharedStringRead : public ::testing::TestWithParam<RawString> {};
 
 TEST_P(SharedStringRead, TakesOnlyWhatTheSizeHolds) {
     mp::SharedString text;
-    text.create(core_test::uniqueName(L"raw"));
+    text.create(mp::testing::uniqueName(L"raw"));
     overwrite(text.name(), GetParam().hex);
     EXPECT_EQ(text.read(), GetParam().expected);
 }
@@ -83,14 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SharedString, UnpairedSurrogateFromTheParentBecomesReplacement) {
     mp::SharedString text;
-    text.create(core_test::uniqueName(L"surrogate"));
+    text.create(mp::testing::uniqueName(L"surrogate"));
     overwrite(text.name(), "0300000000000000" "4100" "00d8" "4200");
     EXPECT_EQ(text.str(), L"A\uFFFDB");
 }
 
 TEST(SharedSynchronizer, LayoutIsSignalledByteThenSpinMutexAndCondition) {
     mp::SharedSynchronizer signal;
-    signal.create(core_test::uniqueName(L"sig"));
+    signal.create(mp::testing::uniqueName(L"sig"));
     const std::string zeros = "20 " + std::string(40, '0');
     EXPECT_EQ(dump(signal.name()), zeros);
     signal.notify();
@@ -101,7 +101,7 @@ TEST(SharedSynchronizer, LayoutIsSignalledByteThenSpinMutexAndCondition) {
 }
 
 TEST(SharedSynchronizer, NotifyWakesEveryWaiter) {
-    const std::wstring name = core_test::uniqueName(L"wake");
+    const std::wstring name = mp::testing::uniqueName(L"wake");
     mp::SharedSynchronizer owner;
     owner.create(name);
     mp::SharedSynchronizer first, second;
@@ -125,7 +125,7 @@ TEST(SharedSynchronizer, NotifyWakesEveryWaiter) {
 
 TEST(SharedSynchronizer, WaitWithZeroBlocksUntilNotified) {
     mp::SharedSynchronizer signal;
-    signal.create(core_test::uniqueName(L"block"));
+    signal.create(mp::testing::uniqueName(L"block"));
     std::atomic<bool> returned{false};
     std::thread waiter([&] {
         mp::SharedSynchronizer mine;
@@ -141,7 +141,7 @@ TEST(SharedSynchronizer, WaitWithZeroBlocksUntilNotified) {
 
 TEST(SharedAtomicVariable, LayoutIsValueByteThenSpinMutex) {
     mp::SharedAtomicVariable<bool> flag;
-    flag.create(core_test::uniqueName(L"flag"));
+    flag.create(mp::testing::uniqueName(L"flag"));
     EXPECT_EQ(dump(flag.name()), "8 0000000000000000");
     EXPECT_FALSE(flag.get());
     overwrite(flag.name(), "0100000000000000");
@@ -154,7 +154,7 @@ TEST(SharedAtomicVariable, LayoutIsValueByteThenSpinMutex) {
 
 TEST(SharedAtomicVariable, LockHeldByADeadProcessBoundsTheRead) {
     mp::SharedAtomicVariable<bool> flag;
-    flag.create(core_test::uniqueName(L"stuck"));
+    flag.create(mp::testing::uniqueName(L"stuck"));
     overwrite(flag.name(), "0100000001000000");  // value true, spin mutex taken and never released
     EXPECT_EQ(flag.tryGet(20), std::nullopt);
     overwrite(flag.name(), "0100000000000000");
@@ -165,9 +165,9 @@ TEST(SharedObjects, OpeningCreatesMissingObjectsWithZeroContentOwnerOnly) {
     mp::SharedString text;
     mp::SharedSynchronizer signal;
     mp::SharedAtomicVariable<bool> flag;
-    const std::wstring textName = core_test::uniqueName(L"opens");
-    const std::wstring signalName = core_test::uniqueName(L"opensig");
-    const std::wstring flagName = core_test::uniqueName(L"opensflag");
+    const std::wstring textName = mp::testing::uniqueName(L"opens");
+    const std::wstring signalName = mp::testing::uniqueName(L"opensig");
+    const std::wstring flagName = mp::testing::uniqueName(L"opensflag");
     text.open(textName);
     signal.open(signalName);
     flag.open(flagName);
@@ -190,7 +190,7 @@ TEST(SharedObjects, OpeningCreatesMissingObjectsWithZeroContentOwnerOnly) {
 }
 
 TEST(SharedObjects, OwningHandleRemovesItsObjectOnClose) {
-    const std::wstring name = core_test::uniqueName(L"owned");
+    const std::wstring name = mp::testing::uniqueName(L"owned");
     {
         mp::SharedString text;
         text.create(name);
@@ -200,7 +200,7 @@ TEST(SharedObjects, OwningHandleRemovesItsObjectOnClose) {
 }
 
 TEST(SharedObjects, NameOutsideTheCodePageGetsTheDefaultCharacter) {
-    const std::wstring name = core_test::uniqueName(L"x") + L"\xD800y";
+    const std::wstring name = mp::testing::uniqueName(L"x") + L"\xD800y";
     mp::SharedString text;
     text.create(name);
     text.write(std::wstring(L"q"));

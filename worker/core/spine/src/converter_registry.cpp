@@ -1,4 +1,4 @@
-#include "core/converter_registry.h"
+#include "core/spine/converter_registry.h"
 
 namespace zqk {
 

@@ -1,6 +1,6 @@
-#include "core/engine_module.h"
+#include "core/spine/engine_module.h"
 
-#include "core/encoding.h"
+#include "core/frame/encoding.h"
 #include "ostrel/connect/result.h"
 #include "ostrel/quarn/system_init.h"
 #include "ostrel/quarn/tesk_error.h"

@@ -1,6 +1,6 @@
-#include "core/thread_pool.h"
+#include "core/spine/thread_pool.h"
 
-#include "core/engine_module.h"
+#include "core/spine/engine_module.h"
 #include "tesk/tesk_object.h"
 #include "tesk/thread_work.h"
 #include "zqk_api/log_line.h"

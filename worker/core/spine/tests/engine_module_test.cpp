@@ -1,4 +1,4 @@
-#include "core/engine_module.h"
+#include "core/spine/engine_module.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "log_capture.h"
+#include "mz_voy/testing/log_capture.h"
 #include "ostrel/connect/result.h"
 #include "ostrel/quarn/system_init.h"
 #include "ostrel/quarn/tesk_error.h"
@@ -22,7 +22,7 @@ namespace {
 class EngineModule : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::logFile();
+        mz_voy::testing::logFile();
         tesk::testing::reset();
         tesk::testing::resetPoolRecord();
         ostrel::testing::reset();
@@ -44,7 +44,7 @@ struct CountCase {
 class WorkerThreadCount : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(WorkerThreadCount, FollowsTheSettingWithinTheDefault) {
-    test::LogCapture log;
+    mz_voy::testing::LogCapture log;
     EXPECT_EQ(workerThreadCount(7, GetParam().setting), GetParam().expected);
     for (const char* line : GetParam().lines) {
         if (line) {
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"  +4", 4, {"Initializing threads: 4", nullptr}}));
 
 TEST_F(EngineModule, StartsAndStopsModellerAndEngineInOrder) {
-    test::LogCapture log;
+    mz_voy::testing::LogCapture log;
     {
         QobOstQuarn module(false);
         EXPECT_TRUE(is_modeler_started());
@@ -110,7 +110,7 @@ TEST_F(EngineModule, StartsAndStopsModellerAndEngineInOrder) {
 
 TEST_F(EngineModule, AModellerThatDoesNotStartLeavesNothingStarted) {
     tesk::testing::failCall("api_start_modeller");
-    test::LogCapture log;
+    mz_voy::testing::LogCapture log;
     try {
         QobOstQuarn module(true);
         FAIL() << "the module started";
@@ -134,7 +134,7 @@ TEST_F(EngineModule, AnEngineThatDoesNotStartStopsTheModellerAgain) {
 TEST_F(EngineModule, StartsTheKernelPoolWithItsHooksWhenAsked) {
     if (std::thread::hardware_concurrency() < 3) GTEST_SKIP() << "fewer than three hardware threads";
     ::setenv(kThreadsCountVariable, "2", 1);
-    test::LogCapture log;
+    mz_voy::testing::LogCapture log;
     {
         QobOstQuarn module(true);
         EXPECT_TRUE(module.usesThreads());
@@ -163,7 +163,7 @@ TEST_F(EngineModule, NoKernelPoolBelowOneThreadOrWhenTheKernelRefuses) {
     if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one hardware thread: no kernel pool";
     ::setenv(kThreadsCountVariable, "1", 1);
     tesk::testing::failCall("thread_work_base::initialize");
-    test::LogCapture log;
+    mz_voy::testing::LogCapture log;
     {
         QobOstQuarn module(true);
         EXPECT_FALSE(module.usesThreads());
@@ -221,9 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     L"Error id: 1\nDescription: cut\n"}));
 
 TEST(CheckResult, ToleratesSuccessesAndBoxFailuresAndReportsOthers) {
-    test::logFile();
+    mz_voy::testing::logFile();
     {
-        test::LogCapture log;
+        mz_voy::testing::LogCapture log;
         QOBIResult critical;
         critical.SetCriticity(QOBIResult::kCriticityCritical);
         EXPECT_TRUE(checkResult(critical, "never logged: ", true));
@@ -231,7 +231,7 @@ TEST(CheckResult, ToleratesSuccessesAndBoxFailuresAndReportsOthers) {
         EXPECT_FALSE(log.has("never logged"));
     }
     {
-        test::LogCapture log;
+        mz_voy::testing::LogCapture log;
         EXPECT_TRUE(checkResult(QOBIResult(QOBIResult::kCodeBoxTooBig, "big", QOBIResult::kCriticityFatal), "p: ", true));
         EXPECT_TRUE(log.has("Conversion result: fatal error returned (QOBI_ERROR_FATAL)"));
         EXPECT_TRUE(log.has("Conversion result: model size exceeds valid box (QOBI_E_BOX_TOO_BIG)"));
@@ -239,7 +239,7 @@ TEST(CheckResult, ToleratesSuccessesAndBoxFailuresAndReportsOthers) {
         EXPECT_TRUE(log.has("Conversion result: model size exceeds valid box (QOBI_E_BOX_TOO_SMALL)"));
     }
     {
-        test::LogCapture log;
+        mz_voy::testing::LogCapture log;
         const QOBIResult failed(QOBIResult::kCodeFailed, "cannot read the file");
         EXPECT_FALSE(checkResult(failed, nullptr, false));
         EXPECT_EQ(log.text(), "");

@@ -1,16 +1,16 @@
 // The handler in this process, without a running application: no queues, so every send
 // fails, which is what some of these cases need.
-#include "core/handler.h"
+#include "core/spine/handler.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "core/converter_registry.h"
-#include "core/encoding.h"
-#include "core/exceptions.h"
+#include "core/spine/converter_registry.h"
+#include "core/frame/encoding.h"
+#include "core/frame/exceptions.h"
 #include "zqk_api/transvoy_info.h"
-#include "log_capture.h"
+#include "mz_voy/testing/log_capture.h"
 #include "probe_converters.h"
 #include "probe_record.h"
 #include "tesk/test_hooks.h"
@@ -59,7 +59,7 @@ Result handle(const Command& command) {
 class HandlerInProcess : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::logFile();
+        mz_voy::testing::logFile();
         tesk::testing::reset();
     }
 };
@@ -73,7 +73,7 @@ TEST_F(HandlerInProcess, ProcessWritesTheResultTextAndReleasesTheConverter) {
 }
 
 TEST_F(HandlerInProcess, AnUnreadableCommandIsAnsweredWithTheReadersError) {
-    test::LogCapture log;
+    mz_voy::testing::LogCapture log;
     std::wstring answer = process(L"PING");
     Result result;
     std::wistringstream in(answer);
@@ -100,7 +100,7 @@ TEST_F(HandlerInProcess, InfoBeforeAnyImportStartsNoEngine) {
 }
 
 TEST_F(HandlerInProcess, InterruptionGivesCodeFourAndLeavesFinishedCleared) {
-    test::LogCapture log;
+    mz_voy::testing::LogCapture log;
     Result result = handle(importOf(L"x.tint"));
     EXPECT_EQ(result.code, eResultInterrupted);
     EXPECT_EQ(result.message, L"Interrupted");
@@ -110,7 +110,7 @@ TEST_F(HandlerInProcess, InterruptionGivesCodeFourAndLeavesFinishedCleared) {
 }
 
 TEST_F(HandlerInProcess, EveryFailedSendOfARunIsCountedIntoTheResult) {
-    test::LogCapture log;
+    mz_voy::testing::LogCapture log;
     Result result = handle(importOf(L"x.tlost"));
     EXPECT_EQ(result.code, eResultError);
     EXPECT_EQ(result.message, L"3 exchange objects did not reach the parent");
@@ -146,7 +146,7 @@ TEST_F(HandlerInProcess, LostSendsAreCountedAfterTheConvertersOwnText) {
 }
 
 TEST_F(HandlerInProcess, SendingNothingOnlyLogs) {
-    test::LogCapture log;
+    mz_voy::testing::LogCapture log;
     Handler::sendObject(nullptr);
     EXPECT_TRUE(log.has("Attempt to send null exchange object"));
     EXPECT_FALSE(log.has("Failed to send"));

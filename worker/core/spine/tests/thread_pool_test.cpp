@@ -1,4 +1,4 @@
-#include "core/thread_pool.h"
+#include "core/spine/thread_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/engine_module.h"
-#include "log_capture.h"
+#include "core/spine/engine_module.h"
+#include "mz_voy/testing/log_capture.h"
 #include "tesk/modeller.h"
 #include "tesk/test_hooks.h"
 #include "tesk/thread_work.h"
@@ -43,7 +43,7 @@ class ThreadPoolOnKernelThreads : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one hardware thread: no kernel pool";
-        test::logFile();
+        mz_voy::testing::logFile();
         tesk::testing::reset();
         ::setenv(kThreadsCountVariable, "3", 1);
         m_module = std::make_unique<QobOstQuarn>(true);
@@ -75,7 +75,7 @@ TEST_F(ThreadPoolOnKernelThreads, TasksRunOnModellerThreadsWithFuturesThatCarryE
 }
 
 TEST_F(ThreadPoolOnKernelThreads, AFailingWorkItemIsLoggedAndOthersGoOn) {
-    test::LogCapture log;
+    mz_voy::testing::LogCapture log;
     auto pool = std::make_shared<ThreadPool>();
     std::atomic<int> done{0};
     pool->enqueueWork([] { throw std::runtime_error("lost"); });

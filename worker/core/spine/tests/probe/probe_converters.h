@@ -12,7 +12,7 @@
 //   .tlost   sends three records, the second of which cannot be written
 // The probe exporter (.trecv) takes records with receiveObject until none comes and
 // reports their number and the texts' total length in its message.
-#include "core/converter.h"
+#include "core/spine/converter.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // Registrations of the probe converters that walk before the one in probe_converters.cpp.
-#include "core/converter_registry.h"
+#include "core/spine/converter_registry.h"
 #include "probe_converters.h"
 
 namespace zqk::probe {

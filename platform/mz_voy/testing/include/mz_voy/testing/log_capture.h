@@ -1,50 +1,52 @@
 #pragma once
-// Captures what the process logs from now on: the outside logger writes every level into
-// one file per test process, and a capture reads what was appended since it was made.
-#include <unistd.h>
-
+// What a test process logs through the outside logger. The first use starts logging at every
+// level into one file of the process's own; a capture reads what was appended since it was
+// made, so captures of several tests in one process never see each other's lines.
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
-#include "mz_voy/logger.h"
+#include <gtest/gtest.h>
 
-namespace zqk::test {
+namespace mz_voy::testing {
 
-inline std::filesystem::path logFile() {
-    static const std::filesystem::path file = [] {
-        auto path = std::filesystem::temp_directory_path() / ("zqk-spine-test-" + std::to_string(::getpid()) + ".log");
-        std::filesystem::remove(path);
-        mz_voy::LoggerHolder::initLogger(6, path.string());
-        return path;
-    }();
-    return file;
-}
+// The process's log file; logging runs at level 6 from the first call on.
+const std::filesystem::path& logFile();
+
+struct LogLine {
+    int level;         // 1 fatal .. 6 trace
+    std::string text;  // the line's text, without time stamp, thread and level
+};
 
 class LogCapture {
 public:
-    LogCapture() : m_offset(size()) {}
-    std::string text() const {
-        std::ifstream in(logFile(), std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(m_offset));
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    bool has(const std::string& part) const { return text().find(part) != std::string::npos; }
-    std::size_t count(const std::string& part) const {
-        const std::string all = text();
-        std::size_t n = 0;
-        for (std::size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + part.size())) ++n;
-        return n;
-    }
+    LogCapture();
+
+    // Everything appended since the capture was made, as the logger wrote it.
+    std::string text() const;
+    // The same, one entry a line.
+    std::vector<LogLine> lines() const;
+
+    bool has(const std::string& part) const;
+    // Occurrences of part in the text.
+    std::size_t count(const std::string& part) const;
+    // Lines of that level whose text holds part.
+    std::size_t count(int level, const std::string& part) const;
 
 private:
-    static std::size_t size() {
-        std::error_code error;
-        auto bytes = std::filesystem::file_size(logFile(), error);
-        return error ? 0 : static_cast<std::size_t>(bytes);
-    }
     std::size_t m_offset;
 };
 
-}  // namespace zqk::test
+// A test that looks at what its own body logged.
+class LoggedTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_capture = LogCapture(); }
+    std::string logText() const { return m_capture.text(); }
+    bool logHas(const std::string& part) const { return m_capture.has(part); }
+
+private:
+    LogCapture m_capture;
+};
+
+}  // namespace mz_voy::testing

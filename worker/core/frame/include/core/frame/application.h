@@ -8,11 +8,11 @@
 #include <ostream>
 #include <string>
 
-#include "core/ihandler.h"
-#include "core/message_queue.h"
-#include "core/shared_atomic_variable.h"
-#include "core/shared_buffer.h"
-#include "core/shared_synchronizer.h"
+#include "core/frame/ihandler.h"
+#include "core/frame/message_queue.h"
+#include "core/frame/shared_atomic_variable.h"
+#include "core/frame/shared_buffer.h"
+#include "core/frame/shared_synchronizer.h"
 
 namespace mp {
 
@@ -37,8 +37,6 @@ public:
         std::unique_ptr<ILogger> errorLogger() override { return nullptr; }
     };
 
-    // Environment setting that holds the 64 hexadecimal digits shared with the parent.
-    static constexpr const char* kHandshakeSuffixVariable = "MZ_VOY_HANDSHAKE_SUFFIX";
     static constexpr std::uint32_t kHandshakeTimeoutMs = 10000;
     static constexpr std::uint32_t kCommandWaitMs = 1000;
     static constexpr int kWatchPeriodMs = 10;

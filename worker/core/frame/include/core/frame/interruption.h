@@ -1,3 +1,3 @@
 #pragma once
 // The interruption check for converters: mp::checkInterruption and mp::isInterrupted.
-#include "core/application.h"
+#include "core/frame/application.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <ostream>
 
-#include "core/application.h"
+#include "core/frame/application.h"
 #include "mz_voy/logger.h"
 
 namespace zqk {

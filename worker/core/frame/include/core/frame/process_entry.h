@@ -1,8 +1,8 @@
 #pragma once
 // The process entry of a worker program: logging set-up, the application, the run with the
 // process-wide handler, and the final status line.
-#include "core/application.h"
-#include "core/logging.h"
+#include "core/frame/application.h"
+#include "core/frame/logging.h"
 
 namespace zqk {
 

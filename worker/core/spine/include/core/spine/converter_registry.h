@@ -1,6 +1,6 @@
 #pragma once
 // The registry of converter prototypes by interface number, and the registration objects.
-#include "core/converter.h"
+#include "core/spine/converter.h"
 #include "zqk_api/command_types.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The worker's command handler: turns one command of the parent into one result.
-#include "core/converter.h"
-#include "core/ihandler.h"
+#include "core/spine/converter.h"
+#include "core/frame/ihandler.h"
 #include "zqk_api/command.h"
 #include "zqk_api/exchange_object.h"
 #include "zqk_api/result.h"
