@@ -1,7 +1,10 @@
 #include "kx0group/VLKErrorContext.h"
 
 #include <atomic>
+#include <type_traits>
 #include <unordered_map>
+
+#include "failplan/local_call_plan.h"
 
 namespace {
 
@@ -11,8 +14,9 @@ std::atomic<std::size_t> g_errorsAlive{0};
 // construction and no TLS lookup call on that path.
 struct ThreadCounts {
     VLKErrorContextRecords::Counts counts;
-    unsigned failPrologIn = 0;  // 0: nothing armed
+    failplan::LocalCallPlan prologFailures;
 };
+static_assert(std::is_trivially_destructible_v<ThreadCounts>);
 thread_local ThreadCounts t_counts __attribute__((tls_model("initial-exec")));
 
 ThreadCounts& Records() { return t_counts; }
@@ -38,7 +42,7 @@ void VLKThrowError(const std::string& message) { throw VLKError::ThrowSmartPtr(M
 VLKError* VLKXHContextCxx::CatchBlockProlog(const char*, int, VLKError::ThrowSmartPtr& thrown) {
     ThreadCounts& records = Records();
     ++records.counts.prologs;
-    if (records.failPrologIn != 0 && --records.failPrologIn == 0) VLKThrowError("error raised in catch block");
+    if (records.prologFailures.checkpoint()) VLKThrowError("error raised in catch block");
     VLKError* error = thrown.Get();
     if (error) TakenErrors().emplace(error, thrown.Shared());
     return error;
@@ -68,9 +72,9 @@ void QRMTkCompatCtx::Rethrow(VLKError::ThrowSmartPtr& thrown) {
 
 VLKErrorContextRecords::Counts VLKErrorContextRecords::ThisThread() { return Records().counts; }
 std::size_t VLKErrorContextRecords::ErrorsAlive() { return g_errorsAlive.load(); }
-void VLKErrorContextRecords::FailNthCatchBlockProlog(unsigned n) { Records().failPrologIn = n; }
+void VLKErrorContextRecords::FailNthCatchBlockProlog(unsigned n) { Records().prologFailures.failCall(n); }
 void VLKErrorContextRecords::Reset() {
     ThreadCounts& records = Records();
     records.counts = Counts{};
-    records.failPrologIn = 0;
+    records.prologFailures.reset();
 }

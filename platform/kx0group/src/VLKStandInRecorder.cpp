@@ -11,30 +11,22 @@ std::vector<std::string> VLKStandInRecorder::Calls() const {
 }
 
 void VLKStandInRecorder::FailNth(const std::string& operation, int n) {
-    std::lock_guard lock(mutex_);
-    if (n <= 0) {
-        failAt_.erase(operation);
-        return;
-    }
-    failAt_[operation] = counts_[operation] + n;
+    failures_.cancel(operation);
+    if (n > 0) failures_.failCall(operation, static_cast<std::size_t>(n));
 }
 
 bool VLKStandInRecorder::CountAndCheckFailure(const std::string& operation) {
-    std::lock_guard lock(mutex_);
-    int count = ++counts_[operation];
-    auto it = failAt_.find(operation);
-    return it != failAt_.end() && it->second == count;
+    return failures_.checkpoint(operation).has_value();
 }
 
 int VLKStandInRecorder::CallCount(const std::string& operation) const {
-    std::lock_guard lock(mutex_);
-    auto it = counts_.find(operation);
-    return it == counts_.end() ? 0 : it->second;
+    return static_cast<int>(failures_.callCount(operation));
 }
 
 void VLKStandInRecorder::Reset() {
-    std::lock_guard lock(mutex_);
-    calls_.clear();
-    counts_.clear();
-    failAt_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        calls_.clear();
+    }
+    failures_.reset();
 }

@@ -5,7 +5,7 @@
 
 #include "HypervisorCore.h"
 #include "Session.h"
-#include "nimbrel/FailureSchedule.h"
+#include "failplan/failure_plan.h"
 #include "nimbrel/LocalOnly.h"
 #include "nimbrel/PortRange.h"
 
@@ -15,14 +15,13 @@ using tcp = net::ip::tcp;
 
 namespace {
 
-FailureSchedule& ListenFailures() {
-    static FailureSchedule schedule;
-    return schedule;
-}
+constexpr const char* kListenCall = "ListenOnWebSocket";
+constexpr const char* kStartCall = "Start";
 
-FailureSchedule& StartFailures() {
-    static FailureSchedule schedule;
-    return schedule;
+// One plan for the process: tests arm it before the hypervisor under test exists.
+failplan::FailurePlan& InjectedFailures() {
+    static failplan::FailurePlan plan;
+    return plan;
 }
 
 }  // namespace
@@ -58,7 +57,7 @@ Status Hypervisor::Core::Listen(const std::string& range, int& port) {
     if (state_ != State::Idle) {
         return Status::AlreadyListening;
     }
-    if (ListenFailures().NextCallFails()) {
+    if (InjectedFailures().checkpoint(kListenCall)) {
         return Status::InjectedFailure;
     }
     auto parsed = ParsePortRange(range);
@@ -101,7 +100,7 @@ Status Hypervisor::Core::Start() {
         case State::Idle: return Status::NotListening;
         case State::Listening: break;
     }
-    if (StartFailures().NextCallFails()) {
+    if (InjectedFailures().checkpoint(kStartCall)) {
         return Status::InjectedFailure;
     }
     try {
@@ -232,16 +231,15 @@ bool Hypervisor::IsRunning() const {
 }
 
 void Hypervisor::FailListenCall(std::uint64_t nth) {
-    ListenFailures().FailCall(nth);
+    InjectedFailures().failCall(kListenCall, nth);
 }
 
 void Hypervisor::FailStartCall(std::uint64_t nth) {
-    StartFailures().FailCall(nth);
+    InjectedFailures().failCall(kStartCall, nth);
 }
 
 void Hypervisor::ClearInjectedFailures() {
-    ListenFailures().Clear();
-    StartFailures().Clear();
+    InjectedFailures().cancelAll();
 }
 
 }  // namespace NB

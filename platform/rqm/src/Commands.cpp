@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
-#include "nimbrel/FailureSchedule.h"
+#include "failplan/failure_plan.h"
 
 namespace Rqm {
 namespace {
 
-NB::FailureSchedule& CreateNodeFailures() {
-    static NB::FailureSchedule schedule;
-    return schedule;
+constexpr const char* kCreateNodeCall = "CreateNode";
+
+// Process-wide: nodes are made inside their users' constructors, out of the tests' reach.
+failplan::FailurePlan& CreateNodeFailures() {
+    static failplan::FailurePlan plan;
+    return plan;
 }
 
 }  // namespace
@@ -18,7 +21,7 @@ Pool::Pool(std::shared_ptr<NB::detail::ContextCore> context, std::string name)
     : context_(std::move(context)), name_(std::move(name)) {}
 
 Node* Pool::CreateNode(void*) {
-    if (CreateNodeFailures().NextCallFails()) {
+    if (CreateNodeFailures().checkpoint(kCreateNodeCall)) {
         return nullptr;
     }
     std::lock_guard lock(mutex_);
@@ -32,11 +35,11 @@ std::size_t Pool::NodeCount() const {
 }
 
 void Pool::FailCreateNodeCall(std::uint64_t nth) {
-    CreateNodeFailures().FailCall(nth);
+    CreateNodeFailures().failCall(kCreateNodeCall, nth);
 }
 
 void Pool::ClearInjectedFailures() {
-    CreateNodeFailures().Clear();
+    CreateNodeFailures().cancelAll();
 }
 
 Commands::Commands(NB::Context& context, const std::string& name) : context_(context.Core()), name_(name) {}

@@ -17,7 +17,7 @@ int Node::Emit(const std::string& event, const std::string& target, const Parame
 
 int Node::DoEmit(const std::string& event, std::optional<std::string> target, const Parameters& parameters) {
     EmitRecord record{event, target, parameters, kOk, 0};
-    if (emitFailures_.NextCallFails()) {
+    if (emitFailures_.checkpoint(kEmitCall)) {
         record.result = kInjectedFailure;
     } else if (event.empty()) {
         record.result = kInvalidEvent;

@@ -1,29 +1,17 @@
 #include "tesk/test_hooks.h"
 
-#include <limits>
-#include <map>
-#include <mutex>
+#include <algorithm>
+#include <any>
 
+#include "failplan/failure_plan.h"
 #include "tesk/problems_list.h"
 
 namespace tesk {
 namespace {
 
-struct CallPlan {
-    std::size_t calls = 0;
-    std::size_t failed = 0;
-    std::size_t failFrom = 0;  // 1-based call number; 0 = no failure planned
-    std::size_t failUntil = 0; // last failing call number (inclusive)
-    int code = 0;
-};
-
-struct Registry {
-    std::mutex mutex;
-    std::map<std::string, CallPlan, std::less<>> plans;
-};
-
-Registry& registry() {
-    static Registry instance;
+// The kernel's one plan; each failure carries the error number the call fails with.
+failplan::FailurePlan& plan() {
+    static failplan::FailurePlan instance;
     return instance;
 }
 
@@ -32,49 +20,21 @@ Registry& registry() {
 namespace testing {
 
 void failCall(const std::string& call, std::size_t nth, std::size_t times, int code) {
-    if (nth == 0) {
-        nth = 1;
-    }
-    auto& reg = registry();
-    std::lock_guard lock(reg.mutex);
-    CallPlan& plan = reg.plans[call];
-    plan.failFrom = times == 0 ? 0 : plan.calls + nth;
-    plan.failUntil = plan.calls + nth + times - 1;
-    plan.code = code;
+    plan().cancel(call);
+    plan().failCall(call, std::max<std::size_t>(nth, 1), times, code);
 }
 
 void failCallsFrom(const std::string& call, std::size_t nth, int code) {
-    if (nth == 0) {
-        nth = 1;
-    }
-    auto& reg = registry();
-    std::lock_guard lock(reg.mutex);
-    CallPlan& plan = reg.plans[call];
-    plan.failFrom = plan.calls + nth;
-    plan.failUntil = std::numeric_limits<std::size_t>::max();
-    plan.code = code;
+    plan().cancel(call);
+    plan().failCallsFrom(call, std::max<std::size_t>(nth, 1), code);
 }
 
-std::size_t callCount(const std::string& call) {
-    auto& reg = registry();
-    std::lock_guard lock(reg.mutex);
-    auto it = reg.plans.find(call);
-    return it == reg.plans.end() ? 0 : it->second.calls;
-}
+std::size_t callCount(const std::string& call) { return plan().callCount(call); }
 
-std::size_t failedCount(const std::string& call) {
-    auto& reg = registry();
-    std::lock_guard lock(reg.mutex);
-    auto it = reg.plans.find(call);
-    return it == reg.plans.end() ? 0 : it->second.failed;
-}
+std::size_t failedCount(const std::string& call) { return plan().failedCount(call); }
 
 void reset() {
-    {
-        auto& reg = registry();
-        std::lock_guard lock(reg.mutex);
-        reg.plans.clear();
-    }
+    plan().reset();
     detail::clearProcessedResults();
 }
 
@@ -83,20 +43,8 @@ void reset() {
 namespace detail {
 
 int plannedFailure(const char* call) {
-    auto& reg = registry();
-    std::lock_guard lock(reg.mutex);
-    auto it = reg.plans.find(std::string_view(call));
-    if (it == reg.plans.end()) {
-        it = reg.plans.emplace(call, CallPlan{}).first;
-    }
-    CallPlan& plan = it->second;
-    const std::size_t number = ++plan.calls;
-    const bool fail = plan.failFrom != 0 && number >= plan.failFrom && number <= plan.failUntil;
-    if (fail) {
-        ++plan.failed;
-        return plan.code;
-    }
-    return 0;
+    const auto failure = plan().checkpoint(call);
+    return failure ? std::any_cast<int>(*failure) : 0;
 }
 
 }  // namespace detail

@@ -1,9 +1,10 @@
 #pragma once
 // Shared machinery of the stand-ins: a call log in order, and "fail the Nth call of X".
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "failplan/failure_plan.h"
 
 class VLKStandInRecorder {
 public:
@@ -19,6 +20,5 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> calls_;
-    std::map<std::string, int> counts_;
-    std::map<std::string, int> failAt_;
+    failplan::FailurePlan failures_;
 };

@@ -1,52 +1,28 @@
 #include "ostrel/test_hooks.h"
 
-#include <map>
-#include <mutex>
+#include <algorithm>
+
+#include "failplan/failure_plan.h"
 
 namespace ostrel {
 namespace {
 
-struct Plan {
-    std::size_t calls = 0;
-    std::size_t failFrom = 0;  // 1-based call number of the first failure; 0 none
-    std::size_t failTimes = 0;
-};
-
-std::mutex& mutex() {
-    static std::mutex instance;
-    return instance;
-}
-
-std::map<std::string, Plan, std::less<>>& plans() {
-    static std::map<std::string, Plan, std::less<>> instance;
+failplan::FailurePlan& plan() {
+    static failplan::FailurePlan instance;
     return instance;
 }
 
 }  // namespace
 
 void testing::failCall(const std::string& call, std::size_t nth, std::size_t times) {
-    std::lock_guard lock(mutex());
-    Plan& plan = plans()[call];
-    plan.failFrom = plan.calls + (nth == 0 ? 1 : nth);
-    plan.failTimes = times;
+    plan().cancel(call);
+    plan().failCall(call, std::max<std::size_t>(nth, 1), times);
 }
 
-std::size_t testing::callCount(const std::string& call) {
-    std::lock_guard lock(mutex());
-    auto it = plans().find(call);
-    return it == plans().end() ? 0 : it->second.calls;
-}
+std::size_t testing::callCount(const std::string& call) { return plan().callCount(call); }
 
-void testing::reset() {
-    std::lock_guard lock(mutex());
-    plans().clear();
-}
+void testing::reset() { plan().reset(); }
 
-bool detail::shouldFail(const char* call) {
-    std::lock_guard lock(mutex());
-    Plan& plan = plans()[call];
-    ++plan.calls;
-    return plan.failTimes != 0 && plan.calls >= plan.failFrom && plan.calls < plan.failFrom + plan.failTimes;
-}
+bool detail::shouldFail(const char* call) { return plan().checkpoint(call).has_value(); }
 
 }  // namespace ostrel

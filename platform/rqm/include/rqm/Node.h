@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "nimbrel/FailureSchedule.h"
+#include "failplan/failure_plan.h"
 #include "rqm/Parameters.h"
 
 namespace NB::detail {
@@ -46,14 +46,16 @@ public:
     std::vector<EmitRecord> Emitted() const;
     void ClearEmitted();
     // The nth Emit call from now (1 = the next) fails with kInjectedFailure and reaches no one.
-    void FailEmitCall(std::uint64_t nth) { emitFailures_.FailCall(nth); }
+    void FailEmitCall(std::uint64_t nth) { emitFailures_.failCall(kEmitCall, nth); }
 
 private:
+    static constexpr const char* kEmitCall = "Emit";
+
     int DoEmit(const std::string& event, std::optional<std::string> target, const Parameters& parameters);
 
     std::shared_ptr<NB::detail::ContextCore> context_;
     std::string poolName_;
-    NB::FailureSchedule emitFailures_;
+    failplan::FailurePlan emitFailures_;
     mutable std::mutex recordsMutex_;
     std::vector<EmitRecord> records_;
 };

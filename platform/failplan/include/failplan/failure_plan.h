@@ -1,0 +1,64 @@
+#pragma once
+// "Fail the nth call of X": a plan of injected failures keyed by call name, for the stand-ins
+// of outside libraries. Each stand-in passes a checkpoint with its own call names at the top
+// of every call it lets tests fail; the checkpoint counts the call and tells whether (and with
+// what payload) it must fail. Thread-safe: calls may be counted on any thread while a test arms
+// the plan. Costs one map lookup under a mutex per checkpoint.
+#include <any>
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "failplan/failure_window.h"
+
+namespace failplan {
+
+class FailurePlan {
+public:
+    // Fails `times` consecutive calls of `call`, the first being the nth call from now
+    // (1 = the next); nth or times 0 plans nothing. Adds to the failures already planned for
+    // `call` (cancel(call) first to replace them); a call several plans cover fails once,
+    // with the payload armed last.
+    void failCall(std::string_view call, std::size_t nth = 1, std::size_t times = 1, std::any payload = {});
+    // Fails every call of `call` from the nth call from now on, until cancelled.
+    void failCallsFrom(std::string_view call, std::size_t nth = 1, std::any payload = {});
+    // Forgets the failures planned for `call`; its counts stay.
+    void cancel(std::string_view call);
+    // Forgets every planned failure; counts stay.
+    void cancelAll();
+    // Forgets planned failures and counts.
+    void reset();
+
+    // Counts one call of `call`. Answers the payload of the failure planned for it (an empty
+    // std::any when armed without one), or nothing when the call must go on.
+    std::optional<std::any> checkpoint(std::string_view call);
+
+    // Calls counted since the last reset(), failed ones included.
+    std::size_t callCount(std::string_view call) const;
+    // Calls the plan failed since the last reset().
+    std::size_t failedCount(std::string_view call) const;
+
+private:
+    struct PlannedFailure {
+        FailureWindow window;
+        std::any payload;
+    };
+    struct CallRecord {
+        std::size_t calls = 0;
+        std::size_t failed = 0;
+        std::vector<PlannedFailure> planned;  // in arming order
+    };
+
+    void plan(std::string_view call, std::size_t nth, std::size_t times, std::any payload);
+    CallRecord& recordOf(std::string_view call);  // made on first use
+    const CallRecord* find(std::string_view call) const;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, CallRecord, std::less<>> records_;
+};
+
+}  // namespace failplan
