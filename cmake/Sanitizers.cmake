@@ -2,6 +2,10 @@
 # ZQK_SANITIZE=thread with ThreadSanitizer.
 if(ZQK_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Undefined behaviour inside Debian's RapidJSON headers, not ours: see the file.
+    add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/ubsan_system_headers.ignore)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 elseif(ZQK_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

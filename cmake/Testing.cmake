@@ -23,6 +23,12 @@ endfunction()
 # -DZQK_LIBFUZZER=ON it links libFuzzer; otherwise it links a small driver that runs
 # each file given on the command line once. Either way CTest replays the corpus.
 option(ZQK_LIBFUZZER "Link fuzz targets with libFuzzer (clang only)" OFF)
+if(ZQK_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Coverage in every library, not only in the harness: libFuzzer steers by the edges of the
+  # code it reaches, and a harness alone stalls within seconds.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()
 function(zqk_add_fuzzer)
   cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${F_NAME} ${F_SOURCES})
@@ -33,6 +39,9 @@ function(zqk_add_fuzzer)
   else()
     target_sources(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
   endif()
+  # scripts/fuzz finds each target's program and corpus here.
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz_targets/${F_NAME}.txt
+       CONTENT "$<TARGET_FILE:${F_NAME}>\n${F_CORPUS}\n")
   file(GLOB corpus_files CONFIGURE_DEPENDS ${F_CORPUS}/*)
   add_test(NAME ${F_NAME}.corpus COMMAND ${F_NAME} ${corpus_files})
   set_tests_properties(${F_NAME}.corpus PROPERTIES LABELS fuzz TIMEOUT 300)

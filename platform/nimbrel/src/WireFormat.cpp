@@ -1,5 +1,6 @@
 #include "nimbrel/WireFormat.h"
 
+#include <optional>
 #include <string>
 
 #include <boost/beast/core/detail/base64.hpp>
@@ -44,10 +45,14 @@ bool DepthWithinLimit(std::string_view text) {
     return true;
 }
 
-std::string Write(const rapidjson::Value& value) {
+// The writer refuses values JSON has no text for (a number read as infinity) and stops
+// there; nothing when it did, so a cut-short text never passes for the value.
+std::optional<std::string> Write(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
-    value.Accept(writer);
+    if (!value.Accept(writer)) {
+        return std::nullopt;
+    }
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
@@ -70,7 +75,7 @@ ClientFrame ParseCall(const rapidjson::Value& root) {
         return Bad({}, "A call needs an \"id\" that is an integer or a text");
     }
     CallFrame frame;
-    frame.idJSON = Write(*id);
+    frame.idJSON = Write(*id).value_or(std::string());  // a text or an integer always writes
     CallRequest& req = frame.request;
 
     const auto* function = Member(root, "function");
@@ -109,7 +114,11 @@ ClientFrame ParseCall(const rapidjson::Value& root) {
     if (!args || args->IsNull()) {
         req.arguments = "{}";
     } else if (args->IsObject()) {
-        req.arguments = Write(*args);
+        std::optional<std::string> arguments = Write(*args);
+        if (!arguments) {
+            return Bad(frame.idJSON, "\"args\" hold a number beyond the range of a double");
+        }
+        req.arguments = std::move(*arguments);
     } else {
         return Bad(frame.idJSON, "\"args\" must be a JSON object");
     }
@@ -194,7 +203,8 @@ std::string ResultFrame(const std::string& idJSON, const CallOutcome& outcome) {
         o = &refused;
         result.SetNull();
     }
-    return Frame([&](Writer& w) {
+    bool resultWritten = true;
+    std::string frame = Frame([&](Writer& w) {
         Key(w, "type");
         w.String("result");
         Key(w, "id");
@@ -206,8 +216,13 @@ std::string ResultFrame(const std::string& idJSON, const CallOutcome& outcome) {
             detail::WriteText(w, o->error);
         }
         Key(w, "result");
-        result.Accept(w);
+        resultWritten = result.Accept(w);
     });
+    if (!resultWritten) {
+        // The result read as a value the writer refuses (a number beyond a double).
+        return ResultFrame(idJSON, CallOutcome::Failure("The call handler gave a result that is not JSON"));
+    }
+    return frame;
 }
 
 std::string ErrorFrame(const std::string& idJSON, const std::string& error) {

@@ -73,6 +73,9 @@ TEST(NimbrelWireFormat, UnusableFramesAreNamedWithTheirIdWhenTheyHaveOne) {
         {R"({"type":"call","id":7,"library":"L","namespace":"n","function":"f"})", "7"},
         {R"({"type":"call","id":8,"function":"f"})", "8"},
         {R"({"type":"call","id":9,"namespace":3,"function":"f"})", "9"},
+        // Numbers that read as infinity: the writer refuses them, so the arguments are unusable.
+        {R"({"type":"call","id":10,"namespace":"n","function":"f","args":{"a":2e308,"b":1}})", "10"},
+        {R"({"type":"call","id":11,"namespace":"n","function":"f","args":{"a":[1,-2e308]}})", "11"},
         {R"({"type":"subscribe"})", ""},
         {R"({"type":"subscribe","target":""})", ""},
         {R"({"type":"call","id":1,"namespace":"n","function":"f"} trailing)", ""},
@@ -117,7 +120,8 @@ TEST(NimbrelWireFormat, ResultFramesCarryTheOutcome) {
 }
 
 TEST(NimbrelWireFormat, AResultThatIsNotJSONBecomesAFailure) {
-    for (const std::string& bad : std::vector<std::string>{"{", "1 2", "{\"a\":}", std::string(300, '[')}) {
+    for (const std::string& bad :
+         std::vector<std::string>{"{", "1 2", "{\"a\":}", std::string(300, '['), "{\"a\":2e308,\"b\":1}"}) {
         auto frame = Json(wire::ResultFrame("3", CallOutcome::Success(bad)));
         EXPECT_FALSE(frame["ok"].GetBool()) << bad;
         EXPECT_EQ(frame["id"].GetInt(), 3);

@@ -1,12 +1,17 @@
 #include "vormwerkcore/VormxJSON.h"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <cmath>
 #include <limits>
+
+#include <utf8.h>
+
+#include "VormxJSONNumber.h"
 
 namespace {
 
@@ -58,7 +63,9 @@ void WriteValue(Writer& writer, const VormxJSONValue& value) {
 }
 
 // SAX handler that builds values with an explicit stack, so deep text cannot exhaust the
-// call stack.
+// call stack. It refuses what Stringify could not write back: numbers beyond a double, and
+// texts whose escapes name a lone surrogate (the reader stores those as bytes no reader
+// takes as UTF-8).
 class Builder {
  public:
   bool Null() { return Put(VormxJSONValue()); }
@@ -72,9 +79,19 @@ class Builder {
     return Put(VormxJSONValue(u));
   }
   bool Double(double d) { return Put(VormxJSONValue(d)); }
-  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
-  bool String(const char* s, rapidjson::SizeType n, bool) { return Put(VormxJSONValue(std::string(s, n))); }
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+    const std::optional<vormx_detail::JSONNumber> number = vormx_detail::ReadJSONNumber(std::string_view(s, n));
+    if (!number) return false;
+    if (const auto* u = std::get_if<std::uint64_t>(&*number)) return Uint64(*u);
+    if (const auto* i = std::get_if<std::int64_t>(&*number)) return Int64(*i);
+    return Double(std::get<double>(*number));
+  }
+  bool String(const char* s, rapidjson::SizeType n, bool) {
+    if (!utf8::is_valid(s, s + n)) return false;
+    return Put(VormxJSONValue(std::string(s, n)));
+  }
   bool Key(const char* s, rapidjson::SizeType n, bool) {
+    if (!utf8::is_valid(s, s + n)) return false;
     m_stack.back().key.assign(s, n);
     return true;
   }
@@ -193,10 +210,12 @@ std::string VormxJSONValue::Stringify() const {
 bool VormxJSONValue::Parse(const std::string& text, VormxJSONValue& value) {
   Builder builder;
   rapidjson::Reader reader;
-  rapidjson::StringStream stream(text.c_str());
+  // Bounded by the text's length: a sequence cut short at the end must not read past it.
+  rapidjson::MemoryStream stream(text.data(), text.size());
+  // Numbers arrive as their text and the builder converts them (see ReadJSONNumber).
   constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
-                              rapidjson::kParseFullPrecisionFlag;
-  // A text with an embedded NUL is cut there by the stream: refuse it instead.
+                              rapidjson::kParseNumbersAsStringsFlag;
+  // A text with an embedded NUL would end the document there: refuse it instead.
   if (text.find('\0') != std::string::npos) return false;
   if (reader.Parse<kFlags>(stream, builder).IsError()) return false;
   value = std::move(builder.Result());

@@ -1,8 +1,13 @@
 // JSON values, type-erased values and reference ids of the stand-in.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vormwerkcore/VormxAny.h"
@@ -108,6 +113,63 @@ TEST(JSONText, MalformedTextIsRefusedAndLeavesTheValue) {
   VormxJSONValue deepEnough;
   const int depth = VormxJSONValue::kMaxParseDepth;
   EXPECT_TRUE(VormxJSONValue::Parse(std::string(depth, '[') + std::string(depth, ']'), deepEnough));
+}
+
+// Texts a hostile peer sends: each gives its exact value or is refused, and what is accepted
+// writes and reads back unchanged.
+TEST(JSONText, HostileNumbersAndEscapesGiveTheirExactValueOrARefusal) {
+  const std::vector<std::pair<std::string, double>> exact = {
+      {"25.61376148827622222711700000000000000000000000000000000000000000000000000000000000000000015e-415", 0.0},
+      {"0e-55", 0.0},
+      {"1e-324", 0.0},
+      {"-1e-400", -0.0},
+      {"184467440737095516157", 184467440737095516157.0},
+      {"4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
+      {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+  };
+  for (const auto& [text, expected] : exact) {
+    VormxJSONValue value;
+    ASSERT_TRUE(VormxJSONValue::Parse(text, value)) << text;
+    ASSERT_NE(value.GetIf<double>(), nullptr) << text;
+    EXPECT_EQ(*value.GetIf<double>(), expected) << text;
+    EXPECT_EQ(std::signbit(*value.GetIf<double>()), std::signbit(expected)) << text;
+  }
+  const std::vector<std::string> refused = {
+      "2e308", "-2e308", "1.7976931348623159e308", R"({"a":2e308})",
+      R"("\uDC00")", R"({"\uDC00":1})", R"(["x\uDFFFy"])",
+      "\"999999999999\xF2",  // a four-byte sequence cut short by the end of the text
+      "\"\xF0\x9F\x98",
+  };
+  for (const std::string& text : refused) {
+    VormxJSONValue value("kept");
+    EXPECT_FALSE(VormxJSONValue::Parse(text, value)) << text;
+    EXPECT_EQ(value, VormxJSONValue("kept"));
+  }
+  VormxJSONValue pair;
+  ASSERT_TRUE(VormxJSONValue::Parse(R"("\uD83D\uDE00")", pair));
+  EXPECT_EQ(pair.Stringify(), "\"\xF0\x9F\x98\x80\"");
+}
+
+TEST(JSONText, WrittenDoublesReadBackToTheSameBits) {
+  std::mt19937_64 random(31);
+  std::vector<double> values = {0.1, -0.0, std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::max(), 9007199254740993.0, 1e23};
+  for (int i = 0; i < 2000; ++i) {
+    const std::uint64_t bits = random();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d)) values.push_back(d);
+  }
+  for (double d : values) {
+    const std::string text = VormxJSONValue(d).Stringify();
+    VormxJSONValue read;
+    ASSERT_TRUE(VormxJSONValue::Parse(text, read)) << text;
+    ASSERT_NE(read.GetIf<double>(), nullptr) << text;
+    std::uint64_t before, after;
+    std::memcpy(&before, &d, sizeof d);
+    std::memcpy(&after, read.GetIf<double>(), sizeof d);
+    EXPECT_EQ(after, before) << text;
+  }
 }
 
 TEST(Any, TypeIdsNamesEqualityAndJSON) {

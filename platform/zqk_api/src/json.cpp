@@ -1,16 +1,25 @@
 #include "zqk_api/json.h"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "json_number.h"
 
 namespace zqk {
 namespace {
 
-// Full precision: a double written by the writer must read back to the same bits.
-constexpr unsigned kParseFlags =
-    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+// Not the parser's full-precision path (it has no range guard). Its plain path is safe but
+// only close; every number that is not a 64-bit integer is read again from its text by
+// readJsonNumber, which rounds correctly, so a written double reads back to the same bits.
+// (The parser's numbers-as-text mode would do, but it garbles numbers of wide texts.)
+constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
 
 // A read-only RapidJSON input stream over a view, so the text is parsed in place without
 // a terminated copy. Past the end it reads as NUL, which ends the document.
@@ -21,6 +30,14 @@ public:
     Ch Peek() const { return position_ < text_.size() ? text_[position_] : L'\0'; }
     Ch Take() { return position_ < text_.size() ? text_[position_++] : L'\0'; }
     std::size_t Tell() const { return position_; }
+    // The text of the number that ends where the stream stands (the parser reports a number
+    // right after its last character). No character of a number can stand before one.
+    std::wstring_view numberBeforePosition() const {
+        constexpr std::wstring_view kNumberCharacters = L"0123456789+-.eE";
+        std::size_t start = position_;
+        while (start > 0 && kNumberCharacters.find(text_[start - 1]) != std::wstring_view::npos) --start;
+        return text_.substr(start, position_ - start);
+    }
     Ch* PutBegin() { return nullptr; }
     void Put(Ch) {}
     void Flush() {}
@@ -33,14 +50,77 @@ private:
 
 std::string narrowAscii(const char* text) { return text ? std::string(text) : std::string(); }
 
+// Hands the reader's events to the document; doubles are read again from their text.
+class NumberConvertingHandler {
+public:
+    NumberConvertingHandler(JsonDocument& document, const ViewStream& stream) : document_(document), stream_(stream) {}
+    bool Null() { return document_.Null(); }
+    bool Bool(bool b) { return document_.Bool(b); }
+    bool Int(int i) { return document_.Int(i); }
+    bool Uint(unsigned u) { return document_.Uint(u); }
+    bool Int64(std::int64_t i) { return document_.Int64(i); }
+    bool Uint64(std::uint64_t u) { return document_.Uint64(u); }
+    bool Double(double) {
+        const std::wstring_view wide = stream_.numberBeforePosition();
+        const std::string digits(wide.begin(), wide.end());  // the grammar allows only ASCII here
+        const std::optional<detail::JsonNumber> number = detail::readJsonNumber(digits);
+        if (!number) {
+            numberTooBig_ = true;
+            return false;
+        }
+        return std::visit(
+            [this](auto value) {
+                using T = decltype(value);
+                if constexpr (std::is_same_v<T, std::int64_t>) return document_.Int64(value);
+                else if constexpr (std::is_same_v<T, std::uint64_t>) return document_.Uint64(value);
+                else return document_.Double(value);
+            },
+            *number);
+    }
+    bool RawNumber(const wchar_t*, rapidjson::SizeType, bool) { return false; }  // not asked for
+    bool String(const wchar_t* text, rapidjson::SizeType length, bool copy) {
+        return document_.String(text, length, copy);
+    }
+    bool StartObject() { return document_.StartObject(); }
+    bool Key(const wchar_t* text, rapidjson::SizeType length, bool copy) { return document_.Key(text, length, copy); }
+    bool EndObject(rapidjson::SizeType members) { return document_.EndObject(members); }
+    bool StartArray() { return document_.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return document_.EndArray(elements); }
+
+    bool numberTooBig() const { return numberTooBig_; }
+
+private:
+    JsonDocument& document_;
+    const ViewStream& stream_;
+    bool numberTooBig_ = false;
+};
+
+// Feeds one parse into JsonDocument::Populate and keeps what went wrong.
+struct ParseIntoDocument {
+    ViewStream& stream;
+    rapidjson::ParseResult result{};
+    bool numberTooBig = false;
+
+    bool operator()(JsonDocument& document) {
+        NumberConvertingHandler handler(document, stream);
+        rapidjson::GenericReader<JsonEncoding, JsonEncoding> reader;
+        result = reader.Parse<kParseFlags>(stream, handler);
+        numberTooBig = handler.numberTooBig();
+        return !result.IsError();
+    }
+};
+
 }  // namespace
 
 void parseJson(std::wstring_view text, JsonDocument& document) {
     ViewStream stream(text);
-    document.ParseStream<kParseFlags, JsonEncoding>(stream);
-    if (document.HasParseError()) {
-        throw JsonReadError("JSON parse error at offset " + std::to_string(document.GetErrorOffset()) + ": " +
-                            narrowAscii(rapidjson::GetParseError_En(document.GetParseError())));
+    ParseIntoDocument parse{stream};
+    document.Populate(parse);
+    if (parse.result.IsError()) {
+        const rapidjson::ParseErrorCode code =
+            parse.numberTooBig ? rapidjson::kParseErrorNumberTooBig : parse.result.Code();
+        throw JsonReadError("JSON parse error at offset " + std::to_string(parse.result.Offset()) + ": " +
+                            narrowAscii(rapidjson::GetParseError_En(code)));
     }
     // An embedded NUL ends the reader early; what follows it must not be ignored silently.
     if (text.find(L'\0') != std::wstring_view::npos) {

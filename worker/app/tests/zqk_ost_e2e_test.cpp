@@ -385,6 +385,28 @@ TEST(WorkerProgram, TheRealWorkerAnswersPingAndInfoWithoutConverters) {
     expectResult(worker.import(L"a.tok"), 3, L"Unsupported file type.", false);
 }
 
+TEST(WorkerProgram, HostileNumbersInACommandGiveAnErrorAndTheWorkerGoesOn) {
+    Worker worker({}, ZQK_OST);
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* messagePart;
+    };
+    const Case cases[] = {
+        {L"{\"type\":4,\"internalInterface\":25.61376148827622222711700000000000000000000000000000000000000000000000000000000000000000015e-415}",
+         L"'internalInterface'"},
+        {L"{\"type\":4,\"internalInterface\":184467440737095516157}", L"'internalInterface'"},
+        {L"{\"type\":0e-55}", L"'type'"},
+        {L"{\"type\":4,\"internalInterface\":2e308}", L"Number too big"},
+    };
+    for (const Case& c : cases) {
+        Result result = worker.text(c.text);
+        EXPECT_EQ(result.code, 3) << mp::wideToAnsi(c.text);
+        EXPECT_FALSE(result.finished);
+        EXPECT_NE(result.message.find(c.messagePart), std::wstring::npos) << mp::wideToAnsi(result.message);
+        expectResult(worker.run(parent::pingCommand()), 1, L"pong", true);
+    }
+}
+
 TEST(WorkerProgram, TheCommandLineParentPrintsPingAndInfo) {
     const std::string command = std::string(ZQK_PARENT_CLI) + " --worker " + ZQK_OST_PROBE +
                                 " --task cli" + std::to_string(::getpid()) + " ping info --interface 0 2>&1";

@@ -82,7 +82,10 @@ class VormxJSONValue {
 
   std::string Stringify() const;
   // Parses a whole JSON text; false (and `value` unchanged) on malformed text, on text
-  // nested deeper than kMaxParseDepth, or on invalid UTF-8.
+  // nested deeper than kMaxParseDepth, on invalid UTF-8 (also escapes that name a lone
+  // surrogate) and on numbers beyond the range of a double, so that whatever it accepts
+  // Stringify writes and Parse reads back. Doubles are rounded correctly; a number too small
+  // for any double reads as zero.
   static bool Parse(const std::string& text, VormxJSONValue& value);
   static constexpr int kMaxParseDepth = 256;
 

@@ -21,9 +21,6 @@ constexpr const wchar_t* kNotInitialized = L"Message queue was not initialized";
 constexpr std::u16string_view kPrefix16 = u"__package=";
 // The longest header: the prefix and the ten digits of the largest piece count.
 constexpr std::size_t kLongestHeaderUnits = kPrefix16.size() + 10;
-// A joined text never reserves more than this up front (units); a header can announce more
-// pieces than will ever come.
-constexpr std::size_t kReserveLimitUnits = std::size_t(1) << 28;
 
 // Converts wide characters into UTF-16 units until `dst` is full or the text ends. A character
 // that needs two units while only one is left gives its high surrogate now and its low
@@ -192,12 +189,15 @@ bool MessageQueue::receive(std::wstring& text, int timeoutMs) {
     std::wstring joined;
     if (pieces > 0) {
         const std::size_t maxUnits = m_bufferBytes / 2;
-        joined.reserve(std::min(kReserveLimitUnits, static_cast<std::size_t>(pieces) * maxUnits) + 1);
         // The sender holds its lock for the whole text, so every piece is close behind the
         // header; one that does not come means the text is broken, not merely late.
         const int pieceTimeout = timeoutMs < 0 ? -1 : std::max(timeoutMs, kPieceWaitMilliseconds);
         Utf16Decoder decoder(joined);
         for (int i = 0; i < pieces; ++i) {
+            // A header may announce far more pieces than ever come, so room grows only one
+            // piece ahead of what arrived (doubling keeps the growth linear).
+            if (joined.capacity() - joined.size() < maxUnits + 1)
+                joined.reserve(std::max(2 * joined.capacity(), joined.size() + maxUnits + 1));
             const std::ptrdiff_t units = receiveUnits(pieceTimeout);
             if (units < 0)
                 throw SharedMemoryException(L"Message queue " + m_name + L": piece " + std::to_wstring(i + 1) +
