@@ -71,14 +71,6 @@ private:
     static inline NullLoggerFactory s_noLogs;
 };
 
-std::wstring envelopeOf(const std::shared_ptr<IExchangeObject>& object) {
-    ExchangeObjectWrapper wrapper;
-    wrapper.set(object);
-    std::wostringstream out;
-    wrapper.writeObject(out);
-    return out.str();
-}
-
 // The handler lives until exit; its engine module is stopped before the test process ends.
 class ReleaseEngine : public ::testing::Environment {
 public:
@@ -277,7 +269,11 @@ TEST_F(HandlerInProcess, ReceivingTriesOnceMoreThroughAFreshHandleOnTheQueuesNam
     auto sent = std::make_shared<probe::ProbeRecord>();
     sent->sequence = 7;
     sent->text = L"through the second handle";
-    ASSERT_TRUE(parentSide.send(envelopeOf(sent)));
+    ExchangeObjectWrapper wrapper;
+    wrapper.set(sent);
+    std::wostringstream envelope;
+    wrapper.writeObject(envelope);
+    ASSERT_TRUE(parentSide.send(envelope.str()));
     test::LogCapture log;
     std::shared_ptr<IExchangeObject> object = Handler::receiveObject(0, false);
     ASSERT_TRUE(object);
