@@ -31,12 +31,18 @@ class FuzzObject : public VormxBaseRemoteObjectImpl {
   }
 };
 
+// Registers the way server-side code does: through the protected statics of a derived class.
+struct FuzzRegistrar : VormxCommunicationManagerImpl {
+  using VormxCommunicationManagerImpl::_AddRemoteFunctionNS;
+  using VormxCommunicationManagerImpl::_AddRemoteObject;
+};
+
 const NB::CallHandler& Handler() {
   static const NB::CallHandler handler = [] {
     VormxCommunicationManagerImpl::Init("8080");  // no hypervisor: the bridge is called directly
-    VormxCommunicationManagerAccess::AddRemoteObject(Vormx::BuildSharedPtr<FuzzObject>());
+    FuzzRegistrar::_AddRemoteObject(Vormx::BuildSharedPtr<FuzzObject>());
     // A remote function without a wrapper never calls back: the reply still answers.
-    VormxCommunicationManagerAccess::AddRemoteFunctionNS("ns", "echo", Vormx::BuildSharedPtr<VormxRemoteFunctionImpl>());
+    FuzzRegistrar::_AddRemoteFunctionNS("ns", "echo", Vormx::BuildSharedPtr<VormxRemoteFunctionImpl>());
     return Vormx::MakeRemoteCallsHandler(std::make_shared<Vormx::RemoteCallsGate>());
   }();
   return handler;

@@ -342,8 +342,9 @@ bool VormxCommunicationManagerImpl::_PublishRemoteEvent(const std::string& objec
 
 bool VormxCommunicationManagerImpl::_PublishRemoteEvent(const std::string& objectID, const std::string& eventName,
                                                         const NB::Binary& data) {
+  if (eventName.empty()) return false;  // before the manager, which would start the transport
   VormxCommunicationManagerImpl& manager = _GetInstance();
-  if (eventName.empty() || !manager.m_node) return false;
+  if (!manager.m_node) return false;
   Rqm::Parameters parameters = manager.m_node->CreateParameters();
   parameters.WriteBuffer("eventDataBinary", data);
   return _PublishRemoteEventInternal(objectID, eventName, parameters);
@@ -351,8 +352,9 @@ bool VormxCommunicationManagerImpl::_PublishRemoteEvent(const std::string& objec
 
 bool VormxCommunicationManagerImpl::_PublishRemoteEvent(const std::string& objectID, const std::string& eventName,
                                                         const VormxJSONValue& data) {
+  if (eventName.empty()) return false;  // before the manager, which would start the transport
   VormxCommunicationManagerImpl& manager = _GetInstance();
-  if (eventName.empty() || !manager.m_node) return false;
+  if (!manager.m_node) return false;
   Rqm::Parameters parameters = manager.m_node->CreateParameters();
   VormxJSONObject wrapped;
   wrapped.Set("data", data);
@@ -388,26 +390,5 @@ bool VormxCommunicationManagerImpl::_EmitDataRefreshEvent(const DataByContext& d
   if (kept.empty()) return false;
   return manager._EmitRqmEvent(kDataRefreshEventName, parameters, std::move(kept));
 }
-
-// ---- test access ------------------------------------------------------------------------
-
-bool VormxCommunicationManagerAccess::EmitRqmEvent(const std::string& event, const Rqm::Parameters& p,
-                                                   std::vector<std::string> targets) {
-  return M::_GetInstance()._EmitRqmEvent(event, p, std::move(targets));
-}
-
-NB::Hypervisor* VormxCommunicationManagerAccess::GetHypervisor() {
-  return M::_upInstance ? M::_upInstance.Get()->m_hypervisor.get() : nullptr;
-}
-
-NB::Context* VormxCommunicationManagerAccess::GetContext() {
-  return M::_upInstance ? M::_upInstance.Get()->m_context.get() : nullptr;
-}
-
-bool VormxCommunicationManagerAccess::HasDestructionCallback(const std::string& ns, const std::string& id) {
-  return M::_upInstance && M::_upInstance.Get()->m_destructionCallbacks.contains(M::_CallbackKey(ns, id));
-}
-
-void VormxCommunicationManagerAccess::Destroy() { M::_upInstance.Reset(); }
 
 extern "C" OMBREX_API int CORVANNE_VALDRIC_ZQA2_INTERNAL_Ombrex() { return 1; }

@@ -12,12 +12,13 @@
 #include "ombrex/VormxCommunicationManagerImpl.h"
 #include "ombrex/VormxRemoteCallsBridge.h"
 #include "ombrex/VormxVLKBaseRemoteObjectImpl.h"
+#include "manager_test_access.h"
 #include "vormwerkcore/VormxCommunicationManager_V1.h"
 
 namespace mgrtest {
 
 using Manager = VormxCommunicationManagerImpl;
-using Access = VormxCommunicationManagerAccess;
+using Access = VormxCommunicationManagerTestAccess;
 
 class TestObject : public VormxBaseRemoteObjectImpl {
   VormxDeclareClass(TestObject)

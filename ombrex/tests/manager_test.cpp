@@ -178,16 +178,19 @@ TEST_F(ManagerTest, FunctionsOfOneScopeAreFoundByTheirNamesAndTheFirstWins) {
 
 TEST_F(ManagerTest, LibraryFunctionOutlivesItsRemovalInsideTheCall) {
   Manager::Init("8080");
-  auto function = MakeFunction([](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject&) {
+  // The answer lives in the function's own captures, which die with the function: read after
+  // the removal, it is freed memory unless the call holds a reference of its own.
+  const std::string answer = "still here, read from the function's own state";
+  auto function = MakeFunction([answer](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject&) {
     Access::Destroy();  // drops every table while this function runs
-    callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue("still here")));
+    callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(answer)));
   });
   Access::AddRemoteFunctionLib("Lib", "g", function);
   function.Reset();
   ResultProbe probe;
   EXPECT_TRUE(Manager::TryCallLibraryFunction("Lib", "g", probe.Callback(), VormxJSONObject()));
   ASSERT_EQ(probe.calls, 1);
-  EXPECT_EQ(probe.last->GetCallResult().Stringify(), "\"still here\"");
+  EXPECT_EQ(probe.last->GetCallResult().Stringify(), "\"" + answer + "\"");
 }
 
 TEST_F(ManagerTest, ObjectDispatchAnswersTrueAlsoForAnUnknownFunction) {
@@ -333,6 +336,16 @@ TEST_F(ManagerTest, DestroyingTheManagerRequestsTheObjectsDestruction) {
   EXPECT_TRUE(object->IsDestroying());
   EXPECT_FALSE(Manager::IsInitialized());
   EXPECT_EQ(object->GetRefCount(), 1u);  // only ours is left
+}
+
+TEST_F(ManagerTest, EmptyEventNameWithDataIsRefusedBeforeAManagerIsMade) {
+  EXPECT_FALSE(Access::PublishRemoteEvent("A1", "", VormxJSONValue(1)));
+  EXPECT_FALSE(Access::PublishRemoteEvent("A1", "", NB::Binary{1}));
+  EXPECT_FALSE(Manager::IsInitialized());
+  EXPECT_FALSE(NB::Context::HasHypervisor());
+  // The form without data looks at the name only after the manager.
+  EXPECT_FALSE(Access::PublishRemoteEvent("A1", ""));
+  EXPECT_TRUE(Manager::IsInitialized());
 }
 
 TEST_F(ManagerTest, RemoteEventTargetAndParameters) {

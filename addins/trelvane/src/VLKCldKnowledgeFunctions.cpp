@@ -44,8 +44,8 @@ struct SetterCodes {
     int argument2First, argument2Second, setter;
 };
 
-// How argument 2 of a setter is read.
-enum class Input { GeomObject, SpecObject, Value };
+// How argument 2 of a setter is read. A value hands over only the reading its setter takes.
+enum class Input { GeomObject, SpecObject, Integer, Length };
 
 struct InputValue {
     VLKISpecObject_var object;
@@ -54,13 +54,15 @@ struct InputValue {
 };
 
 bool readInput(VLKListValVLKBaseUnknown_var* arguments, Input kind, const SetterCodes& codes, InputValue& input) {
-    if (kind == Input::Value) {
+    if (kind == Input::Integer || kind == Input::Length) {
         VLKICkeParm_var parm((*arguments)[2]);
         if (!parm) return report(codes.argument2First), false;
         VLKICkeValue_var value = parm->Value();
         if (!value) return report(codes.argument2Second), false;
-        input.integer = value->AsInteger();
-        input.length = value->AsReal() * kLengthScale;
+        if (kind == Input::Integer)
+            input.integer = value->AsInteger();
+        else
+            input.length = value->AsReal() * kLengthScale;
         return true;
     }
     VLKBaseUnknown_var object;
@@ -173,7 +175,7 @@ void EvaluateSetPlane(VLKListValVLKBaseUnknown_var* arguments, const VLKICkeParm
 }
 
 void EvaluateSetInfluenceArea(VLKListValVLKBaseUnknown_var* arguments, const VLKICkeParm_var& result) {
-    runSetter<VLKICldPlanarScan_var>(arguments, result, {{183, 184, 187, 192, 195}, 199, 201, 205}, Input::Value,
+    runSetter<VLKICldPlanarScan_var>(arguments, result, {{183, 184, 187, 192, 195}, 199, 201, 205}, Input::Length,
                                      [](auto& f, const InputValue& in) { return f->SetInfluenceArea(&in.length); });
 }
 
@@ -184,22 +186,22 @@ void EvaluateSetScan(VLKListValVLKBaseUnknown_var* arguments, const VLKICkeParm_
 }
 
 void EvaluateSetCurveMode(VLKListValVLKBaseUnknown_var* arguments, const VLKICkeParm_var& result) {
-    runSetter<VLKICldCurveFromScan_var>(arguments, result, {{286, 287, 290, 295, 298}, 302, 304, 308}, Input::Value,
+    runSetter<VLKICldCurveFromScan_var>(arguments, result, {{286, 287, 290, 295, 298}, 302, 304, 308}, Input::Integer,
                                         [](auto& f, const InputValue& in) { return f->SetCurveMode(in.integer); });
 }
 
 void EvaluateSetTolerance(VLKListValVLKBaseUnknown_var* arguments, const VLKICkeParm_var& result) {
-    runSetter<VLKICldCurveFromScan_var>(arguments, result, {{316, 317, 320, 325, 328}, 332, 334, 338}, Input::Value,
+    runSetter<VLKICldCurveFromScan_var>(arguments, result, {{316, 317, 320, 325, 328}, 332, 334, 338}, Input::Length,
                                         [](auto& f, const InputValue& in) { return f->SetTolerance(&in.length); });
 }
 
 void EvaluateSetMaxOrder(VLKListValVLKBaseUnknown_var* arguments, const VLKICkeParm_var& result) {
-    runSetter<VLKICldCurveFromScan_var>(arguments, result, {{346, 347, 350, 355, 358}, 362, 364, 368}, Input::Value,
+    runSetter<VLKICldCurveFromScan_var>(arguments, result, {{346, 347, 350, 355, 358}, 362, 364, 368}, Input::Integer,
                                         [](auto& f, const InputValue& in) { return f->SetMaxOrder(in.integer); });
 }
 
 void EvaluateSetMaxSegments(VLKListValVLKBaseUnknown_var* arguments, const VLKICkeParm_var& result) {
-    runSetter<VLKICldCurveFromScan_var>(arguments, result, {{376, 377, 380, 385, 388}, 392, 394, 398}, Input::Value,
+    runSetter<VLKICldCurveFromScan_var>(arguments, result, {{376, 377, 380, 385, 388}, 392, 394, 398}, Input::Integer,
                                         [](auto& f, const InputValue& in) { return f->SetMaxSegments(in.integer); });
 }
 

@@ -145,6 +145,20 @@ TEST_F(Evaluators, EverySetterReportsEachFaultWithItsOwnCodeAndNeverSetsTheResul
     }
 }
 
+TEST_F(Evaluators, ValueSettersTakeOnlyTheReadingOfTheirInputsType) {
+    for (const auto& row : kSetters) {
+        if (row.input != Arg2::Integer && row.input != Arg2::Length) continue;
+        SCOPED_TRACE(row.function);
+        auto* value = new ks::Value(4, 0.25);
+        VLKICkeValue_var held = ks::Adopt<VLKICkeValue_var>(value);
+        VLKBaseUnknown_var feature = row.feature == Feature::PlanarScan ? planarScan : curve;
+        VLKAssertionResetForTests();
+        Call(row.function, {Holding(feature), ks::Adopt<VLKBaseUnknown_var>(new ks::Parm(held))});
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(value->Readings(), std::vector<std::string>{row.input == Arg2::Integer ? "integer" : "real"});
+    }
+}
+
 TEST_F(Evaluators, WrongArgumentCountReadsNoArgument) {
     Call("SetSupport", {Holding(planarScan)});
     EXPECT_EQ(Codes(), std::vector<int>{125});

@@ -5,6 +5,8 @@
 // hypervisor), keeps four tables (remote functions by namespace, library functions by
 // library, remote objects by namespace and ID, destruction callbacks of registered objects),
 // dispatches calls by name and publishes remote events and data-refresh notices.
+// Server-side code registers and publishes through the protected statics, from a class
+// derived from this one.
 // It takes no lock: callers serialise every operation (see VormxRemoteCallsBridge.h for the
 // lock the WebSocket calls take).
 #include <cstdint>
@@ -31,6 +33,7 @@ VormxDeclareHandles(VormxCommunicationManagerImpl);
 namespace Vormx {
 class RemoteCallsGate;
 }
+struct VormxCommunicationManagerTestAccess;  // ships with the tests, not with the library
 
 class OMBREX_API VormxCommunicationManagerImpl : public VormxBaseImpl {
   VormxDeclareSingletonClass(VormxCommunicationManagerImpl)
@@ -99,7 +102,7 @@ class OMBREX_API VormxCommunicationManagerImpl : public VormxBaseImpl {
 
  private:
   friend class VormxBaseRemoteObjectImpl;  // publishes its remote events through the statics
-  friend struct VormxCommunicationManagerAccess;
+  friend struct VormxCommunicationManagerTestAccess;
 
   struct DestructionContext;
   static VormxCommunicationManagerImpl& _GetInstance();
@@ -119,41 +122,6 @@ class OMBREX_API VormxCommunicationManagerImpl : public VormxBaseImpl {
   std::shared_ptr<Vormx::RemoteCallsGate> m_callsGate;  // closes the WebSocket calls first
 
   static VormxCommunicationManagerImpl_up _upInstance;
-};
-
-// Server-side code and tests reach the protected statics through it.
-struct OMBREX_API VormxCommunicationManagerAccess {
-  using M = VormxCommunicationManagerImpl;
-  static void AddRemoteFunctionNS(const std::string& ns, const std::string& name, const VormxRemoteFunctionImpl_sp& f) {
-    M::_AddRemoteFunctionNS(ns, name, f);
-  }
-  static void AddRemoteFunctionLib(const std::string& lib, const std::string& name, const VormxRemoteFunctionImpl_sp& f) {
-    M::_AddRemoteFunctionLib(lib, name, f);
-  }
-  static void AddRemoteObject(const VormxBaseRemoteObjectImpl_sp& object) { M::_AddRemoteObject(object); }
-  static void RemoveRemoteObject(const std::string& id, const std::string& ns, bool removeCallback) {
-    M::_RemoveRemoteObject(id, ns, removeCallback);
-  }
-  static bool PublishRemoteEvent(const std::string& id, const std::string& event) {
-    return M::_PublishRemoteEvent(id, event);
-  }
-  template <class Data>
-  static bool PublishRemoteEvent(const std::string& id, const std::string& event, const Data& data) {
-    return M::_PublishRemoteEvent(id, event, data);
-  }
-  static bool PublishRemoteEventInternal(const std::string& id, const std::string& event, const Rqm::Parameters& p) {
-    return M::_PublishRemoteEventInternal(id, event, p);
-  }
-  static bool EmitDataRefreshEvent(const M::DataByContext& data, const std::string& emitter,
-                                   const std::vector<std::string>& excluded) {
-    return M::_EmitDataRefreshEvent(data, emitter, excluded);
-  }
-  static bool EmitRqmEvent(const std::string& event, const Rqm::Parameters& p, std::vector<std::string> targets);
-  static NB::Hypervisor* GetHypervisor();
-  static NB::Context* GetContext();
-  static bool HasDestructionCallback(const std::string& ns, const std::string& id);
-  // Destroys the singleton as module unload does.
-  static void Destroy();
 };
 
 extern "C" OMBREX_API int CORVANNE_VALDRIC_ZQA2_INTERNAL_Ombrex();

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 
+#include <chrono>
 #include <thread>
 
 #include "core/frame/shared_directory.h"
@@ -114,8 +115,11 @@ TEST(FrameEndToEnd, NoAnswerEndsTheWorkerAfterTenSeconds) {
     parent::ParentSession session(e2e::sessionOptions(folder, "silent"));
     session.start();
     ASSERT_TRUE(session.readChallenge(kWait).has_value());
+    const auto challenged = std::chrono::steady_clock::now();
     const auto status = session.waitForExit(20s);
     ASSERT_TRUE(status.has_value());
+    // The worker waits out the whole ten seconds (a margin for the clock), never less.
+    EXPECT_GE(std::chrono::steady_clock::now() - challenged, 9s);
     EXPECT_EQ(status->code, kMinusOne);
     EXPECT_NE(e2e::readLog(folder).find("Failed to authorize in 10 seconds"), std::string::npos);
 }

@@ -137,19 +137,33 @@ private:
 // (either may be null); Install() with no arguments uninstalls both.
 void Install(TypeDictionary* dictionary = nullptr, FunctionFactory* factory = nullptr);
 
+// A knowledge value with fixed readings. Records which readings were taken, in order
+// ("integer", "real", "object"), so tests can tell which one a caller relied on.
 class Value : public VLKComponent<VLKICkeValue> {
 public:
     Value(int integer, double real, VLKBaseUnknown_var object = {})
         : integer_(integer), real_(real), object_(std::move(object)) {}
     explicit Value(VLKBaseUnknown_var object) : Value(0, 0.0, std::move(object)) {}
-    int AsInteger() const override { return integer_; }
-    double AsReal() const override { return real_; }
-    VLKBaseUnknown_var AsObject() const override { return object_; }
+    int AsInteger() const override {
+        readings_.push_back("integer");
+        return integer_;
+    }
+    double AsReal() const override {
+        readings_.push_back("real");
+        return real_;
+    }
+    VLKBaseUnknown_var AsObject() const override {
+        readings_.push_back("object");
+        return object_;
+    }
+
+    const std::vector<std::string>& Readings() const { return readings_; }
 
 private:
     int integer_;
     double real_;
     VLKBaseUnknown_var object_;
+    mutable std::vector<std::string> readings_;
 };
 
 // A knowledge parameter. Records how it was valuated.

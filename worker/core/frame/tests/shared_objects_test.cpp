@@ -1,5 +1,6 @@
 // Byte layouts and behaviour of the shared string, signal and flag, checked from a second
 // process that maps the objects with plain system calls.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -137,6 +138,15 @@ TEST(SharedSynchronizer, WaitWithZeroBlocksUntilNotified) {
     signal.notify();
     waiter.join();
     EXPECT_TRUE(returned.load());
+}
+
+TEST(SharedSynchronizer, TimedWaitWithNothingNotifiedLastsItsTime) {
+    mp::SharedSynchronizer signal;
+    signal.create(core_test::uniqueName(L"timed"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(signal.wait(1000));
+    // Only a lower bound, with a margin for the clock's grain: a loaded machine may wait longer.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
 }
 
 TEST(SharedAtomicVariable, LayoutIsValueByteThenSpinMutex) {

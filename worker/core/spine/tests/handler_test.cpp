@@ -1,14 +1,21 @@
-// The handler in this process, without a running application: no queues, so every send
-// fails, which is what some of these cases need.
+// The handler in this process, mostly without a running application: no queues, so every
+// send fails, which is what some of these cases need. The receiving case runs an application
+// of its own.
 #include "core/spine/handler.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "core/frame/application.h"
 #include "core/spine/converter_registry.h"
 #include "core/frame/encoding.h"
 #include "core/frame/exceptions.h"
+#include "core/frame/message_queue.h"
+#include "core/frame/testing/test_names.h"
+#include "zqk_api/testing/envelope_text.h"
 #include "zqk_api/transvoy_info.h"
 #include "mz_voy/testing/log_capture.h"
 #include "probe_converters.h"
@@ -28,6 +35,40 @@ public:
     void run(const ImportOptions&) override { throw mp::InterruptedException(); }
 };
 const StaticImporter<InterruptedImporter, eQuarnInterface, 50> interruptedImporter;
+
+// Availability and formats fixed by the type, for the rules by which INFO counts a converter.
+template <bool Available, bool HasFormats>
+class InfoCaseImporter : public IImportConverter {
+public:
+    std::wstring name() const override {
+        return std::wstring(Available ? L"Available" : L"Unavailable") +
+               (HasFormats ? L" importer with formats" : L" importer without formats");
+    }
+    FormatList formats() const override {
+        if (!HasFormats) return {};
+        return {std::make_shared<Format>(name(), std::vector<std::wstring>{L"tinfo"})};
+    }
+    bool isAvailable() const override { return Available; }
+    std::optional<std::wstring> message() const override { return std::nullopt; }
+    std::shared_ptr<IConverter> create() const override { return std::make_shared<InfoCaseImporter>(); }
+    void run(const ImportOptions&) override {}
+};
+
+// A running application that opens only its in queue, which is all receiveObject uses.
+class InQueueApplication : public mp::Application {
+public:
+    explicit InQueueApplication(const std::wstring& inQueue) : mp::Application(3, arguments(), &s_noLogs) {
+        m_in.open(inQueue);
+    }
+
+private:
+    static char** arguments() {
+        static char program[] = "zqk_ost", pid[] = "-p=1", task[] = "-t=handler";
+        static char* argv[] = {program, pid, task, nullptr};
+        return argv;
+    }
+    static inline NullLoggerFactory s_noLogs;
+};
 
 // The handler lives until exit; its engine module is stopped before the test process ends.
 class ReleaseEngine : public ::testing::Environment {
@@ -99,6 +140,60 @@ TEST_F(HandlerInProcess, InfoBeforeAnyImportStartsNoEngine) {
     EXPECT_EQ(record.importFormats.back()->name(), L"Int");
 }
 
+TEST_F(HandlerInProcess, InfoCountsAConverterAvailableOnlyWhenItAlsoHasFormats) {
+    constexpr int kInterface = 4301;
+    const StaticImporter<InfoCaseImporter<true, true>, kInterface, 1> listed;
+    const StaticImporter<InfoCaseImporter<true, false>, kInterface, 2> formatless;
+    const StaticImporter<InfoCaseImporter<false, true>, kInterface, 3> unavailable;
+    mz_voy::testing::LogCapture log;
+    Command info;
+    info.type = eCommandInfo;
+    info.internalInterface = kInterface;
+    Result result = handle(info);
+    ASSERT_EQ(result.code, eResultSuccess);
+    TransvoyInfo record;
+    std::wistringstream in(result.message);
+    record.readObject(in);
+    ASSERT_EQ(record.importFormats.size(), 1u);
+    EXPECT_EQ(record.importFormats[0]->name(), L"Available importer with formats");
+    struct Case {
+        const char* converter;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Available importer with formats", "Available importer with formats OK"},
+        {"Available importer without formats", "Available importer without formats NOT AVAILABLE"},
+        {"Unavailable importer with formats", "Unavailable importer with formats NOT AVAILABLE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.converter);
+        EXPECT_EQ(log.count(c.converter), 1u);
+        EXPECT_TRUE(log.has(c.line));
+    }
+}
+
+TEST_F(HandlerInProcess, TheConverterIsKeptAfterItsRunWhetherItReturnedOrRaised) {
+    struct Case {
+        const wchar_t* path;
+        int code;
+        bool kept;
+    };
+    const Case cases[] = {
+        {L"a.tok", eResultSuccess, true},
+        {L"a.tmsg", eResultSuccessWithMessage, true},
+        {L"a.tthrow", eResultError, true},
+        {L"a.pdf", eResultError, false},       // no converter accepts the path
+        {L"a.tint", eResultInterrupted, false},  // the interruption leaves before the converter is kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(mp::wideToAnsi(c.path));
+        Handler::instance().afterHandle();
+        EXPECT_EQ(handle(importOf(c.path)).code, c.code);
+        EXPECT_EQ(Handler::instance().hasConverter(), c.kept);
+    }
+    Handler::instance().afterHandle();
+}
+
 TEST_F(HandlerInProcess, InterruptionGivesCodeFourAndLeavesFinishedCleared) {
     mz_voy::testing::LogCapture log;
     Result result = handle(importOf(L"x.tint"));
@@ -159,6 +254,30 @@ TEST_F(HandlerInProcess, ReceivingWithoutApplicationRaises) {
     } catch (const mp::SharedMemoryException& error) {
         EXPECT_STREQ(error.what(), "IHandler was not initialized correctly");
     }
+}
+
+TEST_F(HandlerInProcess, ReceivingTriesOnceMoreThroughAFreshHandleOnTheQueuesName) {
+    const std::wstring name = mp::testing::uniqueName(L"spine-in");
+    mp::MessageQueue parentSide;
+    parentSide.create(name, 8, 4096);
+    InQueueApplication application(name);
+    // The parent made the queue anew under the same name: the application's handle still
+    // holds the old one, and only a handle opened by name reaches the message.
+    parentSide.close();
+    parentSide.create(name, 8, 4096);
+    auto sent = std::make_shared<probe::ProbeRecord>();
+    sent->sequence = 7;
+    sent->text = L"through the second handle";
+    ASSERT_TRUE(parentSide.send(zqk::testing::envelopeText(sent)));
+    mz_voy::testing::LogCapture log;
+    std::shared_ptr<IExchangeObject> object = Handler::receiveObject(0, false);
+    ASSERT_TRUE(object);
+    object->load();
+    auto record = std::dynamic_pointer_cast<probe::ProbeRecord>(object);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->sequence, 7);
+    EXPECT_EQ(record->text, L"through the second handle");
+    EXPECT_TRUE(log.has("Additional message queue instance has read a message!!!"));
 }
 
 TEST_F(HandlerInProcess, TheEngineModuleStartsOnceAndRetriesAfterAFailedStart) {
