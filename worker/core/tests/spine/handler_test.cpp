@@ -145,6 +145,23 @@ TEST_F(HandlerInProcess, LostSendsAreCountedAfterTheConvertersOwnText) {
     }
 }
 
+TEST_F(HandlerInProcess, ARecordHoldingANaNIsALostSendNotACutOffText) {
+    test::LogCapture log;
+    Result result = handle(importOf(L"x.tnan"));
+    EXPECT_EQ(result.code, eResultError);
+    // The NaN record fails at its writer, before any queue is asked; the sound record after
+    // it fails only for want of a running application here.
+    EXPECT_EQ(result.message, L"2 exchange objects did not reach the parent");
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(log.count("Failed to send exchange object to the main application: JSON write error: the value holds a "
+                        "number that JSON cannot carry (NaN or infinite) (Object name: ExcProductStructure)"),
+              1u);
+    EXPECT_EQ(log.count("Failed to send exchange object to the main application: "
+                        "IHandler was not initialized correctly (Object name: ProbeRecord)"),
+              1u);
+    EXPECT_FALSE(log.has("Sent exchange object: "));
+}
+
 TEST_F(HandlerInProcess, SendingNothingOnlyLogs) {
     test::LogCapture log;
     Handler::sendObject(nullptr);
