@@ -6,7 +6,7 @@
 //   *_per_text_byte: over the text's in-process size (4 bytes a character);
 //   *_per_wire_byte: over its size as UTF-16 on the queue (2 bytes a character).
 #include "model/exchange_model.h"
-#include "zqk_api/testing/envelope_text.h"
+#include "parent/exchange_envelope.h"
 #include "tesk/kernel_file.h"
 #include "tesk/test_builder.h"
 
@@ -17,7 +17,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -63,9 +62,9 @@ std::shared_ptr<ExcBlockVisualization> makeVisualization(double megachars) {
     return visualization;
 }
 
-using zqk::testing::envelopeText;
-
-std::shared_ptr<IExchangeObject> readEnvelope(const std::wstring& text) { return zqk::testing::readEnvelope(text, false); }
+// The parent's own envelope helpers, so the figures are what a parent pays.
+using parent::envelopeText;
+using parent::readEnvelope;
 
 struct Fixture {
     std::shared_ptr<ExcBlockVisualization> record;
@@ -232,8 +231,8 @@ void BM_GeometryThroughEnvelope(benchmark::State& state) {
         auto geometry = std::make_shared<ExcBlockGeometry>();
         geometry->setBlockId(5);
         if (!geometry->setGeometry(bodies, true)) state.SkipWithError("save failed");
+        // The received object owns the buffer and removes it when it goes.
         auto received = std::dynamic_pointer_cast<ExcBlockGeometry>(readEnvelope(envelopeText(geometry)));
-        received->own(true);
         ENTITY_LIST restored;
         if (!received->getGeometry(restored)) state.SkipWithError("restore failed");
         state.PauseTiming();

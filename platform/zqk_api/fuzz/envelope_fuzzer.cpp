@@ -1,7 +1,7 @@
 // Envelope texts from outside: reading never crashes, and faults come out as JsonReadError.
 // A text that was read whole writes out and reads back to the same text.
 #include "zqk_api/exc/records.h"
-#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/envelope_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +12,10 @@
 namespace {
 
 std::shared_ptr<zqk::IExchangeObject> read(const std::wstring& text, bool delayed) {
-    return zqk::testing::readEnvelope(text, delayed);
+    return zqk::readEnvelope(text, delayed);
 }
 
-std::wstring write(const std::shared_ptr<zqk::IExchangeObject>& object) { return zqk::testing::envelopeText(object); }
+std::wstring write(const std::shared_ptr<zqk::IExchangeObject>& object) { return zqk::envelopeText(object); }
 
 }  // namespace
 

@@ -110,6 +110,15 @@ struct ParseIntoDocument {
     }
 };
 
+// The writer stops at a value it cannot write (RapidJSON refuses NaN and infinities) and
+// leaves the text cut off there; such a text is never handed on.
+void writeInto(rapidjson::GenericStringBuffer<JsonEncoding>& buffer, const JsonValue& value) {
+    rapidjson::Writer<rapidjson::GenericStringBuffer<JsonEncoding>, JsonEncoding, JsonEncoding> writer(buffer);
+    if (!value.Accept(writer)) {
+        throw JsonWriteError("JSON write error: the value holds a number that JSON cannot carry (NaN or infinite)");
+    }
+}
+
 }  // namespace
 
 void parseJson(std::wstring_view text, JsonDocument& document) {
@@ -144,15 +153,13 @@ void parseJson(std::wistream& in, JsonDocument& document) {
 
 std::wstring toJsonText(const JsonValue& value) {
     rapidjson::GenericStringBuffer<JsonEncoding> buffer;
-    rapidjson::Writer<rapidjson::GenericStringBuffer<JsonEncoding>, JsonEncoding, JsonEncoding> writer(buffer);
-    value.Accept(writer);
+    writeInto(buffer, value);
     return std::wstring(buffer.GetString(), buffer.GetSize() / sizeof(wchar_t));
 }
 
 void writeJson(std::wostream& out, const JsonValue& value) {
     rapidjson::GenericStringBuffer<JsonEncoding> buffer;
-    rapidjson::Writer<rapidjson::GenericStringBuffer<JsonEncoding>, JsonEncoding, JsonEncoding> writer(buffer);
-    value.Accept(writer);
+    writeInto(buffer, value);
     out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize() / sizeof(wchar_t)));
 }
 

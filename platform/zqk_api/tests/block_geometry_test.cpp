@@ -3,7 +3,7 @@
 #include "zqk_api/exc/records.h"
 #include "zqk_api/exchange_object_factory.h"
 #include "zqk_api/exchange_object_wrapper.h"
-#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/envelope_text.h"
 #include "zqk_api/testing/record_filler.h"
 #include "tesk/kernel_file.h"
 #include "tesk/test_builder.h"
@@ -63,7 +63,7 @@ TEST_F(BlockGeometryTest, AnotherProcessRestoresEqualGeometryAndRemovesTheBuffer
         geometry->setBlockId(77);
         ASSERT_TRUE(geometry->setGeometry(boxes, true));
         bufferName = geometry->bufferName();
-        text = testing::envelopeText(geometry);  // hands the buffer over
+        text = envelopeText(geometry);  // hands the buffer over
     }
     // The sender's object is gone; the buffer waits for the receiver.
     ASSERT_TRUE(ExcBlockGeometry::bufferExists(bufferName));
@@ -73,7 +73,7 @@ TEST_F(BlockGeometryTest, AnotherProcessRestoresEqualGeometryAndRemovesTheBuffer
     if (child == 0) {
         int status = 10;
         {
-            auto received = std::dynamic_pointer_cast<ExcBlockGeometry>(testing::readEnvelope(text, true));
+            auto received = std::dynamic_pointer_cast<ExcBlockGeometry>(readEnvelope(text, true));
             if (received && received->isLoaded() && received->blockId() == 77) {
                 received->own(true);
                 ENTITY_LIST restored;
@@ -113,7 +113,7 @@ TEST_F(BlockGeometryTest, OwnershipDecidesWhoRemovesTheBuffer) {
             ASSERT_TRUE(geometry->setGeometry(boxes, c.handOver));
             name = geometry->bufferName();
             auto copy = geometry->clone();  // copies share the buffer; the last one decides
-            if (c.written) testing::envelopeText(geometry);
+            if (c.written) envelopeText(geometry);
             geometry.reset();
             EXPECT_TRUE(ExcBlockGeometry::bufferExists(name)) << c.what;
         }

@@ -4,7 +4,7 @@
 #include "zqk_api/exc/records.h"
 #include "zqk_api/exchange_object_factory.h"
 #include "zqk_api/exchange_object_wrapper.h"
-#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/envelope_text.h"
 #include "zqk_api/testing/record_filler.h"
 #include "tesk/kernel_file.h"
 #include "tesk/test_builder.h"
@@ -32,8 +32,8 @@ TEST(ConcurrentEnvelopesTest, RoundTripsOnManyThreadsAtOnce) {
             for (int round = 0; round < 3; ++round) {
                 for (std::size_t i = 0; i < names.size(); ++i) {
                     const auto& name = names[(i + static_cast<std::size_t>(t)) % names.size()];
-                    const std::wstring text = testing::envelopeText(testing::makeFilledObject(name));
-                    if (testing::envelopeText(testing::readEnvelope(text, (t + round) % 2 == 0)) != text) ++mismatches;
+                    const std::wstring text = envelopeText(testing::makeFilledObject(name));
+                    if (envelopeText(readEnvelope(text, (t + round) % 2 == 0)) != text) ++mismatches;
                 }
             }
         });

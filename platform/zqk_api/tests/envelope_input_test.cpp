@@ -3,7 +3,7 @@
 #include "zqk_api/exc/records.h"
 #include "zqk_api/exchange_object_factory.h"
 #include "zqk_api/exchange_object_wrapper.h"
-#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/envelope_text.h"
 #include "zqk_api/testing/record_filler.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +41,14 @@ TEST_P(BadEnvelopeTest, RaisesAndHandsOutNothing) {
             wrapper.readObject(in);
             // With delayed loading the payload's faults come out of load.
             ASSERT_NE(wrapper.get(), nullptr);
-            const auto before = testing::envelopeText(ExchangeObjectFactory::instance().create(wrapper.get()->objectName()));
+            const auto before = envelopeText(ExchangeObjectFactory::instance().create(wrapper.get()->objectName()));
             try {
                 wrapper.get()->load();
             } catch (const JsonReadError& error) {
                 message = error.what();
                 EXPECT_FALSE(wrapper.get()->isLoaded());
                 // Nothing of the payload was taken.
-                EXPECT_EQ(testing::envelopeText(wrapper.get()), before);
+                EXPECT_EQ(envelopeText(wrapper.get()), before);
             }
         } catch (const JsonReadError& error) {
             message = error.what();
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(EnvelopeInputTest, NestingWithinTheLimitIsRead) {
-    auto object = testing::readEnvelope(deepNodes(150), false);
+    auto object = readEnvelope(deepNodes(150), false);
     auto visualization = std::dynamic_pointer_cast<ExcBlockVisualization>(object);
     ASSERT_NE(visualization, nullptr);
     int depth = 0;
@@ -117,7 +117,7 @@ TEST(EnvelopeInputTest, NestingWithinTheLimitIsRead) {
 
 // Members nobody knows are ignored, absent ones keep their defaults.
 TEST(EnvelopeInputTest, UnknownMembersAreIgnored) {
-    auto object = testing::readEnvelope(L"{\"class\":\"ExcProgress\",\"data\":{\"future\":[1,2],\"progress\":40}}", false);
+    auto object = readEnvelope(L"{\"class\":\"ExcProgress\",\"data\":{\"future\":[1,2],\"progress\":40}}", false);
     auto progress = std::dynamic_pointer_cast<ExcProgress>(object);
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->progress(), 40);

@@ -1,7 +1,7 @@
 #include "test_records.h"
 #include "zqk_api/exchange_object_factory.h"
 #include "zqk_api/exchange_object_wrapper.h"
-#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/envelope_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ namespace {
 using test::EagerRecord;
 using test::ProbeRecord;
 
-using testing::envelopeText;
-using testing::readEnvelope;
+using envelopeText;
+using readEnvelope;
 
 std::shared_ptr<ProbeRecord> probe(std::wstring label, int count) {
     auto record = std::make_shared<ProbeRecord>();

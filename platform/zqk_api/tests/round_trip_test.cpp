@@ -3,7 +3,7 @@
 #include "zqk_api/exc/records.h"
 #include "zqk_api/exchange_object_factory.h"
 #include "zqk_api/exchange_object_wrapper.h"
-#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/envelope_text.h"
 #include "zqk_api/testing/record_filler.h"
 
 #include <gtest/gtest.h>
@@ -36,18 +36,18 @@ TEST_P(RoundTripTest, FilledRecordComesBackEqual) {
     const std::wstring name = GetParam();
     auto original = testing::makeFilledObject(name);
     ASSERT_NE(original, nullptr);
-    const std::wstring text = testing::envelopeText(original);
+    const std::wstring text = envelopeText(original);
 
     for (bool delayed : {false, true}) {
-        auto copy = testing::readEnvelope(text, delayed);
+        auto copy = readEnvelope(text, delayed);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->objectName(), name);
         if (delayed && copy->supportsDelayedLoading()) {
             EXPECT_FALSE(copy->isLoaded());
             copy->load();
         }
-        EXPECT_EQ(testing::envelopeText(copy), text) << "delayed loading " << delayed;
-        EXPECT_EQ(testing::envelopeText(copy->clone()), text);
+        EXPECT_EQ(envelopeText(copy), text) << "delayed loading " << delayed;
+        EXPECT_EQ(envelopeText(copy->clone()), text);
     }
 }
 
@@ -55,8 +55,8 @@ TEST_P(RoundTripTest, FilledRecordComesBackEqual) {
 // compares real values, not defaults on both sides.
 TEST_P(RoundTripTest, FilledRecordSetsEveryMember) {
     const std::wstring name = GetParam();
-    const JsonDocument filled = parsed(testing::envelopeText(testing::makeFilledObject(name)));
-    const JsonDocument fresh = parsed(testing::envelopeText(ExchangeObjectFactory::instance().create(name)));
+    const JsonDocument filled = parsed(envelopeText(testing::makeFilledObject(name)));
+    const JsonDocument fresh = parsed(envelopeText(ExchangeObjectFactory::instance().create(name)));
     const JsonValue& filledData = filled[L"data"];
     const JsonValue& freshData = fresh[L"data"];
     ASSERT_TRUE(freshData.IsObject());
@@ -91,7 +91,7 @@ TEST(RoundTripValuesTest, StructureFieldsArriveInTheirPlaces) {
     structure->addBlock(block);
     structure->addRootBlockReference(reference);
 
-    auto copy = std::dynamic_pointer_cast<ExcProductStructure>(testing::readEnvelope(testing::envelopeText(structure), false));
+    auto copy = std::dynamic_pointer_cast<ExcProductStructure>(readEnvelope(envelopeText(structure), false));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->productName(), L"Gear box");
     EXPECT_EQ(copy->units(), ELengthUnitType::Millimetre);
@@ -115,7 +115,7 @@ TEST(RoundTripValuesTest, ProgressReportArrivesWhole) {
     progress->setProgressMax(250);
     progress->setStage(L"Importing parts");
 
-    auto copy = std::dynamic_pointer_cast<ExcProgress>(testing::readEnvelope(testing::envelopeText(progress), false));
+    auto copy = std::dynamic_pointer_cast<ExcProgress>(readEnvelope(envelopeText(progress), false));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->progress(), 37);
     EXPECT_EQ(copy->progressMax(), 250);
@@ -134,7 +134,7 @@ TEST(RoundTripValuesTest, PatternKeepsItsKindThroughTheEnvelope) {
         mfg->addUnclassifiedFeature(feature);
     }
     data->setManufacturingData(mfg);
-    auto copy = std::dynamic_pointer_cast<ExcBlockMechanicalData>(testing::readEnvelope(testing::envelopeText(data), false));
+    auto copy = std::dynamic_pointer_cast<ExcBlockMechanicalData>(readEnvelope(envelopeText(data), false));
     ASSERT_NE(copy, nullptr);
     const auto& features = copy->manufacturingData()->unclassifiedFeatures();
     ASSERT_EQ(features.size(), 3u);

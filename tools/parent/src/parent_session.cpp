@@ -5,6 +5,7 @@
 #include "core/frame/encoding.h"
 #include "core/frame/exceptions.h"
 #include "core/frame/task_protocol.h"
+#include "parent/exchange_envelope.h"
 
 namespace parent {
 
@@ -117,6 +118,17 @@ std::optional<std::wstring> ParentSession::nextFromWorker(std::chrono::milliseco
     std::wstring text = std::move(m_fromWorker.front());
     m_fromWorker.pop_front();
     return text;
+}
+
+void ParentSession::sendObject(const std::shared_ptr<zqk::IExchangeObject>& object) {
+    sendToWorker(envelopeText(object));
+}
+
+std::shared_ptr<zqk::IExchangeObject> ParentSession::nextObject(std::chrono::milliseconds timeout) {
+    startDraining();
+    std::optional<std::wstring> text = nextFromWorker(timeout);
+    if (!text) return nullptr;
+    return readEnvelope(*text);
 }
 
 std::optional<std::wstring> ParentSession::drainError() const {

@@ -8,6 +8,8 @@
 
 #include "core/frame/shared_directory.h"
 #include "e2e_support.h"
+#include "parent/exchange_envelope.h"
+#include "zqk_api/exc/control.h"
 
 namespace {
 
@@ -288,6 +290,38 @@ TEST(FrameEndToEnd, InterruptionWhileIdleEndsWithZero) {
     session.setInterruption(true);
     expectExit(session, 0);
     EXPECT_NE(e2e::readLog(folder).find("Transvoy process finished with status 0"), std::string::npos);
+}
+
+TEST(FrameEndToEnd, RecordsTravelInEnvelopesAndOtherTextsAreReadErrors) {
+    const auto folder = e2e::testFolder();
+    parent::ParentSession session(e2e::sessionOptions(folder, "typed"));
+    session.start();
+    ASSERT_TRUE(session.handshake(kWait));
+
+    auto progress = std::make_shared<zqk::ExcProgress>();
+    progress->setStage(L"Stufe \u00e4");
+    session.sendObject(progress);
+    const auto arrived = session.command(L"receive", kWait);  // the worker answers with the text it took
+    ASSERT_TRUE(arrived.has_value());
+    auto back = std::dynamic_pointer_cast<zqk::ExcProgress>(parent::readEnvelope(*arrived));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->stage(), L"Stufe \u00e4");
+
+    // nextObject drains by itself; a text that is no envelope is the reader's error, and the
+    // texts after it still come.
+    EXPECT_EQ(session.command(L"send 2 40", kWait), std::wstring(L"sent"));
+    try {
+        session.nextObject(kWait);
+        FAIL() << "a plain text was taken for an envelope";
+    } catch (const zqk::JsonReadError& error) {
+        EXPECT_NE(std::string(error.what()).find("JSON parse error at offset 0"), std::string::npos) << error.what();
+    }
+    const auto second = session.nextFromWorker(kWait);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->rfind(L"#1:", 0), 0u);
+    EXPECT_EQ(session.nextObject(100ms), nullptr);
+    session.close();
+    expectExit(session, 0);
 }
 
 TEST(FrameEndToEnd, InterruptionDuringACommandAnswersThenEnds) {

@@ -26,7 +26,6 @@
 #include "parent/worker_client.h"
 #include "probe_converters.h"
 #include "probe_record.h"
-#include "zqk_api/exchange_object_wrapper.h"
 
 namespace {
 
@@ -322,12 +321,9 @@ TEST(WorkerThreads, EnvelopesFromSeveralPoolThreadsArriveIntactAndInPerThreadOrd
     std::vector<int> next(kSenders, 0);
     int received = 0;
     while (received < kSenders * kCount) {
-        auto text = worker.session().nextFromWorker(std::chrono::seconds(10));
-        ASSERT_TRUE(text) << "only " << received << " envelopes arrived";
-        zqk::ExchangeObjectWrapper wrapper;
-        std::wistringstream in(*text);
-        wrapper.readObject(in);
-        auto record = std::dynamic_pointer_cast<zqk::probe::ProbeRecord>(wrapper.get());
+        auto object = worker.session().nextObject(std::chrono::seconds(10));
+        ASSERT_TRUE(object) << "only " << received << " envelopes arrived";
+        auto record = std::dynamic_pointer_cast<zqk::probe::ProbeRecord>(object);
         ASSERT_TRUE(record);
         ASSERT_GE(record->sender, 0);
         ASSERT_LT(record->sender, kSenders);
@@ -355,6 +351,20 @@ TEST(WorkerThreads, AFailedSendIsNeverReportedAsSuccess) {
               std::string::npos);
 }
 
+TEST(WorkerThreads, ARecordHoldingANaNSendsNoTextAndTheCommandSaysSo) {
+    Worker worker;
+    worker.session().startDraining();
+    expectResult(worker.import(L"x.tnan"), 3, L"1 exchange object did not reach the parent", true);
+    // Only the sound record after it arrives; no cut-off text comes before it.
+    auto record = std::dynamic_pointer_cast<zqk::probe::ProbeRecord>(worker.session().nextObject(std::chrono::seconds(5)));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->text, L"after the NaN");
+    EXPECT_FALSE(worker.session().nextFromWorker(std::chrono::milliseconds(300)));
+    Log log = worker.close();
+    EXPECT_EQ(log.count("Failed to send exchange object to the main application: JSON write error"), 1u);
+    EXPECT_NE(log.find("(Object name: ExcProductStructure)"), std::string::npos);
+}
+
 TEST(WorkerExchange, AnExporterReceivesWhatTheParentSends) {
     Worker worker;
     std::size_t units = 0;
@@ -363,11 +373,7 @@ TEST(WorkerExchange, AnExporterReceivesWhatTheParentSends) {
         record->sequence = sequence;
         record->text = zqk::probe::probeText(9, sequence);  // the first travels in pieces
         units += record->text.size();
-        zqk::ExchangeObjectWrapper wrapper;
-        wrapper.set(record);
-        std::wostringstream out;
-        wrapper.writeObject(out);
-        worker.session().sendToWorker(out.str());
+        worker.session().sendObject(record);
     }
     const auto start = std::chrono::steady_clock::now();
     Result result = worker.run(parent::exportCommand(0, L"target.trecv", false));

@@ -27,12 +27,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised when a value cannot be written as JSON text (a NaN or an infinite number). Nothing
+// of the text is written then: a cut-off text must never leave the process.
+class JsonWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Parses a whole text; anything after the single root value is an error. Nesting is parsed
 // iteratively, so deep input cannot exhaust the stack.
 void parseJson(std::wstring_view text, JsonDocument& document);
 // Reads the rest of the stream and parses it as above.
 void parseJson(std::wistream& in, JsonDocument& document);
-// Compact text of a value.
+// Compact text of a value; both raise JsonWriteError for a value they cannot write, and
+// writeJson then writes nothing to the stream.
 std::wstring toJsonText(const JsonValue& value);
 void writeJson(std::wostream& out, const JsonValue& value);
 

@@ -17,6 +17,10 @@
 #include "parent/task_objects.h"
 #include "parent/worker_process.h"
 
+namespace zqk {
+class IExchangeObject;
+}
+
 namespace parent {
 
 struct SessionOptions {
@@ -67,6 +71,15 @@ public:
     void startDraining();
     // The next text taken from the out queue, waiting at most `timeout`.
     std::optional<std::wstring> nextFromWorker(std::chrono::milliseconds timeout);
+
+    // Sends one record in its envelope on the in queue; raises when it cannot be written
+    // (see parent::envelopeText) or sent.
+    void sendObject(const std::shared_ptr<zqk::IExchangeObject>& object);
+    // The next record from the out queue, read whole (a block geometry's buffer becomes this
+    // side's to remove); empty when none came within `timeout`. Starts draining when that has
+    // not been started yet. A text that is no envelope raises zqk::JsonReadError with the
+    // reader's message; the text is consumed.
+    std::shared_ptr<zqk::IExchangeObject> nextObject(std::chrono::milliseconds timeout);
 
     std::optional<ExitStatus> waitForExit(std::chrono::milliseconds timeout);
     WorkerProcess& process() { return *m_process; }

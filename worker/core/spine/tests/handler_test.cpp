@@ -15,7 +15,7 @@
 #include "core/frame/exceptions.h"
 #include "core/frame/message_queue.h"
 #include "core/frame/testing/test_names.h"
-#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/envelope_text.h"
 #include "zqk_api/transvoy_info.h"
 #include "mz_voy/testing/log_capture.h"
 #include "probe_converters.h"
@@ -240,6 +240,23 @@ TEST_F(HandlerInProcess, LostSendsAreCountedAfterTheConvertersOwnText) {
     }
 }
 
+TEST_F(HandlerInProcess, ARecordHoldingANaNIsALostSendNotACutOffText) {
+    mz_voy::testing::LogCapture log;
+    Result result = handle(importOf(L"x.tnan"));
+    EXPECT_EQ(result.code, eResultError);
+    // The NaN record fails at its writer, before any queue is asked; the sound record after
+    // it fails only for want of a running application here.
+    EXPECT_EQ(result.message, L"2 exchange objects did not reach the parent");
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(log.count("Failed to send exchange object to the main application: JSON write error: the value holds a "
+                        "number that JSON cannot carry (NaN or infinite) (Object name: ExcProductStructure)"),
+              1u);
+    EXPECT_EQ(log.count("Failed to send exchange object to the main application: "
+                        "IHandler was not initialized correctly (Object name: ProbeRecord)"),
+              1u);
+    EXPECT_FALSE(log.has("Sent exchange object: "));
+}
+
 TEST_F(HandlerInProcess, SendingNothingOnlyLogs) {
     mz_voy::testing::LogCapture log;
     Handler::sendObject(nullptr);
@@ -268,7 +285,7 @@ TEST_F(HandlerInProcess, ReceivingTriesOnceMoreThroughAFreshHandleOnTheQueuesNam
     auto sent = std::make_shared<probe::ProbeRecord>();
     sent->sequence = 7;
     sent->text = L"through the second handle";
-    ASSERT_TRUE(parentSide.send(zqk::testing::envelopeText(sent)));
+    ASSERT_TRUE(parentSide.send(zqk::envelopeText(sent)));
     mz_voy::testing::LogCapture log;
     std::shared_ptr<IExchangeObject> object = Handler::receiveObject(0, false);
     ASSERT_TRUE(object);

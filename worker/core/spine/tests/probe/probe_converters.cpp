@@ -8,8 +8,10 @@
 #include "probe_record.h"
 #include "tesk/modeller.h"
 #include "tesk/thread_work.h"
+#include "zqk_api/exc/product_structure.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <future>
 #include <stdexcept>
@@ -26,6 +28,19 @@ bool endsWith(const std::wstring& text, const std::wstring& ending) {
 std::wstring fileName(const std::wstring& path) {
     std::size_t slash = path.find_last_of(L"/\\");
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// A product structure whose one root reference is placed at a NaN translation, as a
+// converter with a broken transformation would send it.
+std::shared_ptr<ExcProductStructure> productWithNaNTranslation() {
+    ExcTransformation transformation;
+    transformation.setTranslation(ExcVector3d(std::nan(""), 0.0, 0.0));
+    auto reference = std::make_shared<ExcBlockReference>();
+    reference->setTransformation(transformation);
+    auto product = std::make_shared<ExcProductStructure>();
+    product->setProductName(L"nan product");
+    product->setRootBlockReferences({reference});
+    return product;
 }
 
 void sendFromPool(const std::wstring& path) {
@@ -57,7 +72,7 @@ void sendFromPool(const std::wstring& path) {
 FormatList ProbeImporter::formats() const {
     return {std::make_shared<Format>(L"Probe", std::vector<std::wstring>{L"tok", L"tmsg", L"tthrow", L"twait"}),
             nullptr,  // a null format is skipped by the lookup
-            std::make_shared<Format>(L"Probe threads", std::vector<std::wstring>{L"tpool", L"tsend", L"tlost", L"tlostmsg", L"tlostthrow"})};
+            std::make_shared<Format>(L"Probe threads", std::vector<std::wstring>{L"tpool", L"tsend", L"tlost", L"tlostmsg", L"tlostthrow", L"tnan"})};
 }
 
 void ProbeImporter::run(const ImportOptions& options) {
@@ -91,6 +106,11 @@ void ProbeImporter::run(const ImportOptions& options) {
         }
         if (endsWith(path, L".tlostmsg")) m_message = kSlowMessage;
         if (endsWith(path, L".tlostthrow")) throw std::runtime_error(kThrowText);
+    } else if (endsWith(path, L".tnan")) {
+        Handler::sendObject(productWithNaNTranslation());
+        auto record = std::make_shared<ProbeRecord>();
+        record->text = L"after the NaN";
+        Handler::sendObject(record);
     }
 }
 

@@ -10,6 +10,7 @@
 //   .tpool   reports its thread pool in the message ("kernel threads: yes|no")
 //   .tsend   "<senders>x<count>.tsend": that many pool tasks send that many ProbeRecords each
 //   .tlost   sends three records, the second of which cannot be written
+//   .tnan    sends a product structure holding a NaN, then one sound probe record
 // The probe exporter (.trecv) takes records with receiveObject until none comes and
 // reports their number and the texts' total length in its message.
 #include "core/spine/converter.h"

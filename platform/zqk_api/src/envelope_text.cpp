@@ -1,11 +1,11 @@
-#include "zqk_api/testing/envelope_text.h"
+#include "zqk_api/envelope_text.h"
 
 #include <sstream>
 #include <utility>
 
 #include "zqk_api/exchange_object_wrapper.h"
 
-namespace zqk::testing {
+namespace zqk {
 
 std::wstring envelopeText(const std::shared_ptr<IExchangeObject>& object) {
     ExchangeObjectWrapper wrapper;
@@ -23,4 +23,4 @@ std::shared_ptr<IExchangeObject> readEnvelope(const std::wstring& text, bool del
     return wrapper.get();
 }
 
-}  // namespace zqk::testing
+}  // namespace zqk
