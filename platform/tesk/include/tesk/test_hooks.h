@@ -26,8 +26,13 @@ void reset();
 }  // namespace tesk::testing
 
 namespace tesk::detail {
+struct Checkpoint;
 // The checkpoint every kernel call passes: counts the call; the error number it must fail
 // with, or 0.
 int plannedFailure(const char* call);
+// The record of one call, valid for the process's life: a call made very often looks it up
+// once and passes it here, which costs one atomic count while no failure is planned.
+Checkpoint& checkpoint(const char* call);
+int plannedFailure(Checkpoint& call);
 inline bool shouldFail(const char* call) { return plannedFailure(call) != 0; }
 }  // namespace tesk::detail
