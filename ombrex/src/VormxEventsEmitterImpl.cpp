@@ -197,19 +197,32 @@ void VormxEventsEmitterImpl::Publish(const std::string& event, const VormxEventP
     held->_SetEventEmitter(this);
 
   bool destroyed = false;
+  // Whether a token of the copy is, or may now be, empty or expired. Tokens leave the table
+  // through _RemoveToken on every other path, so when none was met the compaction below
+  // would find nothing to remove, and it is left out.
+  bool stale = false;
   for (const VormxEventSubTokenImpl_sp& token : tokens) {
-    if (!token) continue;
+    if (!token) {
+      stale = true;
+      continue;
+    }
     Vormx::EventCallback callback;
-    if (!token->TryGetCallbackCopy(callback)) continue;
+    if (!token->TryGetCallbackCopy(callback)) {
+      stale = true;
+      continue;
+    }
     QRMTkCompatCtx context;
     if (!_CallSubscriber(event, callback, held)) continue;
-    token->ExpireIfOnce();
+    if (token->IsOnce()) {
+      token->ExpireIfOnce();
+      stale = true;
+    }
     if (IsDestroying()) {
       destroyed = true;
       break;
     }
   }
-  if (destroyed || IsDestroying()) return;
+  if (destroyed || IsDestroying() || !stale) return;
 
   std::lock_guard<std::mutex> lock(m_subscriptionLock);
   auto entry = m_subscriptions.find(event);
