@@ -43,7 +43,10 @@ class Function<R(Args...)> {
     if (other.m_ops) other.m_ops->move(other, *this);
   }
   Function& operator=(const Function& other) {
-    if (this != &other) {
+    if (this != &other && !m_ops) {
+      // Nothing held that a throwing copy would have to keep: copy straight into place.
+      if (other.m_ops) other.m_ops->copy(other, *this);
+    } else if (this != &other) {
       Function copy(other);
       Reset();
       if (copy.m_ops) copy.m_ops->move(copy, *this);

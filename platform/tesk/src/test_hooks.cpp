@@ -15,6 +15,8 @@ failplan::FailurePlan& plan() {
     return instance;
 }
 
+int errorOf(const std::optional<std::any>& failure) { return failure ? std::any_cast<int>(*failure) : 0; }
+
 }  // namespace
 
 namespace testing {
@@ -42,9 +44,11 @@ void reset() {
 
 namespace detail {
 
-int plannedFailure(const char* call) {
-    const auto failure = plan().checkpoint(call);
-    return failure ? std::any_cast<int>(*failure) : 0;
+Checkpoint& checkpoint(const char* call) { return plan().site(call); }
+
+int plannedFailure(Checkpoint& call) { return errorOf(plan().checkpoint(call)); }
+
+int plannedFailure(const char* call) { return errorOf(plan().checkpoint(call)); }
 }
 
 }  // namespace detail

@@ -1,6 +1,6 @@
 #include "tesk/thread_work.h"
 
-#include <deque>
+#include <atomic>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -96,16 +96,23 @@ public:
         return m_running ? static_cast<int>(m_threads.size()) : 0;
     }
 
-    // Queues the request; false when no pool takes it (the caller runs it inline).
+    // Queues the request; false when no pool takes it (the caller runs it inline). A sleeping
+    // thread is woken only when no thread is awake to take the request: one that is looking
+    // for work, or one already woken for an earlier request.
     bool post(thread_work_base* work, void* arg) {
+        bool wake = false;
         {
             std::lock_guard lock(m_mutex);
             if (!m_running || m_stopping) {
                 return false;
             }
-            m_queue.push_back({work, arg});
+            m_queue.push({work, arg});
+            m_queued.store(m_queue.size(), std::memory_order_release);
+            wake = wakeOneLocked();
         }
-        m_wake.notify_one();
+        if (wake) {
+            m_wake.notify_one();
+        }
         return true;
     }
 
@@ -135,26 +142,133 @@ private:
         void* arg;
     };
 
-    void serve() {
+    // First in, first out over storage that only grows, so a request costs no allocation.
+    class RequestRing {
+    public:
+        bool empty() const { return m_size == 0; }
+        std::size_t size() const { return m_size; }
+        void push(Request request) {
+            if (m_size == m_slots.size()) {
+                grow();
+            }
+            m_slots[(m_head + m_size) & (m_slots.size() - 1)] = request;
+            ++m_size;
+        }
+        Request pop() {
+            const Request request = m_slots[m_head];
+            m_head = (m_head + 1) & (m_slots.size() - 1);
+            --m_size;
+            return request;
+        }
+
+    private:
+        void grow() {
+            std::vector<Request> slots(m_slots.empty() ? 256 : 2 * m_slots.size());
+            for (std::size_t i = 0; i < m_size; ++i) {
+                slots[i] = m_slots[(m_head + i) & (m_slots.size() - 1)];
+            }
+            m_slots.swap(slots);
+            m_head = 0;
+        }
+        std::vector<Request> m_slots;  // a power of two long
+        std::size_t m_head = 0;
+        std::size_t m_size = 0;
+    };
+
+    // Under m_mutex: whether a sleeping thread must be woken for the queued requests.
+    bool wakeOneLocked() {
+        if (m_sleepers > m_wakesPending && m_searching.load(std::memory_order_acquire) == 0 &&
+            m_queue.size() > m_wakesPending) {
+            ++m_wakesPending;
+            return true;
+        }
+        return false;
+    }
+
+    // A thread that runs out of requests looks a little longer before it sleeps: requests
+    // often come in bursts, and a sleep costs two system calls and a wake-up.
+    bool searchBriefly() {
+        m_searching.fetch_add(1, std::memory_order_acq_rel);
+        bool found = false;
+        for (int round = 0; round < kSearchRounds && !found; ++round) {
+            found = m_queued.load(std::memory_order_acquire) != 0;
+            if (!found) {
+                pause();
+            }
+        }
+        m_searching.fetch_sub(1, std::memory_order_acq_rel);
+        return found;
+    }
+
+    static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#else
+        std::this_thread::yield();
+#endif
+    }
+
+    // Takes the next request, sleeping while there is none; false when the pool stops and
+    // every queued request has been taken.
+    bool take(Request& request) {
         for (;;) {
-            Request request{};
+            bool wakeAnother = false;
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
-                if (m_queue.empty()) {
-                    return;  // stopping, and every queued request has been taken
+                if (m_queue.empty() && !m_stopping) {
+                    lock.unlock();
+                    if (!searchBriefly()) {
+                        lock.lock();
+                        // Every wake-up takes one pending notification, spurious ones too,
+                        // so the count never stays above the notifications still on their way.
+                        while (m_queue.empty() && !m_stopping) {
+                            ++m_sleepers;
+                            m_wake.wait(lock);
+                            --m_sleepers;
+                            if (m_wakesPending > 0) {
+                                --m_wakesPending;
+                            }
+                        }
+                    } else {
+                        lock.lock();
+                    }
                 }
-                request = m_queue.front();
-                m_queue.pop_front();
+                if (m_queue.empty()) {
+                    if (m_stopping) {
+                        return false;
+                    }
+                    continue;  // another thread took it first
+                }
+                request = m_queue.pop();
+                m_queued.store(m_queue.size(), std::memory_order_release);
+                // More requests than awake threads: bring one more thread in, so a burst is
+                // spread without the poster waking a thread for each request.
+                wakeAnother = !m_queue.empty() && wakeOneLocked();
             }
+            if (wakeAnother) {
+                m_wake.notify_one();
+            }
+            return true;
+        }
+    }
+
+    void serve() {
+        Request request{};
+        while (take(request)) {
             execute(request.work, request.arg);
         }
     }
 
+    static constexpr int kSearchRounds = 256;
+
     std::mutex m_lifeMutex;  // serialises initialize and terminate
-    std::mutex m_mutex;      // guards the queue and the flags
+    std::mutex m_mutex;      // guards the queue, the flags and the sleeper counts
     std::condition_variable m_wake;
-    std::deque<Request> m_queue;
+    RequestRing m_queue;
+    std::atomic<std::size_t> m_queued{0};  // the queue's size, for threads searching unlocked
+    std::atomic<int> m_searching{0};       // threads looking for work before they sleep
+    std::size_t m_sleepers = 0;            // threads waiting on m_wake
+    std::size_t m_wakesPending = 0;        // notifications sent that no sleeper has taken yet
     std::vector<std::thread> m_threads;
     bool m_running = false;
     bool m_stopping = false;
@@ -177,13 +291,11 @@ int thread_work_base::thread_count() { return tesk_worker_pool::instance().threa
 bool thread_work_base::is_worker_thread() { return t_isWorker; }
 
 int thread_work_base::run(void* arg) {
-    if (tesk::detail::shouldFail("thread_work_base::run")) {
+    static tesk::detail::Checkpoint& checkpoint = tesk::detail::checkpoint("thread_work_base::run");
+    if (tesk::detail::plannedFailure(checkpoint) != 0) {
         return 0;
     }
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_pending;
-    }
+    m_pending.fetch_add(1, std::memory_order_relaxed);
     auto& pool = tesk_worker_pool::instance();
     if (!pool.post(this, arg)) {
         pool.execute(this, arg);
@@ -192,13 +304,22 @@ int thread_work_base::run(void* arg) {
 }
 
 void thread_work_base::sync() {
+    // Always under the lock: the last completion still holds it while it notifies.
     std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [this] { return m_pending == 0; });
+    m_done.wait(lock, [this] { return m_pending.load(std::memory_order_acquire) == 0; });
 }
 
 void thread_work_base::complete() {
+    // Only the last completion takes the lock: a waiter in sync() cannot return, and the
+    // object cannot go, before this thread has released it.
+    std::size_t pending = m_pending.load(std::memory_order_relaxed);
+    while (pending > 1) {
+        if (m_pending.compare_exchange_weak(pending, pending - 1, std::memory_order_acq_rel)) {
+            return;
+        }
+    }
     std::lock_guard lock(m_mutex);
-    if (--m_pending == 0) {
+    if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         m_done.notify_all();
     }
 }

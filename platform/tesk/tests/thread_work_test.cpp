@@ -192,6 +192,27 @@ TEST_F(ThreadWorkTest, RequestsFromSeveralThreadsAndFromWorkItself) {
     EXPECT_EQ(chain.runs.load(), 300);
 }
 
+// Threads go to sleep between bursts; every burst must wake enough of them again, whether
+// it is a single request or more requests than threads.
+TEST_F(ThreadWorkTest, BurstsAfterIdlePausesAllRun) {
+    for (const int threads : {1, 4}) {
+        ASSERT_EQ(thread_work_base::initialize(threads, nullptr, nullptr), 1);
+        RecordingWork work;
+        int expected = 0;
+        for (int burst = 0; burst < 40; ++burst) {
+            const int requests = burst % 3 == 0 ? 1 : 1 + burst * 7 % 50;
+            for (int i = 0; i < requests; ++i) {
+                ASSERT_EQ(work.run(nullptr), 1);
+            }
+            expected += requests;
+            work.sync();
+            ASSERT_EQ(work.runs.load(), expected) << threads << " threads, burst " << burst;
+            std::this_thread::sleep_for(std::chrono::microseconds(burst % 2 == 0 ? 2000 : 50));
+        }
+        thread_work_base::terminate();
+    }
+}
+
 TEST_F(ThreadWorkTest, TerminateIsANoOpWithoutAPoolAndThePoolRestarts) {
     thread_work_base::terminate();
     ASSERT_EQ(thread_work_base::initialize(2, startModellerHook, stopModellerHook), 1);

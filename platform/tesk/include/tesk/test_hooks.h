@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 
+#include "failplan/failure_plan.h"
+
 namespace tesk::testing {
 
 // Fails `times` consecutive calls of `call`, starting with the nth call from now (1 = the next),
@@ -26,8 +28,13 @@ void reset();
 }  // namespace tesk::testing
 
 namespace tesk::detail {
+using Checkpoint = failplan::FailurePlan::Site;
 // The checkpoint every kernel call passes: counts the call; the error number it must fail
 // with, or 0.
 int plannedFailure(const char* call);
+// The record of one call, valid for the process's life: a call made very often looks it up
+// once and passes it here, which costs one atomic count while no failure is planned.
+Checkpoint& checkpoint(const char* call);
+int plannedFailure(Checkpoint& call);
 inline bool shouldFail(const char* call) { return plannedFailure(call) != 0; }
 }  // namespace tesk::detail

@@ -11,6 +11,7 @@
 // Records for tests: the hooks' results (testing::poolRecord), whether the calling thread is
 // a worker, and failures on demand for "thread_work_base::initialize" and
 // "thread_work_base::run" (tesk/test_hooks.h).
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -57,7 +58,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_done;
-    std::size_t m_pending = 0;
+    std::atomic<std::size_t> m_pending{0};
 };
 
 namespace tesk::testing {
