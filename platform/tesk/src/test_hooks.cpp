@@ -49,7 +49,6 @@ Checkpoint& checkpoint(const char* call) { return plan().site(call); }
 int plannedFailure(Checkpoint& call) { return errorOf(plan().checkpoint(call)); }
 
 int plannedFailure(const char* call) { return errorOf(plan().checkpoint(call)); }
-}
 
 }  // namespace detail
 }  // namespace tesk

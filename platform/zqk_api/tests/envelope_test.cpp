@@ -16,8 +16,6 @@ namespace {
 using test::EagerRecord;
 using test::ProbeRecord;
 
-using envelopeText;
-using readEnvelope;
 
 std::shared_ptr<ProbeRecord> probe(std::wstring label, int count) {
     auto record = std::make_shared<ProbeRecord>();

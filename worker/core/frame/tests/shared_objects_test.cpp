@@ -142,7 +142,7 @@ TEST(SharedSynchronizer, WaitWithZeroBlocksUntilNotified) {
 
 TEST(SharedSynchronizer, TimedWaitWithNothingNotifiedLastsItsTime) {
     mp::SharedSynchronizer signal;
-    signal.create(core_test::uniqueName(L"timed"));
+    signal.create(mp::testing::uniqueName(L"timed"));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(signal.wait(1000));
     // Only a lower bound, with a margin for the clock's grain: a loaded machine may wait longer.
