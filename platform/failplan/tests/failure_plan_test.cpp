@@ -67,22 +67,27 @@ const std::vector<PlanCase> kPlanCases = {
 };
 
 TEST(FailurePlan, FailsTheCallsItsPlansCover) {
-    for (const PlanCase& c : kPlanCases) {
-        SCOPED_TRACE(c.name);
-        FailurePlan plan;
-        std::string seen;
-        for (std::size_t call = 0; call < c.expected.size(); ++call) {
-            for (const Arming& a : c.armings) {
-                if (a.callsBefore == call) a.arm(plan);
+    // A call site passes its checkpoint by name, or through its site found once before any
+    // plan was armed (the fast path must see every plan armed later).
+    for (const bool throughSite : {false, true}) {
+        for (const PlanCase& c : kPlanCases) {
+            SCOPED_TRACE(std::string(c.name) + (throughSite ? " (through the site)" : " (by name)"));
+            FailurePlan plan;
+            FailurePlan::Site& site = plan.site(kCall);
+            std::string seen;
+            for (std::size_t call = 0; call < c.expected.size(); ++call) {
+                for (const Arming& a : c.armings) {
+                    if (a.callsBefore == call) a.arm(plan);
+                }
+                seen += observed(throughSite ? plan.checkpoint(site) : plan.checkpoint(kCall));
             }
-            seen += observed(plan.checkpoint(kCall));
+            EXPECT_EQ(seen, c.expected);
+            EXPECT_EQ(plan.callCount(kCall), c.expected.size());
+            EXPECT_EQ(plan.failedCount(kCall),
+                      static_cast<std::size_t>(std::count_if(c.expected.begin(), c.expected.end(),
+                                                             [](char ch) { return ch != '.'; })));
+            EXPECT_EQ(plan.callCount("close"), 0u);
         }
-        EXPECT_EQ(seen, c.expected);
-        EXPECT_EQ(plan.callCount(kCall), c.expected.size());
-        EXPECT_EQ(plan.failedCount(kCall),
-                  static_cast<std::size_t>(std::count_if(c.expected.begin(), c.expected.end(),
-                                                         [](char ch) { return ch != '.'; })));
-        EXPECT_EQ(plan.callCount("close"), 0u);
     }
 }
 
@@ -103,6 +108,20 @@ TEST(FailurePlan, CountsPerNameUntilReset) {
     EXPECT_EQ(plan.callCount("read"), 0u);
     EXPECT_EQ(plan.failedCount("read"), 0u);
     EXPECT_FALSE(plan.checkpoint("read")) << "reset forgets planned failures too";
+}
+
+TEST(FailurePlan, ASiteOutlivesResetAndKeepsCounting) {
+    FailurePlan plan;
+    FailurePlan::Site& site = plan.site("run");
+    plan.checkpoint(site);
+    plan.reset();
+    EXPECT_EQ(&plan.site("run"), &site);
+    plan.failCall("run", 2);
+    EXPECT_FALSE(plan.checkpoint(site));
+    EXPECT_TRUE(plan.checkpoint(site));
+    EXPECT_FALSE(plan.checkpoint(site));
+    EXPECT_EQ(plan.callCount("run"), 3u);
+    EXPECT_EQ(plan.failedCount("run"), 1u);
 }
 
 TEST(FailurePlan, HandsBackAPayloadOfTheCallersOwnType) {
