@@ -110,7 +110,7 @@ public:
             }
             Reference& ref = s.references[id - 1];
             const LineKind kind = partFileKind(m_options.kind);
-            ref.file = FileName{ref.name + "." + defaultEnding(kind)};
+            ref.file = FileName{ref.name + "." + partFileEnding(m_options.kind)};
             Model own;
             own.signature = makeSignature(kind, m_options.markerAt);
             own.document.fileName = ref.file->text;
@@ -138,7 +138,7 @@ private:
         Reference ref;
         ref.id = static_cast<std::uint32_t>(s.references.size() + 1);
         ref.name = name;
-        ref.storageName = name + "." + defaultEnding(part ? partFileKind(m_options.kind) : m_options.kind);
+        ref.storageName = name + "." + (part ? partFileEnding(m_options.kind) : defaultEnding(m_options.kind));
         ref.part = part;
         if (m_random.chance(50)) ref.worldOrientation = static_cast<std::int32_t>(m_random.below(4));
         if (m_options.properties > 0) ref.misc = structureMisc(false);
@@ -559,6 +559,14 @@ LineKind partFileKind(LineKind kind) {
     case LineKind::GriveltAssembly: return LineKind::GriveltPart;
     case LineKind::CreoAssembly: return LineKind::CreoPart;
     default: return kind;
+    }
+}
+
+std::string partFileEnding(LineKind kind) {
+    switch (kind) {
+    case LineKind::SolidEdge: return "par";
+    case LineKind::Inventor: return "ipt";
+    default: return defaultEnding(partFileKind(kind));
     }
 }
 

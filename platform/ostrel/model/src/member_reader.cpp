@@ -5,7 +5,7 @@
 
 namespace ostrel::model::detail {
 
-std::string ReadState::path(bool atContainer) const {
+std::string ReadState::path(bool atContainer, bool nextElement) const {
     std::string out = "$";
     const std::size_t n = frames.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -15,6 +15,8 @@ std::string ReadState::path(bool atContainer) const {
         }
         if (f.ops->shape == TypeOps::Object) {
             if (f.field) out.append(".").append(f.field->name);
+        } else if (nextElement && i + 1 == n) {
+            out.append("[").append(std::to_string(f.count)).append("]");
         } else if (f.count > 0) {
             out.append("[").append(std::to_string(f.count - 1)).append("]");
         }
@@ -132,7 +134,7 @@ void readMembers(std::string_view json, std::size_t base, void* root, const Type
                                 rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag;
     const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, handler);
     if (result.IsError()) {
-        throw ModelError(state.path(), base + result.Offset(), rapidjson::GetParseError_En(result.Code()));
+        throw ModelError(state.path(false, true), base + result.Offset(), rapidjson::GetParseError_En(result.Code()));
     }
     // The stream answers NUL at its end and at a NUL byte alike: only the length tells them
     // apart, so every byte after the document must be white space.

@@ -110,7 +110,9 @@ public:
         throw ModelError(path(atContainer), offset(), message);
     }
     std::size_t offset() const { return m_base + m_stream.Tell(); }
-    std::string path(bool atContainer = false) const;
+    // The path of the value being read; `atContainer` names the innermost container itself,
+    // `nextElement` the element an array expects next (for errors of the JSON syntax).
+    std::string path(bool atContainer = false, bool nextElement = false) const;
 
     struct Frame {
         void* target;

@@ -55,6 +55,8 @@ std::vector<std::filesystem::path> writeSet(const std::vector<GeneratedFile>& se
 // multi-file set of that kind (the kind itself when parts cannot live apart).
 std::string defaultEnding(LineKind kind);
 LineKind partFileKind(LineKind kind);
+// The ending of a part file of a set of that kind (Solid Edge .par, Inventor .ipt ...).
+std::string partFileEnding(LineKind kind);
 bool hasPartFiles(LineKind kind);
 
 // The product name or root instance name the engine gives a lone part it wraps.
