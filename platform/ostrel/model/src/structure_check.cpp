@@ -19,6 +19,10 @@ public:
         checkRings();
         checkDepth();
         checkParts();
+        checkPmiSets(m_model.rootPmi, "$.rootPmi");
+        for (std::size_t p = 0; p < m_model.parts.size(); ++p) {
+            checkPmiSets(m_model.parts[p].pmi, "$.parts[" + std::to_string(p) + "].pmi");
+        }
     }
 
 private:
@@ -109,6 +113,15 @@ private:
             const std::uint32_t id = m_model.parts[p].reference;
             if (!m_index.count(id)) fail(object, ".reference", "no reference with this id");
             if (!seen.emplace(id, p).second) fail(object, ".reference", "part data given twice for one reference");
+        }
+    }
+
+    // An annotation set names the reference it belongs to.
+    void checkPmiSets(const PmiData& pmi, const std::string& at) const {
+        for (std::size_t i = 0; i < pmi.sets.size(); ++i) {
+            if (!m_index.count(pmi.sets[i].reference)) {
+                fail(at + ".sets[" + std::to_string(i) + "]", ".reference", "no reference with this id");
+            }
         }
     }
 

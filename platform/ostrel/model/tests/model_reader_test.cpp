@@ -37,7 +37,7 @@ TEST(ModelReader, ReadsTheValidFileCompletely) {
     EXPECT_EQ(model.structure.references[1].file->text, "p.vlkpart");
     EXPECT_EQ(model.structure.roots.at(0).alpha, 7);
     EXPECT_FALSE(model.structure.roots[0].rgb.has_value());
-    const auto& vertices = model.parts.at(0).visualization->scene.at(0).leaf->faces.at(0).vertices;
+    const auto& vertices = model.parts.at(0).visualization.scene.at(0).leaf->faces.at(0).vertices;
     EXPECT_EQ(vertices, (std::vector<float>{0.5f, 1, 2}));
     // Missing members keep their defaults.
     EXPECT_EQ(model.version, kModelVersion);

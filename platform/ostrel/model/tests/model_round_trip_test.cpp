@@ -38,7 +38,7 @@ TEST(ModelRoundTrip, DefaultModelWritesTheDocumentedDefaults) {
               std::string("TESKKVB\x1A\n", 9) +
                   R"({"version":1,"units":4,"document":{"fileName":""},)"
                   R"("structure":{"productName":"","productConfigurationName":"","references":[],"roots":[],)"
-                  R"("configurations":[],"missingFiles":[]},"parts":[]})");
+                  R"("configurations":[],"missingFiles":[]},"parts":[],"rootPmi":{"sets":[]},"rootLog":[]})");
 }
 
 TEST(ModelRoundTrip, GeneratedModelsOfEveryKindAndSectionReadBackEqualAndWriteAgainTheSameBytes) {
@@ -62,9 +62,8 @@ TEST(ModelRoundTrip, NumbersAndTextsAtTheirEdgesComeBackBitForBit) {
     VisuFace face;
     face.vertices = {0.1f, -0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
                      std::numeric_limits<float>::lowest(), 1.0f / 3.0f, 16777217.0f};
-    part.visualization.emplace();
-    part.visualization->scene.emplace_back();
-    part.visualization->scene[0].leaf.emplace().faces.push_back(face);
+    part.visualization.scene.emplace_back();
+    part.visualization.scene[0].leaf.emplace().faces.push_back(face);
     model.structure.references.push_back({});
     model.parts.push_back(part);
     Instance root;
@@ -76,7 +75,7 @@ TEST(ModelRoundTrip, NumbersAndTextsAtTheirEdgesComeBackBitForBit) {
     model.structure.worldOrientation = std::numeric_limits<std::int32_t>::min();
     expectStableRoundTrip(model, "edge values");
     const Model back = readModel(writeModel(model));
-    EXPECT_TRUE(std::signbit(back.parts[0].visualization->scene[0].leaf->faces[0].vertices[1]));
+    EXPECT_TRUE(std::signbit(back.parts[0].visualization.scene[0].leaf->faces[0].vertices[1]));
     EXPECT_EQ(back.structure.roots[0].name, root.name);
 }
 
@@ -115,9 +114,9 @@ TEST(ModelRoundTrip, ComparisonListsEachDifferenceByMemberPath) {
     Model right = left;
     right.structure.references[1].name += "x";
     right.structure.roots[0].hidden = !right.structure.roots[0].hidden;
-    right.parts[0].visualization->scene[0].children[0].leaf->faces[0].vertices[2] += 1.0f;
+    right.parts[0].visualization.scene[0].children[0].leaf->faces[0].vertices[2] += 1.0f;
     right.parts[1].misc.reset();
-    right.parts[2].features.pop_back();
+    right.parts[2].manufacturing->simpleHoles.pop_back();
     right.signature = makeSignature(LineKind::Jt);
     right.signature.line += " ";
     const auto differences = compareModels(left, right);
@@ -129,7 +128,7 @@ TEST(ModelRoundTrip, ComparisonListsEachDifferenceByMemberPath) {
                          "$.structure.roots[0].hidden",
                          "$.parts[0].visualization.scene[0].children[0].leaf.faces[0].vertices[2]",
                          "$.parts[1].misc",
-                         "$.parts[2].features",
+                         "$.parts[2].manufacturing.simpleHoles",
                      }));
     EXPECT_EQ(differences[5].left, "2 elements");
     EXPECT_EQ(differences[5].right, "1 elements");

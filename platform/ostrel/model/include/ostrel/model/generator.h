@@ -29,14 +29,14 @@ struct GeneratorOptions {
     std::size_t pointSets = 0;
     std::size_t pmiLeaves = 0;        // PMI leaves in the visualization tree
     std::size_t viewsAndCaptures = 0;
-    std::size_t pmi = 0;              // PMI annotations
-    std::size_t features = 0;
+    std::size_t pmi = 0;              // PMI annotations of each of the six kinds in the first view
+    std::size_t features = 0;         // manufacturing features of each of the eight kinds
     std::size_t misc = 0;             // items of each misc data list
-    std::size_t logLines = 0;
+    std::size_t logLines = 0;         // also of the root PMI
     std::size_t properties = 0;       // property groups on structure, references and instances
     std::size_t configurations = 0;
     bool rootVisualization = false;   // in the depth shape the root-assembly cut expects
-    std::size_t rootPmi = 0;
+    std::size_t rootPmi = 0;          // as pmi, for the root assembly
     bool written = false;             // a writer's record
     std::size_t scriptCalls = 0;      // script: calls, failures and spooler waits
 };
