@@ -66,6 +66,7 @@ public:
             buildAssemblies(s, partIds);
         }
         for (std::size_t c = 0; c < m_options.configurations; ++c) s.configurations.push_back(configuration(c, s));
+        for (std::size_t f = 0; f < m_options.missingFiles; ++f) s.missingFiles.push_back("missing-" + std::to_string(f) + ".prt");
 
         const bool apart = m_options.multiFile && hasPartFiles(m_options.kind) && !lonePart;
         std::vector<GeneratedFile> files;
@@ -124,7 +125,7 @@ private:
         const std::size_t serial = ++m_instances;
         in.persistentId = "pid-" + std::to_string(serial);
         if (m_random.chance(50)) in.guid = "{" + std::to_string(m_random.next()) + "}";
-        if (m_random.chance(30)) in.persistentName = "pn-" + std::to_string(serial);
+        if (serial % 3 == 0) in.persistentName = "pn-" + std::to_string(serial);
         in.name = m_random.chance(20) ? std::string() : name;
         in.target = target;
         in.translation = {m_random.coordinate(), m_random.coordinate(), m_random.coordinate()};
@@ -308,6 +309,16 @@ void wrapLonePart(Model& model, std::uint32_t referenceId, bool byInstanceName) 
     } else {
         s.productName = std::string(kDummyProductName);
     }
+}
+
+GeneratorOptions withEverySection(GeneratorOptions o) {
+    o.wires = o.pointSets = o.pmiLeaves = o.viewsAndCaptures = 1;
+    o.pmi = o.features = o.misc = o.logLines = o.properties = o.configurations = o.missingFiles = 2;
+    o.rootVisualization = true;
+    o.rootPmi = 2;
+    o.written = true;
+    o.scriptCalls = 2;
+    return o;
 }
 
 std::vector<GeneratedFile> generateSet(const GeneratorOptions& options, const std::string& stem) {

@@ -12,6 +12,8 @@ MfgPatternInstance SectionMaker::patternInstance() {
 
 MfgIndexedInstance SectionMaker::indexedInstance(bool withIndex) {
     MfgIndexedInstance instance;
+    if (withIndex) instance.defining.push_back(entity());
+    else instance.topLimiting.push_back(entity());
     if (withIndex) instance.index = std::array<std::int32_t, 2>{m_random.between(0, 3), m_random.between(0, 3)};
     return instance;
 }
@@ -48,6 +50,8 @@ void SectionMaker::feature(MfgFeature& f, std::size_t serial, bool full) {
     user.baseInstance = patternInstance();
     MfgPositionedInstance placed;
     placed.position = Vec3d{5, 5, 0};
+    placed.topLimiting.push_back(entity());
+    placed.defining.push_back(entity());
     user.instances = {placed, MfgPositionedInstance{}};
     user.deactivatedInstances = {placed};
 }

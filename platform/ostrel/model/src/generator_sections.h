@@ -62,6 +62,7 @@ private:
     Random& m_random;
     const GeneratorOptions& m_options;
     std::size_t m_entities = 0;
+    std::size_t m_faces = 0;
 };
 
 }  // namespace ostrel::model::detail

@@ -121,7 +121,7 @@ VisuNode SectionMaker::mesh(const std::string& name, std::size_t faces) {
         }
         face.polygons.push_back(std::move(polygon));
         // Now and then the polygon iterator counts more polygons than it yields.
-        if (f % 3 == 2) face.polygonCount = static_cast<std::int32_t>(face.polygons.size() + 1);
+        if (m_faces++ % 3 == 2) face.polygonCount = static_cast<std::int32_t>(face.polygons.size() + 1);
         if (m_random.chance(50)) face.attributes = attributes(false);
         node.leaf->faces.push_back(std::move(face));
     }

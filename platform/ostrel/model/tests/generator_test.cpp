@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <typeindex>
 #include <unistd.h>
-
 #include <unordered_map>
+#include <vector>
 
 #include "ostrel/model/generator.h"
 #include "ostrel/model/model_io.h"
@@ -29,6 +34,65 @@ std::size_t depthOf(const Structure& s) {
     }
     return height[s.roots.at(0).target];
 }
+
+
+// The members of every struct of the model, each by its struct and name, with the first
+// path that leads to it.
+template <class T> struct Unwrapped {
+    using Type = T;
+};
+template <class T> struct Unwrapped<std::optional<T>> : Unwrapped<T> {};
+template <class T> struct Unwrapped<std::vector<T>> : Unwrapped<T> {};
+template <class T, std::size_t N> struct Unwrapped<std::array<T, N>> : Unwrapped<T> {};
+struct AnyMember {
+    template <class M> void operator()(std::string_view, const M&, std::optional<Bounds> = std::nullopt) const {}
+};
+template <class T>
+concept HasMembers = requires(const T& t, AnyMember& v) { T::members(t, v); };
+using MemberKey = std::pair<std::type_index, std::string>;
+
+class MemberCensus {
+public:
+    std::map<MemberKey, std::string> members;
+
+    // Every member the types can hold.
+    template <class T> void declared(const std::string& path) {
+        using U = typename Unwrapped<T>::Type;
+        if constexpr (HasMembers<U>) {
+            if (!m_walked.insert(typeid(U)).second) return;
+            const U probe{};
+            auto visit = [&](std::string_view name, const auto& member, std::optional<Bounds> = std::nullopt) {
+                const std::string at = path + "." + std::string(name);
+                members.emplace(MemberKey{typeid(U), std::string(name)}, at);
+                declared<std::remove_cvref_t<decltype(member)>>(at);
+            };
+            U::members(probe, visit);
+        }
+    }
+
+    // The members a model holds: optionals present, lists not empty.
+    template <class T> void held(const T& value, const std::string& path) {
+        if constexpr (requires { value.has_value(); }) {
+            if (value) held(*value, path);
+        } else if constexpr (requires { value.begin(); value.size(); } && !std::is_same_v<T, std::string>) {
+            for (const auto& element : value) held(element, path);
+        } else if constexpr (HasMembers<T>) {
+            auto visit = [&](std::string_view name, const auto& member, std::optional<Bounds> = std::nullopt) {
+                using M = std::remove_cvref_t<decltype(member)>;
+                bool present = true;
+                if constexpr (requires { member.has_value(); }) present = member.has_value();
+                if constexpr (requires { member.empty(); } && !std::is_same_v<M, std::string>) present = !member.empty();
+                const std::string at = path + "." + std::string(name);
+                if (present) members.emplace(MemberKey{typeid(T), std::string(name)}, at);
+                held(member, at);
+            };
+            T::members(value, visit);
+        }
+    }
+
+private:
+    std::set<std::type_index> m_walked;
+};
 
 TEST(Generator, MakesTenThousandPartsTwentyLevelsDeepWithSharedPartsWithinTheLimits) {
     GeneratorOptions options;
@@ -118,6 +182,25 @@ TEST(Generator, RootVisualizationHasNodesAtDepthFiveBelowADepthTwoTransformation
     EXPECT_EQ(depthFive, 2u);
     EXPECT_TRUE(model.rootVisualization->scene[0].children[0].transform.has_value());
     EXPECT_FALSE(model.rootVisualization->scene[0].children[1].transform.has_value());
+}
+
+// Each optional member of every struct present and each list filled somewhere, so the round
+// trips and the fuzz seeds made from such models exercise every member of the description.
+TEST(Generator, EverySectionHoldsEveryMemberOfTheDescription) {
+    GeneratorOptions options;
+    options.parts = 3;
+    options.depth = 3;
+    MemberCensus declared;
+    declared.declared<Model>("$");
+    ASSERT_TRUE(declared.members.count({typeid(MfgHoleThread), "threadPitch"}));
+    MemberCensus held;
+    for (bool multiFile : {false, true}) {
+        options.multiFile = multiFile;
+        for (const GeneratedFile& file : generateSet(withEverySection(options))) held.held(file.model, "$");
+    }
+    for (const auto& [key, path] : declared.members) {
+        if (!held.members.count(key)) ADD_FAILURE() << "never made: " << path;
+    }
 }
 
 }  // namespace

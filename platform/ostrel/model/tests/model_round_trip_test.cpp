@@ -15,13 +15,7 @@ GeneratorOptions everySection(LineKind kind) {
     o.kind = kind;
     o.parts = 3;
     o.depth = 3;
-    o.wires = o.pointSets = o.pmiLeaves = o.viewsAndCaptures = 1;
-    o.pmi = o.features = o.misc = o.logLines = o.properties = o.configurations = 2;
-    o.rootVisualization = true;
-    o.rootPmi = 2;
-    o.written = true;
-    o.scriptCalls = 2;
-    return o;
+    return withEverySection(o);
 }
 
 void expectStableRoundTrip(const Model& model, const std::string& what) {

@@ -59,15 +59,7 @@ int main(int argc, char** argv) {
         options.parts = parts.getValue();
         options.depth = depth.getValue();
         options.multiFile = multi.getValue();
-        if (full.getValue()) {
-            options.wires = options.pointSets = options.pmiLeaves = options.viewsAndCaptures = 1;
-            options.pmi = options.features = options.misc = options.logLines = options.properties = 2;
-            options.configurations = 2;
-            options.rootVisualization = true;
-            options.rootPmi = 2;
-            options.written = true;
-            options.scriptCalls = 2;
-        }
+        if (full.getValue()) options = withEverySection(options);
         for (const auto& path : writeSet(generateSet(options), folder.getValue())) std::cout << path.string() << "\n";
         return failures == 0 ? 0 : 1;
     } catch (const TCLAP::ArgException& e) {

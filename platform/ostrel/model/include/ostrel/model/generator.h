@@ -35,11 +35,15 @@ struct GeneratorOptions {
     std::size_t logLines = 0;         // also of the root PMI
     std::size_t properties = 0;       // property groups on structure, references and instances
     std::size_t configurations = 0;
+    std::size_t missingFiles = 0;     // files the engine reports it did not find
     bool rootVisualization = false;   // in the depth shape the root-assembly cut expects
     std::size_t rootPmi = 0;          // as pmi, for the root assembly
     bool written = false;             // a writer's record
     std::size_t scriptCalls = 0;      // script: calls, failures and spooler waits
 };
+
+// Every section at a few items each (the round trips and the fuzz seeds use it).
+GeneratorOptions withEverySection(GeneratorOptions options);
 
 struct GeneratedFile {
     std::string name;  // file name in the set's folder
