@@ -63,6 +63,7 @@ private:
     const GeneratorOptions& m_options;
     std::size_t m_entities = 0;
     std::size_t m_faces = 0;
+    bool m_madeFullMaterial = false;
 };
 
 }  // namespace ostrel::model::detail

@@ -70,8 +70,9 @@ VisuAttributes SectionMaker::attributes(bool rich) {
     if (rich) {
         a.hidden = m_random.chance(10);
         a.font = font(true);
-        a.materials.push_back(visuMaterial(true));
-        a.materials.push_back(visuMaterial(false));
+        // One full material per model keeps the many-part models small.
+        a.materials.push_back(visuMaterial(!m_madeFullMaterial));
+        m_madeFullMaterial = true;
         a.lineAttribute = VisuLineAttribute{0.25f, m_random.between(0, 10)};
     } else if (m_random.chance(30)) {
         a.lineAttribute = VisuLineAttribute{std::nullopt, 2};
