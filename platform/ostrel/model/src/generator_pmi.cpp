@@ -7,7 +7,9 @@ PmiText SectionMaker::text(std::size_t serial) {
     PmiText t;
     std::optional<std::string>* slots[] = {&t.after, &t.before, &t.below, &t.lower, &t.prefix, &t.suffix, &t.upper};
     for (std::size_t k = 0; k < 7; ++k) {
-        if ((serial + k) % 3 != 0) *slots[k] = "t" + std::to_string(k) + "\\X2\\00B1\\X0\\";
+        if ((serial + k) % 3 == 0) continue;
+        std::string& value = slots[k]->emplace(std::to_string(k));
+        value += "\\X2\\00B1\\X0\\";
     }
     return t;
 }
