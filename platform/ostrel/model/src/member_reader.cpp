@@ -103,8 +103,10 @@ bool MemberHandler::open(TypeOps::Shape shape) {
 bool MemberHandler::Key(const char* text, rapidjson::SizeType length, bool) {
     ReadState::Frame& f = m_state.frames.back();
     const std::string_view name(text, length);
-    std::size_t index = 0;
-    const Field* field = f.ops->fields().find(name, index);
+    const FieldTable& table = f.ops->fields();
+    std::size_t index = f.nextField;
+    const Field* field = index < table.fields.size() && table.fields[index].name == name ? &table.fields[index]
+                                                                                         : table.find(name, index);
     if (!field) {
         f.field = nullptr;
         throw ModelError(m_state.path() + "." + std::string(name), m_state.offset(), "unknown member");
@@ -112,6 +114,7 @@ bool MemberHandler::Key(const char* text, rapidjson::SizeType length, bool) {
     f.field = field;
     if ((f.seen >> index) & 1u) m_state.fail("member given twice");
     f.seen |= std::uint64_t{1} << index;
+    f.nextField = index + 1;
     return true;
 }
 

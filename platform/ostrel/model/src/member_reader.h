@@ -121,6 +121,7 @@ public:
         std::uint64_t seen = 0;        // members read so far (objects)
         std::size_t count = 0;         // elements read so far (arrays)
         const Bounds* bounds = nullptr;  // the array's member bounds, for its elements
+        std::size_t nextField = 0;       // the member expected next: canonical files keep list order
     };
     std::vector<Frame> frames;
     // Where objects of types that record their offset begin, by JSON path.

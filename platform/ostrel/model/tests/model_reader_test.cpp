@@ -45,6 +45,13 @@ TEST(ModelReader, ReadsTheValidFileCompletely) {
     EXPECT_EQ(model.structure.roots[0].matrix, kIdentity3d);
 }
 
+TEST(ModelReader, MembersInAnyOrderReadAsInTheirListOrder) {
+    const std::string reordered = replaced(replaced(kValid, R"({"name":"r","target":1,"alpha":7})", R"({"alpha":7,"target":1,"name":"r"})"),
+                                           R"({"id":2,"name":"P","file":"p.vlkpart"})", R"({"file":"p.vlkpart","id":2,"name":"P"})");
+    EXPECT_TRUE(compareModels(readModel(kValid), readModel(reordered)).empty());
+    EXPECT_THROW(readModel(replaced(reordered, R"("alpha":7,)", R"("alpha":7,"name":"x","alpha":8,)")), ModelError);
+}
+
 // Each bad file gives one error: the member's path and the byte offset, just past the
 // offending value (or where the offending object begins, for checks of the whole structure).
 TEST(ModelReader, BadFilesGiveTheirErrorWithPathAndOffset) {
