@@ -28,20 +28,34 @@ namespace {
 bool tracking = false;
 std::size_t largestAllocation = 0;
 
-}  // namespace
-
-void* operator new(std::size_t bytes) {
+void* allocate(std::size_t bytes) noexcept {
     if (tracking) largestAllocation = std::max(largestAllocation, bytes);
-    if (void* memory = std::malloc(bytes != 0 ? bytes : 1)) return memory;
+    return std::malloc(bytes != 0 ? bytes : 1);
+}
+void* allocateOrThrow(std::size_t bytes) {
+    if (void* memory = allocate(bytes)) return memory;
     throw std::bad_alloc();
 }
-// These replace the global pair, so free here matches the malloc above; GCC cannot tell.
+
+}  // namespace
+
+// The whole family of plain (not over-aligned) forms is replaced, so that each delete meets
+// the allocation of its own new.
+void* operator new(std::size_t bytes) { return allocateOrThrow(bytes); }
+void* operator new[](std::size_t bytes) { return allocateOrThrow(bytes); }
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
+// GCC cannot tell that these replace the family above, so that free matches its malloc.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -53,8 +67,14 @@ constexpr std::size_t kMessageBytes = 64;
 // Every message of one input fits at once: nothing blocks a sender that has no receiver yet.
 constexpr std::size_t kMessageCount = 512;
 // Pieces a header may announce and the input leave out are made up with empty ones up to
-// this count; a larger count waits out the queue's piece time-out and fails.
+// this count; a larger count waits out the queue's piece time-out (2 s) and fails. Under
+// libFuzzer such inputs would take nearly all the time, so only the corpus replay runs them.
 constexpr std::size_t kMostPieces = kMessageCount - 8;
+#ifdef ZQK_LIBFUZZER_RUN
+constexpr bool kWaitForMissingPieces = false;
+#else
+constexpr bool kWaitForMissingPieces = true;
+#endif
 constexpr std::u16string_view kPrefix = u"__package=";
 
 mp::MessageQueue& queue() {
@@ -124,6 +144,7 @@ void joinLines(mp::MessageQueue& q, std::string_view input) {
                 for (std::size_t i = 1; i <= announced; ++i) expected += messages[i];
                 taken = 1 + announced;
             } else {
+                if (!kWaitForMissingPieces) return;
                 taken = messages.size();
                 error = L"did not arrive";
             }
