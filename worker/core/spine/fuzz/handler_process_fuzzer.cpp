@@ -94,12 +94,7 @@ void drain(mp::MessageQueue& queue) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static RunningApplication* running = [] {
-        auto* made = new RunningApplication;
-        // The engine module stops while the main thread's kernel state still lives.
-        std::atexit([] { zqk::Handler::instance().releaseEngine(); });
-        return made;
-    }();
+    static RunningApplication* running = new RunningApplication;
     const std::wstring text = mp::utf8ToWide(std::string_view(reinterpret_cast<const char*>(data), size));
     if (onlyWaits(text)) return 0;
 
@@ -110,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     result.readObject(in);  // raises when the text is no result
     if (result.code < zqk::eResultSuccess || result.code > zqk::eResultInterrupted) std::abort();
     if (zqk::Handler::instance().hasConverter()) std::abort();
+    // The engine module must stop while the main thread's kernel state lives, as the worker's
+    // process entry stops it before returning; at exit that state is gone before any handler
+    // could run. Stopping it here also makes every input start from the same state.
+    zqk::Handler::instance().releaseEngine();
     drain(running->out);
     drain(running->in);
     return 0;
