@@ -78,14 +78,14 @@ constexpr bool kWaitForMissingPieces = true;
 constexpr std::u16string_view kPrefix = u"__package=";
 
 mp::MessageQueue& queue() {
-    static mp::MessageQueue* shared = [] {
+    // Destroyed at exit, which removes the queue.
+    static mp::MessageQueue shared;
+    if (!shared.isOpen()) {
         const std::wstring name = L"fuzz-queue-join-" + std::to_wstring(::getpid());
         mp::removeSharedObject(name);  // left by an earlier process of the same id that crashed
-        auto* created = new mp::MessageQueue;
-        created->create(name, kMessageCount, kMessageBytes);
-        return created;
-    }();
-    return *shared;
+        shared.create(name, kMessageCount, kMessageBytes);
+    }
+    return shared;
 }
 
 // The longest start of the text that fits `units` UTF-16 units.

@@ -94,7 +94,7 @@ void drain(mp::MessageQueue& queue) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static RunningApplication* running = new RunningApplication;
+    static RunningApplication running;  // destroyed at exit, which removes the task's objects
     const std::wstring text = mp::utf8ToWide(std::string_view(reinterpret_cast<const char*>(data), size));
     if (onlyWaits(text)) return 0;
 
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // process entry stops it before returning; at exit that state is gone before any handler
     // could run. Stopping it here also makes every input start from the same state.
     zqk::Handler::instance().releaseEngine();
-    drain(running->out);
-    drain(running->in);
+    drain(running.out);
+    drain(running.in);
     return 0;
 }
