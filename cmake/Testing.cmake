@@ -36,6 +36,8 @@ function(zqk_add_fuzzer)
   if(ZQK_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    # A harness may leave inputs that only wait out a time-out to the corpus replay.
+    target_compile_definitions(${F_NAME} PRIVATE ZQK_LIBFUZZER_RUN=1)
   else()
     target_sources(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
   endif()

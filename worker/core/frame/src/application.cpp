@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
-#include <tclap/CmdLine.h>
 
+#include "core/frame/command_line.h"
 #include "core/frame/encoding.h"
 #include "core/frame/exceptions.h"
 #include "core/frame/task_protocol.h"
@@ -50,15 +51,6 @@ bool sameText(const std::wstring& a, const std::wstring& b) {
     wchar_t difference = 0;
     for (std::size_t i = 0; i < a.size(); ++i) difference |= a[i] ^ b[i];
     return difference == 0;
-}
-
-// A task id becomes part of object names: it must name one object, nothing else.
-bool isSafeTaskId(const std::wstring& taskId) {
-    if (taskId.empty()) return false;
-    if (taskId.find_first_of(L"/\\") != std::wstring::npos) return false;
-    if (taskId.find(L"..") != std::wstring::npos) return false;
-    if (taskId.find(L'\0') != std::wstring::npos) return false;
-    return true;
 }
 
 std::optional<std::uint64_t> ownStartTicks() {
@@ -106,35 +98,17 @@ Application::~Application() {
 void Application::parse(int argc, char** argv) { parseCommandLine(argc, argv); }
 
 void Application::parseCommandLine(int argc, char** argv) {
-    const std::string message = "\nApplication name: " + wideToAnsi(m_name) + "\nDescription: " +
-                                wideToAnsi(m_description) + "\nVersion: " + wideToAnsi(m_version) + "\n";
-    TCLAP::CmdLine cmd(message, '=', wideToAnsi(m_version), true);
-    cmd.setExceptionHandling(false);
-    TCLAP::ValueArg<unsigned long> pid("p", "pid", "Parent process pid", true, 0, "unsigned long", cmd);
-    TCLAP::ValueArg<std::string> task("t", "task", "Task ID", true, "", "string", cmd);
-    try {
-        try {
-            std::vector<std::string> args;
-            for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
-            cmd.parse(args);
-            if (pid.getValue() > 0xFFFFFFFFul)
-                throw TCLAP::CmdLineParseException("Value is not an unsigned 32-bit process id", pid.toString());
-            if (!isSafeTaskId(utf8ToWide(task.getValue())))
-                throw TCLAP::CmdLineParseException(
-                    "Task ID must not be empty nor hold a path separator, \"..\" or NUL", task.toString());
-        } catch (TCLAP::ArgException& e) {
-            try {
-                cmd.getOutput()->failure(cmd, e);
-            } catch (TCLAP::ExitException&) {
-            }
-            error() << "error: " << e.error() << " for arg " << e.argId();
-            std::exit(1);
-        }
-    } catch (TCLAP::ExitException& e) {
-        std::exit(e.getExitStatus());
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
+    auto parsed = mp::parseCommandLine(args, ProgramDescription{m_name, m_description, m_version});
+    if (const auto* end = std::get_if<CommandLineExit>(&parsed)) {
+        (end->status == 0 ? std::cout : std::cerr) << end->output << std::flush;
+        if (!end->logLine.empty()) error() << end->logLine;
+        std::exit(end->status);
     }
-    m_parentPid = static_cast<std::uint32_t>(pid.getValue());
-    m_taskId = utf8ToWide(task.getValue());
+    const auto& arguments = std::get<CommandLineArguments>(parsed);
+    m_parentPid = arguments.parentPid;
+    m_taskId = arguments.taskId;
     info() << "m_parentPid = " << m_parentPid;
     info() << "m_taskId = " << m_taskId;
     info() << "Command line arguments were parsed successfully";
