@@ -39,6 +39,15 @@ bip::mapped_region mapResized(bip::shared_memory_object& object, std::size_t byt
 
 void storeCount(void* address, std::uint64_t count) { std::memcpy(address, &count, sizeof count); }
 
+// Sets the object to `units` units and lets `fill` write them in place.
+template <class Fill>
+void storeText(bip::shared_memory_object& object, std::size_t units, Fill fill) {
+    bip::mapped_region region = mapResized(object, kHeaderBytes + 2 * units);
+    auto* bytes = static_cast<unsigned char*>(region.get_address());
+    storeCount(bytes, units);
+    fill(reinterpret_cast<char16_t*>(bytes + kHeaderBytes));
+}
+
 void storeEmpty(bip::shared_memory_object& object) {
     bip::mapped_region region = mapResized(object, kHeaderBytes);
     storeCount(region.get_address(), 0);
@@ -109,12 +118,7 @@ void SharedBuffer<wchar_t>::writeUnits(const char16_t* units, std::size_t count)
         clear();
         return;
     }
-    detail::guarded([&] {
-        bip::mapped_region region = mapResized(*m_object, kHeaderBytes + 2 * count);
-        auto* bytes = static_cast<unsigned char*>(region.get_address());
-        storeCount(bytes, count);
-        std::memcpy(bytes + kHeaderBytes, units, 2 * count);
-    });
+    detail::guarded([&] { storeText(*m_object, count, [&](char16_t* at) { std::memcpy(at, units, 2 * count); }); });
 }
 
 void SharedBuffer<wchar_t>::write(const wchar_t* text, std::size_t count) {
@@ -126,12 +130,7 @@ void SharedBuffer<wchar_t>::write(const wchar_t* text, std::size_t count) {
         return;
     }
     // Encoded straight into the object.
-    detail::guarded([&] {
-        bip::mapped_region region = mapResized(*m_object, kHeaderBytes + 2 * units);
-        auto* bytes = static_cast<unsigned char*>(region.get_address());
-        storeCount(bytes, units);
-        Utf16Encoder(view).fill(reinterpret_cast<char16_t*>(bytes + kHeaderBytes), units);
-    });
+    detail::guarded([&] { storeText(*m_object, units, [&](char16_t* at) { Utf16Encoder(view).fill(at, units); }); });
 }
 
 void SharedBuffer<wchar_t>::clear() {
