@@ -1,14 +1,19 @@
 // The worker's spine beside baselines in the same run:
 // - a PING round trip through the real zqk_ost (command text written, parsed, handled,
-//   result written and parsed) beside a bare round trip through two Boost.Interprocess
-//   signals in shared memory;
+//   result written and parsed) beside a bare two-process PING with the same texts and
+//   objects, mapped per operation as the frame maps them, and kept mapped; and beside a
+//   bare round trip through two Boost.Interprocess signals in shared memory;
 // - the thread pool's overhead per task on the kernel's worker threads beside
 //   boost::asio::thread_pool with the same number of threads.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <future>
+#include <stdexcept>
 #include <latch>
 #include <string>
 #include <thread>
@@ -22,6 +27,10 @@
 #include <boost/interprocess/sync/scoped_lock.hpp>
 #include <boost/interprocess/sync/spin/condition.hpp>
 #include <boost/interprocess/sync/spin/mutex.hpp>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "core/frame/encoding.h"
 #include "core/spine/engine_module.h"
@@ -132,6 +141,153 @@ void BM_SignalRoundTrip_BareBoost(benchmark::State& state) {
     bip::shared_memory_object::remove(name.c_str());
 }
 BENCHMARK(BM_SignalRoundTrip_BareBoost)->UseRealTime();
+
+// ---- bare two-process PING ------------------------------------------------------------------
+//
+// The PING exchange with nothing of the frame: a forked peer process, the four objects of the
+// exchange (command and result strings of exactly 8 + 2n bytes, two 20-byte signals), the
+// same command and result texts written and parsed with RapidJSON. The PerOperation form maps
+// and unmaps an object around every operation, as the frame must; the Kept form maps each
+// object once and is the floor beneath both.
+
+using WideDocument = rapidjson::GenericDocument<rapidjson::UTF32<wchar_t>>;
+using WideBuffer = rapidjson::GenericStringBuffer<rapidjson::UTF32<wchar_t>>;
+using WideWriter = rapidjson::Writer<WideBuffer, rapidjson::UTF32<wchar_t>, rapidjson::UTF32<wchar_t>>;
+
+enum class Mapping { PerOperation, Kept };
+
+// One named object of the bare exchange, mapped per operation or kept mapped.
+class BareObject {
+public:
+    // Kept mapped, an object holds a whole page and keeps that size: a mapping cannot follow
+    // the other side's resizing.
+    static constexpr std::size_t kKeptBytes = 4096;
+
+    // Opens the object; `size` not 0 also sets its size (the creating side).
+    BareObject(const std::string& name, std::size_t size, Mapping mapping)
+        : m_mapping(mapping), m_object(bip::open_or_create, name.c_str(), bip::read_write) {
+        if (size != 0) m_object.truncate(static_cast<bip::offset_t>(m_mapping == Mapping::Kept ? kKeptBytes : size));
+        if (m_mapping == Mapping::Kept) m_kept = bip::mapped_region(m_object, bip::read_write);
+    }
+    // Runs `work` on the object's bytes, after setting its size when `size` is not 0.
+    template <class F>
+    auto with(std::size_t size, F&& work) {
+        if (m_mapping == Mapping::Kept) {
+            if (size > kKeptBytes) throw std::length_error("text too long for the kept mapping");
+            return work(static_cast<unsigned char*>(m_kept.get_address()));
+        }
+        bip::offset_t current = 0;
+        m_object.get_size(current);
+        if (size != 0 && static_cast<std::size_t>(current) != size) {
+            m_object.truncate(static_cast<bip::offset_t>(size));
+            current = static_cast<bip::offset_t>(size);
+        }
+        bip::mapped_region region(m_object, bip::read_write, 0, static_cast<std::size_t>(current));
+        return work(static_cast<unsigned char*>(region.get_address()));
+    }
+
+private:
+    Mapping m_mapping;
+    bip::shared_memory_object m_object;
+    bip::mapped_region m_kept;
+};
+
+void writeBareString(BareObject& object, const std::wstring& text) {
+    const std::u16string units = mp::wideToUtf16(text);
+    object.with(8 + 2 * units.size(), [&](unsigned char* bytes) {
+        const std::uint64_t count = units.size();
+        std::memcpy(bytes, &count, sizeof count);
+        std::memcpy(bytes + 8, units.data(), 2 * units.size());
+        return 0;
+    });
+}
+
+std::wstring readBareString(BareObject& object) {
+    return object.with(0, [](unsigned char* bytes) {
+        std::uint64_t count = 0;
+        std::memcpy(&count, bytes, sizeof count);
+        std::u16string units(count, u'\0');
+        std::memcpy(units.data(), bytes + 8, 2 * count);
+        return mp::utf16ToWide(units);
+    });
+}
+
+void notifyBare(BareObject& object) {
+    object.with(0, [](unsigned char* bytes) {
+        reinterpret_cast<BareSignal*>(bytes)->notify();
+        return 0;
+    });
+}
+
+void waitBare(BareObject& object) {
+    object.with(0, [](unsigned char* bytes) {
+        reinterpret_cast<BareSignal*>(bytes)->wait();
+        return 0;
+    });
+}
+
+std::wstring textOf(const WideDocument& document) {
+    WideBuffer buffer;
+    WideWriter writer(buffer);
+    document.Accept(writer);
+    return std::wstring(buffer.GetString(), buffer.GetSize() / sizeof(wchar_t));
+}
+
+// The worker's side: every command text is parsed and answered with the PING's result; a
+// text that is no command ends the peer.
+[[noreturn]] void serveBarePings(const std::string& base, Mapping mapping) {
+    BareObject cmd(base + "-cmd", 0, mapping), cmdSync(base + "-cmd-sync", 0, mapping);
+    BareObject res(base + "-res", 0, mapping), resSync(base + "-res-sync", 0, mapping);
+    for (;;) {
+        waitBare(cmdSync);
+        const std::wstring command = readBareString(cmd);
+        WideDocument parsed;
+        parsed.Parse(command.c_str());
+        if (parsed.HasParseError() || !parsed.IsObject() || !parsed.HasMember(L"type")) ::_exit(0);
+        WideDocument result;
+        result.SetObject();
+        result.AddMember(L"code", 1, result.GetAllocator());
+        result.AddMember(L"message", L"pong", result.GetAllocator());
+        result.AddMember(L"finished", true, result.GetAllocator());
+        writeBareString(res, textOf(result));
+        notifyBare(resSync);
+    }
+}
+
+void runBarePing(benchmark::State& state, Mapping mapping) {
+    const std::string base = "zqkbareping-" + std::to_string(::getpid()) + (mapping == Mapping::Kept ? "k" : "m");
+    const auto removeAll = [&] {
+        for (const char* suffix : {"-cmd", "-cmd-sync", "-res", "-res-sync"})
+            bip::shared_memory_object::remove((base + suffix).c_str());
+    };
+    removeAll();
+    // Made zeroed before the peer starts, so neither side finds a half-made object.
+    BareObject cmd(base + "-cmd", 8, mapping), cmdSync(base + "-cmd-sync", sizeof(BareSignal), mapping);
+    BareObject res(base + "-res", 8, mapping), resSync(base + "-res-sync", sizeof(BareSignal), mapping);
+    const pid_t peer = ::fork();
+    if (peer == 0) serveBarePings(base, mapping);
+    const std::wstring ping = parent::commandText(parent::pingCommand());
+    for (auto _ : state) {
+        writeBareString(cmd, ping);
+        notifyBare(cmdSync);
+        waitBare(resSync);
+        WideDocument result;
+        result.Parse(readBareString(res).c_str());
+        if (!result.IsObject() || !result.HasMember(L"message")) state.SkipWithError("no result");
+        benchmark::DoNotOptimize(result);
+    }
+    writeBareString(cmd, L"stop");
+    notifyBare(cmdSync);
+    int status = 0;
+    ::waitpid(peer, &status, 0);
+    removeAll();
+}
+
+void BM_PingRoundTrip_BareMappedPerOperation(benchmark::State& state) { runBarePing(state, Mapping::PerOperation); }
+BENCHMARK(BM_PingRoundTrip_BareMappedPerOperation)->UseRealTime();
+
+void BM_PingRoundTrip_BareKeptMapped(benchmark::State& state) { runBarePing(state, Mapping::Kept); }
+BENCHMARK(BM_PingRoundTrip_BareKeptMapped)->UseRealTime();
 
 // ---- thread pool overhead per task ----------------------------------------------------------
 

@@ -1,8 +1,5 @@
 #include "zqk_api/envelope_text.h"
 
-#include <sstream>
-#include <utility>
-
 #include "zqk_api/exchange_object_wrapper.h"
 
 namespace zqk {
@@ -10,16 +7,13 @@ namespace zqk {
 std::wstring envelopeText(const std::shared_ptr<IExchangeObject>& object) {
     ExchangeObjectWrapper wrapper;
     wrapper.set(object);
-    std::wostringstream out;
-    wrapper.writeObject(out);
-    return std::move(out).str();
+    return wrapper.text();
 }
 
 std::shared_ptr<IExchangeObject> readEnvelope(const std::wstring& text, bool delayedLoading) {
     ExchangeObjectWrapper wrapper;
     wrapper.setDelayedLoading(delayedLoading);
-    std::wistringstream in(text);
-    wrapper.readObject(in);
+    wrapper.readText(text);
     return wrapper.get();
 }
 

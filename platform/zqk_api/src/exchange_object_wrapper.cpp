@@ -23,6 +23,18 @@ void ExchangeObjectWrapper::writeObject(std::wostream& out) const {
     zqk::writeJson(out, document);
 }
 
+std::wstring ExchangeObjectWrapper::text() const {
+    JsonDocument document;
+    writeJson(document, document.GetAllocator());
+    return toJsonText(document);
+}
+
+void ExchangeObjectWrapper::readText(std::wstring_view text) {
+    auto document = std::make_unique<JsonDocument>();
+    parseJson(text, *document);
+    readDocument(std::move(document));
+}
+
 void ExchangeObjectWrapper::readObject(std::wistream& in) {
     auto document = std::make_unique<JsonDocument>();
     parseJson(in, *document);

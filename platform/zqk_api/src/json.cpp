@@ -138,15 +138,25 @@ void parseJson(std::wstring_view text, JsonDocument& document) {
 }
 
 void parseJson(std::wistream& in, JsonDocument& document) {
-    // Read in large blocks: a character-by-character copy costs more than the parse.
+    // Read in large blocks: a character-by-character copy costs more than the parse. The
+    // first block is what the stream holds at hand (all of a string stream), and one more
+    // character, so that a stream read whole needs no second block to see its end.
     std::wstring text;
+    std::wstreambuf* const buffer = in.rdbuf();
+    if (buffer == nullptr) {
+        parseJson(std::wstring_view(), document);
+        return;
+    }
     constexpr std::streamsize kBlock = 1 << 16;
+    const std::streamsize atHand = buffer->in_avail();
+    std::streamsize block = atHand > 0 ? atHand + 1 : kBlock;
     for (;;) {
         const std::size_t used = text.size();
-        text.resize(used + kBlock);
-        const std::streamsize got = in.rdbuf() ? in.rdbuf()->sgetn(text.data() + used, kBlock) : 0;
+        text.resize(used + static_cast<std::size_t>(block));
+        const std::streamsize got = buffer->sgetn(text.data() + used, block);
         text.resize(used + static_cast<std::size_t>(got));
-        if (got < kBlock) break;
+        if (got < block) break;
+        block = kBlock;
     }
     parseJson(text, document);
 }

@@ -3,6 +3,8 @@
 #include "zqk_api/exchange_object.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace zqk {
 
@@ -26,6 +28,11 @@ public:
     // Raises JsonReadError when the text is not an envelope, names no class, names a class
     // nobody registered, or carries no "data". The wrapper keeps its object then.
     void readObject(std::wistream& in) override;
+
+    // The text writeObject writes, built without a stream.
+    std::wstring text() const;
+    // The same as readObject, over a text parsed where it lies.
+    void readText(std::wstring_view text);
 
     void writeJson(JsonValue& value, JsonAllocator& allocator) const;
     // The same as readObject, over a whole document that the wrapper may take apart.

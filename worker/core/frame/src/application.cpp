@@ -70,7 +70,11 @@ public:
         if (m_logger) m_logger->stream() << part;
         return *this;
     }
-    Line& operator<<(const std::wstring& part) { return *this << wideToAnsi(part); }
+    // Converted only when the line is written: the command texts go through here.
+    Line& operator<<(const std::wstring& part) {
+        if (m_logger) m_logger->stream() << wideToAnsi(part);
+        return *this;
+    }
 
 private:
     std::unique_ptr<ILogger> m_logger;

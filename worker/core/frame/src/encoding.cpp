@@ -83,43 +83,81 @@ ZQK_VECTOR_CLONES std::size_t utf16Length(std::wstring_view text) {
 
 std::u16string wideToUtf16(std::wstring_view text) {
     std::u16string out(utf16Length(text), u'\0');
-    char16_t* dst = out.data();
-    for (wchar_t w : text) {
-        const auto c = static_cast<char32_t>(w);
-        if (c < 0xD800 || (c > 0xDFFF && c <= 0xFFFF)) {
-            *dst++ = static_cast<char16_t>(c);
-        } else if (c > 0xFFFF && c <= 0x10FFFF) {
-            const char32_t v = c - 0x10000;
-            *dst++ = static_cast<char16_t>(0xD800 + (v >> 10));
-            *dst++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-        } else {
-            *dst++ = static_cast<char16_t>(kReplacement);
-        }
-    }
+    Utf16Encoder(text).fill(out.data(), out.size());
     return out;
 }
 
-ZQK_VECTOR_CLONES void Utf16Decoder::append(const char16_t* units, std::size_t count) {
-    // Write through a pointer into room made once per piece; the string is trimmed at the end.
-    const std::size_t start = m_out.size();
-    m_out.resize(start + count + 1);
-    wchar_t* out = m_out.data() + start;
-    const char16_t* src = units;
-    const char16_t* const end = units + count;
-    constexpr std::size_t kBlock = 32;
-    while (src < end) {
-        if (m_pendingHigh == 0 && end - src >= static_cast<std::ptrdiff_t>(kBlock)) {
-            // Runs without surrogates need no decisions; widen them in blocks of fixed length.
-            std::uint32_t surrogates = 0;
-            for (std::size_t i = 0; i < kBlock; ++i) surrogates |= (src[i] & 0xF800u) == 0xD800u ? 1u : 0u;
-            if (surrogates == 0) {
-                for (std::size_t i = 0; i < kBlock; ++i) out[i] = static_cast<wchar_t>(src[i]);
+ZQK_VECTOR_CLONES std::size_t Utf16Encoder::fill(char16_t* dst, std::size_t room) {
+    char16_t* out = dst;
+    char16_t* const outEnd = dst + room;
+    if (m_carry != 0 && out < outEnd) {
+        *out++ = m_carry;
+        m_carry = 0;
+    }
+    constexpr std::ptrdiff_t kBlock = 32;
+    while (out < outEnd && m_src < m_end) {
+        if (outEnd - out >= kBlock && m_end - m_src >= kBlock) {
+            // Runs below the surrogates need no decisions; narrow them in blocks of fixed
+            // length, which the compiler turns into vector code.
+            std::uint32_t high = 0;
+            for (std::ptrdiff_t i = 0; i < kBlock; ++i) high |= static_cast<std::uint32_t>(m_src[i]);
+            if (high < 0xD800) {
+                for (std::ptrdiff_t i = 0; i < kBlock; ++i) out[i] = static_cast<char16_t>(m_src[i]);
                 out += kBlock;
-                src += kBlock;
+                m_src += kBlock;
                 continue;
             }
         }
-        const char16_t u = *src++;
+        const auto c = static_cast<char32_t>(*m_src++);
+        if (c < 0xD800 || (c > 0xDFFF && c <= 0xFFFF)) {
+            *out++ = static_cast<char16_t>(c);
+        } else if (c > 0xFFFF && c <= 0x10FFFF) {
+            const char32_t v = c - 0x10000;
+            *out++ = static_cast<char16_t>(0xD800 + (v >> 10));
+            const auto low = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+            if (out < outEnd) {
+                *out++ = low;
+            } else {
+                m_carry = low;
+            }
+        } else {
+            *out++ = static_cast<char16_t>(kReplacement);
+        }
+    }
+    return static_cast<std::size_t>(out - dst);
+}
+
+void Utf16Decoder::append(const char16_t* units, std::size_t count) {
+    // Write through a pointer into room made once per piece; the string is trimmed at the end.
+    const std::size_t start = m_out.size();
+    m_out.resize(start + count + 1);
+    wchar_t* end = widen(units, count, m_out.data() + start);
+    m_out.resize(static_cast<std::size_t>(end - m_out.data()));
+}
+
+ZQK_VECTOR_CLONES wchar_t* Utf16Decoder::widen(const void* units, std::size_t count, wchar_t* out) {
+    // The units are read by copies, never through a typed pointer: they may lie in the memory
+    // the characters are written to.
+    const auto* src = static_cast<const unsigned char*>(units);
+    const unsigned char* const end = src + 2 * count;
+    constexpr std::size_t kBlock = 32;
+    while (src < end) {
+        if (m_pendingHigh == 0 && static_cast<std::size_t>(end - src) >= 2 * kBlock) {
+            // Runs without surrogates need no decisions; widen them in blocks of fixed length.
+            char16_t block[kBlock];
+            std::memcpy(block, src, sizeof block);
+            std::uint32_t surrogates = 0;
+            for (std::size_t i = 0; i < kBlock; ++i) surrogates |= (block[i] & 0xF800u) == 0xD800u ? 1u : 0u;
+            if (surrogates == 0) {
+                for (std::size_t i = 0; i < kBlock; ++i) out[i] = static_cast<wchar_t>(block[i]);
+                out += kBlock;
+                src += sizeof block;
+                continue;
+            }
+        }
+        char16_t u;
+        std::memcpy(&u, src, sizeof u);
+        src += sizeof u;
         if (m_pendingHigh != 0) {
             if (u >= 0xDC00 && u <= 0xDFFF) {
                 const char32_t c = 0x10000 + ((static_cast<char32_t>(m_pendingHigh) - 0xD800) << 10) +
@@ -139,7 +177,7 @@ ZQK_VECTOR_CLONES void Utf16Decoder::append(const char16_t* units, std::size_t c
             *out++ = static_cast<wchar_t>(u);
         }
     }
-    m_out.resize(static_cast<std::size_t>(out - m_out.data()));
+    return out;
 }
 
 void Utf16Decoder::finish() {

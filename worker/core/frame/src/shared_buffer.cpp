@@ -1,5 +1,7 @@
 #include "core/frame/shared_buffer.h"
 
+#include <sys/mman.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -27,10 +29,28 @@ bip::offset_t sizeOf(const bip::shared_memory_object& object) {
     return size;
 }
 
+// Maps the whole object, set to exactly `bytes` first. The size is changed only when it
+// differs: the text's length follows the text, but resizing costs a call into the system.
+bip::mapped_region mapResized(bip::shared_memory_object& object, std::size_t bytes) {
+    if (sizeOf(object) != static_cast<bip::offset_t>(bytes)) object.truncate(static_cast<bip::offset_t>(bytes));
+    // Every page is written at once, so it is filled in by the mapping rather than faulted in.
+    return bip::mapped_region(object, bip::read_write, 0, bytes, nullptr, MAP_POPULATE);
+}
+
+void storeCount(void* address, std::uint64_t count) { std::memcpy(address, &count, sizeof count); }
+
+// Sets the object to `units` units and lets `fill` write them in place.
+template <class Fill>
+void storeText(bip::shared_memory_object& object, std::size_t units, Fill fill) {
+    bip::mapped_region region = mapResized(object, kHeaderBytes + 2 * units);
+    auto* bytes = static_cast<unsigned char*>(region.get_address());
+    storeCount(bytes, units);
+    fill(reinterpret_cast<char16_t*>(bytes + kHeaderBytes));
+}
+
 void storeEmpty(bip::shared_memory_object& object) {
-    object.truncate(kHeaderBytes);
-    bip::mapped_region region(object, bip::read_write);
-    std::memset(region.get_address(), 0, kHeaderBytes);
+    bip::mapped_region region = mapResized(object, kHeaderBytes);
+    storeCount(region.get_address(), 0);
 }
 
 }  // namespace
@@ -78,14 +98,14 @@ std::u16string SharedBuffer<wchar_t>::read() const {
     if (!m_object) throw SharedMemoryException(kNotInitialized);
     return detail::guarded([&] {
         std::u16string units;
-        if (sizeOf(*m_object) < static_cast<bip::offset_t>(kHeaderBytes)) return units;
-        bip::mapped_region region(*m_object, bip::read_write);
-        const std::size_t size = region.get_size();
-        if (size < kHeaderBytes) return units;
+        const bip::offset_t size = sizeOf(*m_object);
+        if (size < static_cast<bip::offset_t>(kHeaderBytes)) return units;
+        bip::mapped_region region(*m_object, bip::read_write, 0, static_cast<std::size_t>(size), nullptr,
+                                  MAP_POPULATE);
         const auto* bytes = static_cast<const unsigned char*>(region.get_address());
         std::uint64_t count = 0;
         std::memcpy(&count, bytes, sizeof count);
-        if (count > (size - kHeaderBytes) / 2) return units;
+        if (count > (static_cast<std::uint64_t>(size) - kHeaderBytes) / 2) return units;
         units.resize(static_cast<std::size_t>(count));
         std::memcpy(units.data(), bytes + kHeaderBytes, units.size() * 2);
         return units;
@@ -98,20 +118,19 @@ void SharedBuffer<wchar_t>::writeUnits(const char16_t* units, std::size_t count)
         clear();
         return;
     }
-    detail::guarded([&] {
-        m_object->truncate(static_cast<bip::offset_t>(kHeaderBytes + 2 * count));
-        bip::mapped_region region(*m_object, bip::read_write);
-        auto* bytes = static_cast<unsigned char*>(region.get_address());
-        const std::uint64_t stored = count;
-        std::memcpy(bytes, &stored, sizeof stored);
-        std::memcpy(bytes + kHeaderBytes, units, 2 * count);
-    });
+    detail::guarded([&] { storeText(*m_object, count, [&](char16_t* at) { std::memcpy(at, units, 2 * count); }); });
 }
 
 void SharedBuffer<wchar_t>::write(const wchar_t* text, std::size_t count) {
     if (!m_object) throw SharedMemoryException(kNotInitialized);
-    const std::u16string units = wideToUtf16(std::wstring_view(text, count));
-    writeUnits(units.data(), units.size());
+    const std::wstring_view view(text, count);
+    const std::size_t units = utf16Length(view);
+    if (units == 0) {
+        clear();
+        return;
+    }
+    // Encoded straight into the object.
+    detail::guarded([&] { storeText(*m_object, units, [&](char16_t* at) { Utf16Encoder(view).fill(at, units); }); });
 }
 
 void SharedBuffer<wchar_t>::clear() {

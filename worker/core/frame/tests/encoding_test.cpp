@@ -1,3 +1,6 @@
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/frame/encoding.h"
@@ -63,6 +66,51 @@ TEST(Encoding, DecoderJoinsAPairCutBetweenPieces) {
         decoder.append(units.data() + cut, units.size() - cut);
         decoder.finish();
         EXPECT_EQ(out, L"xy\U0001F600z") << "cut at " << cut;
+    }
+}
+
+// Texts long enough for the block paths, with surrogates at and around block edges.
+std::wstring mixedText(std::size_t length) {
+    std::wstring text;
+    for (std::size_t i = 0; text.size() < length; ++i) {
+        if (i % 37 == 31) text.push_back(L'\U0001F600');
+        else if (i % 53 == 50) text.push_back(L'\u00e9');
+        else text.push_back(static_cast<wchar_t>(L'a' + i % 26));
+    }
+    return text;
+}
+
+TEST(Encoding, WideningInPlaceGivesWhatACopyGives) {
+    // The queue lets a message's units land in the room of its own characters, 2 x count
+    // bytes in; every character must be written behind the units still to be read.
+    for (std::size_t length : {0u, 1u, 31u, 32u, 33u, 64u, 100u, 1000u}) {
+        for (bool unpaired : {false, true}) {
+            std::u16string units = mp::wideToUtf16(mixedText(length));
+            if (unpaired && !units.empty()) units[units.size() / 2] = char16_t(0xDC05);
+            std::vector<wchar_t> room(units.size() + 1);
+            auto* bytes = reinterpret_cast<unsigned char*>(room.data());
+            std::memcpy(bytes + 2 * units.size(), units.data(), units.size() * 2);
+            std::wstring unused;
+            mp::Utf16Decoder decoder(unused);
+            wchar_t* end = decoder.widen(bytes + 2 * units.size(), units.size(), room.data());
+            EXPECT_EQ(std::wstring(room.data(), end), mp::utf16ToWide(units)) << length << " units, unpaired " << unpaired;
+        }
+    }
+}
+
+TEST(Encoding, EncoderCutsPiecesAtExactUnitCounts) {
+    const std::wstring text = mixedText(300);
+    const std::u16string whole = mp::wideToUtf16(text);
+    for (std::size_t piece : {1u, 2u, 31u, 32u, 33u, 64u, 299u, 1000u}) {
+        mp::Utf16Encoder encoder(text);
+        std::u16string joined;
+        std::u16string room(piece, u'\0');
+        while (!encoder.done()) {
+            const std::size_t got = encoder.fill(room.data(), piece);
+            ASSERT_TRUE(got == piece || encoder.done()) << "piece " << piece;
+            joined.append(room.data(), got);
+        }
+        EXPECT_EQ(joined, whole) << "piece " << piece;
     }
 }
 

@@ -194,7 +194,7 @@ void Handler::runImportExport(const Command& command, Result& result) {
     // Lost data is never reported as success, and the count is never hidden behind another
     // message: a converter's own text comes first, the count after it.
     if (const std::size_t lost = s_failedSends.load(); lost != 0) {
-        LogLine(2) << mp::wideToAnsi(lostObjectsMessage(lost));
+        LogLine(2) << lostObjectsMessage(lost);
         result.code = eResultError;
         result.message = result.message.empty() ? lostObjectsMessage(lost)
                                                 : result.message + L"\n" + lostObjectsMessage(lost);
@@ -211,9 +211,7 @@ void Handler::sendObject(const std::shared_ptr<IExchangeObject>& object) {
     wrapper.setDelayedLoading(false);
     wrapper.set(object);
     try {
-        std::wostringstream out;
-        wrapper.writeObject(out);
-        const std::wstring text = out.str();
+        const std::wstring text = wrapper.text();
         if (!mp::Application::outQueue().send(text)) throw std::runtime_error("the out queue refused the message");
         if (LogLine line(5); line) line << "Sent exchange object: " << text;
     } catch (const std::exception& error) {

@@ -21,6 +21,22 @@ std::u16string wideToUtf16(std::wstring_view text);
 // Number of UTF-16 units wideToUtf16 would give, without building them.
 std::size_t utf16Length(std::wstring_view text);
 
+// Encodes wide characters into UTF-16 units piece by piece, so that a text can be cut into
+// pieces of an exact number of units: a character that needs two units while only one is
+// left gives its high surrogate in this piece and its low surrogate first in the next.
+class Utf16Encoder {
+public:
+    explicit Utf16Encoder(std::wstring_view text) : m_src(text.data()), m_end(text.data() + text.size()) {}
+    // Fills at most `room` units; gives how many it wrote (fewer only when the text ended).
+    std::size_t fill(char16_t* dst, std::size_t room);
+    bool done() const { return m_src == m_end && m_carry == 0; }
+
+private:
+    const wchar_t* m_src;
+    const wchar_t* m_end;
+    char16_t m_carry = 0;
+};
+
 // UTF-16 units to wide. An unpaired surrogate becomes U+FFFD.
 std::wstring utf16ToWide(std::u16string_view units);
 
@@ -29,6 +45,10 @@ class Utf16Decoder {
 public:
     explicit Utf16Decoder(std::wstring& out) : m_out(out) {}
     void append(const char16_t* units, std::size_t count);
+    // Widens `count` units into `out` (not the string) and gives the end of what it wrote.
+    // The units may lie in the memory of `out` when they start 2 × count bytes after it or
+    // later: every character is then written behind the units still to be read.
+    wchar_t* widen(const void* units, std::size_t count, wchar_t* out);
     // Ends the text: a high surrogate still waiting for its partner becomes U+FFFD.
     void finish();
 
