@@ -127,37 +127,27 @@ ZQK_VECTOR_CLONES std::size_t Utf16Encoder::fill(char16_t* dst, std::size_t room
     return static_cast<std::size_t>(out - dst);
 }
 
-void Utf16Decoder::append(const char16_t* units, std::size_t count) {
+ZQK_VECTOR_CLONES void Utf16Decoder::append(const char16_t* units, std::size_t count) {
     // Write through a pointer into room made once per piece; the string is trimmed at the end.
     const std::size_t start = m_out.size();
     m_out.resize(start + count + 1);
-    wchar_t* end = widen(units, count, m_out.data() + start);
-    m_out.resize(static_cast<std::size_t>(end - m_out.data()));
-}
-
-ZQK_VECTOR_CLONES wchar_t* Utf16Decoder::widen(const void* units, std::size_t count, wchar_t* out) {
-    // The units are read by copies, never through a typed pointer: they may lie in the memory
-    // the characters are written to.
-    const auto* src = static_cast<const unsigned char*>(units);
-    const unsigned char* const end = src + 2 * count;
+    wchar_t* out = m_out.data() + start;
+    const char16_t* src = units;
+    const char16_t* const end = units + count;
     constexpr std::size_t kBlock = 32;
     while (src < end) {
-        if (m_pendingHigh == 0 && static_cast<std::size_t>(end - src) >= 2 * kBlock) {
+        if (m_pendingHigh == 0 && end - src >= static_cast<std::ptrdiff_t>(kBlock)) {
             // Runs without surrogates need no decisions; widen them in blocks of fixed length.
-            char16_t block[kBlock];
-            std::memcpy(block, src, sizeof block);
             std::uint32_t surrogates = 0;
-            for (std::size_t i = 0; i < kBlock; ++i) surrogates |= (block[i] & 0xF800u) == 0xD800u ? 1u : 0u;
+            for (std::size_t i = 0; i < kBlock; ++i) surrogates |= (src[i] & 0xF800u) == 0xD800u ? 1u : 0u;
             if (surrogates == 0) {
-                for (std::size_t i = 0; i < kBlock; ++i) out[i] = static_cast<wchar_t>(block[i]);
+                for (std::size_t i = 0; i < kBlock; ++i) out[i] = static_cast<wchar_t>(src[i]);
                 out += kBlock;
-                src += sizeof block;
+                src += kBlock;
                 continue;
             }
         }
-        char16_t u;
-        std::memcpy(&u, src, sizeof u);
-        src += sizeof u;
+        const char16_t u = *src++;
         if (m_pendingHigh != 0) {
             if (u >= 0xDC00 && u <= 0xDFFF) {
                 const char32_t c = 0x10000 + ((static_cast<char32_t>(m_pendingHigh) - 0xD800) << 10) +
@@ -177,7 +167,7 @@ ZQK_VECTOR_CLONES wchar_t* Utf16Decoder::widen(const void* units, std::size_t co
             *out++ = static_cast<wchar_t>(u);
         }
     }
-    return out;
+    m_out.resize(static_cast<std::size_t>(out - m_out.data()));
 }
 
 void Utf16Decoder::finish() {

@@ -8,7 +8,6 @@
 #include "core/frame/encoding.h"
 #include "core/frame/queue_header.h"
 #include "named_object_support.h"
-#include "string_room.h"
 
 namespace mp {
 
@@ -87,10 +86,11 @@ void MessageQueue::sendUnits(const char16_t* units, std::size_t count) {
     detail::guarded([&] { m_queue->send(units, count * 2, kPriority); });
 }
 
-std::ptrdiff_t MessageQueue::receiveUnits(void* buffer, int timeoutMs) {
+std::ptrdiff_t MessageQueue::receiveUnits(int timeoutMs) {
     return detail::guarded([&]() -> std::ptrdiff_t {
         bip::message_queue::size_type received = 0;
         unsigned int priority = 0;
+        void* buffer = m_buffer.get();
         if (timeoutMs < 0) {
             m_queue->receive(buffer, m_bufferBytes, received, priority);
         } else if (timeoutMs == 0) {
@@ -104,95 +104,58 @@ std::ptrdiff_t MessageQueue::receiveUnits(void* buffer, int timeoutMs) {
 
 bool MessageQueue::send(const std::wstring& text) {
     requireOpen();
-    const std::size_t maxUnits = m_bufferBytes / 2;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (text.size() < maxUnits) {
-        // Most texts fit one message: encoding it is also counting it.
-        Utf16Encoder encoder(text);
-        const std::size_t units = encoder.fill(m_buffer.get(), maxUnits);
-        if (units < maxUnits && encoder.done()) {
-            sendUnits(m_buffer.get(), units);
-            return true;
-        }
-    }
+    const std::size_t maxUnits = maxMessageLength();
     const std::size_t length = utf16Length(text);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Utf16Encoder encoder(text);
+    if (length < maxUnits) {
+        const std::size_t units = encoder.fill(m_buffer.get(), length);
+        sendUnits(m_buffer.get(), units);
+        return true;
+    }
     const std::size_t pieces = length / maxUnits + (length % maxUnits != 0 ? 1 : 0);
     if (pieces > static_cast<std::size_t>(INT_MAX))
         throw SharedMemoryException(L"Text is too long for message queue " + m_name);
     const std::u16string header = kPrefix16.data() + wideToUtf16(std::to_wstring(pieces));
     sendUnits(header.data(), header.size());
-    Utf16Encoder encoder(text);
-    for (std::size_t i = 0; i < pieces; ++i) sendUnits(m_buffer.get(), encoder.fill(m_buffer.get(), maxUnits));
-    return true;
-}
-
-std::size_t MessageQueue::receiveIntoRoom(wchar_t* room, int timeoutMs, Utf16Decoder& decoder,
-                                          ReceivedPiece& piece) noexcept {
-    // The message's units land behind the room's first m_bufferBytes bytes and are widened
-    // forward over it; nothing may leave here while the string is being grown.
-    try {
-        auto* units = reinterpret_cast<unsigned char*>(room) + m_bufferBytes;
-        piece.units = receiveUnits(units, timeoutMs);
-        if (piece.units < 0) return 0;
-        const auto count = static_cast<std::size_t>(piece.units);
-        if (piece.headerRest != nullptr && count >= kPrefix16.size() &&
-            std::memcmp(units, kPrefix16.data(), kPrefix16.size() * 2) == 0) {
-            piece.headerRest->resize(count - kPrefix16.size());
-            std::memcpy(piece.headerRest->data(), units + kPrefix16.size() * 2, piece.headerRest->size() * 2);
-            piece.isHeader = true;
-            return 0;
-        }
-        return static_cast<std::size_t>(decoder.widen(units, count, room) - room);
-    } catch (...) {
-        piece.failure = std::current_exception();
-        return 0;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const std::size_t units = encoder.fill(m_buffer.get(), std::min(maxUnits, length - i * maxUnits));
+        sendUnits(m_buffer.get(), units);
     }
-}
-
-std::ptrdiff_t MessageQueue::appendPiece(std::wstring& joined, int timeoutMs, Utf16Decoder& decoder,
-                                         std::u16string* headerRest, bool& isHeader) {
-    // Room for one message's characters (4 bytes each) holds its units (2 bytes each) too.
-    const std::size_t room = roomForOneMessage();
-    ReceivedPiece piece;
-    piece.headerRest = headerRest;
-    auto fill = [&](wchar_t* at) { return receiveIntoRoom(at, timeoutMs, decoder, piece); };
-    detail::appendInRoom(joined, room, fill);
-    if (piece.failure) std::rethrow_exception(piece.failure);
-    isHeader = piece.isHeader;
-    return piece.units;
+    return true;
 }
 
 bool MessageQueue::receive(std::wstring& text, int timeoutMs) {
     requireOpen();
     std::lock_guard<std::mutex> lock(m_mutex);
-    // Every message goes straight into the result's memory and is widened there.
-    std::wstring joined;
-    Utf16Decoder decoder(joined);
-    std::u16string headerRest;
-    bool isHeader = false;
-    if (appendPiece(joined, timeoutMs, decoder, &headerRest, isHeader) < 0) return false;
-    if (!isHeader) {
-        decoder.finish();
-        // A short text does not keep the room of a whole message.
-        if (joined.size() < joined.capacity() / 4) joined.shrink_to_fit();
-        text.swap(joined);
+    const std::ptrdiff_t first = receiveUnits(timeoutMs);
+    if (first < 0) return false;
+    const std::u16string_view message(m_buffer.get(), static_cast<std::size_t>(first));
+    if (message.substr(0, kPrefix16.size()) != kPrefix16) {
+        text = utf16ToWide(message);
         return true;
     }
-    const int pieces = readPieceCount(headerRest);
-    // The sender holds its lock for the whole text, so every piece is close behind the
-    // header; one that does not come means the text is broken, not merely late.
-    const int pieceTimeout = timeoutMs < 0 ? -1 : std::max(timeoutMs, kPieceWaitMilliseconds);
-    for (int i = 0; i < pieces; ++i) {
-        // A header may announce far more pieces than ever come, so room grows only one piece
-        // ahead of what arrived (doubling keeps the growth linear).
-        const std::size_t room = roomForOneMessage();
-        if (joined.capacity() - joined.size() < room)
-            joined.reserve(std::max(2 * joined.capacity(), joined.size() + room));
-        if (appendPiece(joined, pieceTimeout, decoder, nullptr, isHeader) < 0)
-            throw SharedMemoryException(L"Message queue " + m_name + L": piece " + std::to_wstring(i + 1) +
-                                        L" of " + std::to_wstring(pieces) + L" did not arrive");
+    const int pieces = readPieceCount(message.substr(kPrefix16.size()));
+    std::wstring joined;
+    if (pieces > 0) {
+        const std::size_t maxUnits = m_bufferBytes / 2;
+        // The sender holds its lock for the whole text, so every piece is close behind the
+        // header; one that does not come means the text is broken, not merely late.
+        const int pieceTimeout = timeoutMs < 0 ? -1 : std::max(timeoutMs, kPieceWaitMilliseconds);
+        Utf16Decoder decoder(joined);
+        for (int i = 0; i < pieces; ++i) {
+            // A header may announce far more pieces than ever come, so room grows only one
+            // piece ahead of what arrived (doubling keeps the growth linear).
+            if (joined.capacity() - joined.size() < maxUnits + 1)
+                joined.reserve(std::max(2 * joined.capacity(), joined.size() + maxUnits + 1));
+            const std::ptrdiff_t units = receiveUnits(pieceTimeout);
+            if (units < 0)
+                throw SharedMemoryException(L"Message queue " + m_name + L": piece " + std::to_wstring(i + 1) +
+                                            L" of " + std::to_wstring(pieces) + L" did not arrive");
+            decoder.append(m_buffer.get(), static_cast<std::size_t>(units));
+        }
+        decoder.finish();
     }
-    decoder.finish();
     text.swap(joined);
     return true;
 }

@@ -80,24 +80,6 @@ std::wstring mixedText(std::size_t length) {
     return text;
 }
 
-TEST(Encoding, WideningInPlaceGivesWhatACopyGives) {
-    // The queue lets a message's units land in the room of its own characters, 2 x count
-    // bytes in; every character must be written behind the units still to be read.
-    for (std::size_t length : {0u, 1u, 31u, 32u, 33u, 64u, 100u, 1000u}) {
-        for (bool unpaired : {false, true}) {
-            std::u16string units = mp::wideToUtf16(mixedText(length));
-            if (unpaired && !units.empty()) units[units.size() / 2] = char16_t(0xDC05);
-            std::vector<wchar_t> room(units.size() + 1);
-            auto* bytes = reinterpret_cast<unsigned char*>(room.data());
-            std::memcpy(bytes + 2 * units.size(), units.data(), units.size() * 2);
-            std::wstring unused;
-            mp::Utf16Decoder decoder(unused);
-            wchar_t* end = decoder.widen(bytes + 2 * units.size(), units.size(), room.data());
-            EXPECT_EQ(std::wstring(room.data(), end), mp::utf16ToWide(units)) << length << " units, unpaired " << unpaired;
-        }
-    }
-}
-
 TEST(Encoding, EncoderCutsPiecesAtExactUnitCounts) {
     const std::wstring text = mixedText(300);
     const std::u16string whole = mp::wideToUtf16(text);

@@ -45,10 +45,6 @@ class Utf16Decoder {
 public:
     explicit Utf16Decoder(std::wstring& out) : m_out(out) {}
     void append(const char16_t* units, std::size_t count);
-    // Widens `count` units into `out` (not the string) and gives the end of what it wrote.
-    // The units may lie in the memory of `out` when they start 2 × count bytes after it or
-    // later: every character is then written behind the units still to be read.
-    wchar_t* widen(const void* units, std::size_t count, wchar_t* out);
     // Ends the text: a high surrogate still waiting for its partner becomes U+FFFD.
     void finish();
 

@@ -5,14 +5,11 @@
 // send or receive through a handle is never interleaved with another through the same handle.
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include <boost/interprocess/ipc/message_queue.hpp>
-
-#include "core/frame/encoding.h"
 
 namespace mp {
 
@@ -54,22 +51,9 @@ public:
     const std::wstring& prefix() const { return m_prefix; }
 
 private:
-    struct ReceivedPiece {
-        std::ptrdiff_t units = -1;          // -1: nothing came in time
-        std::u16string* headerRest = nullptr;  // when set, a header's number lands here
-        bool isHeader = false;
-        std::exception_ptr failure;
-    };
-
     void sendUnits(const char16_t* units, std::size_t count);
-    // Receives one message of at most m_bufferBytes into `buffer`; gives its length in units,
-    // or -1 on time-out.
-    std::ptrdiff_t receiveUnits(void* buffer, int timeoutMs);
-    // Appends one received message to `joined`, widened; gives its length in units or -1.
-    std::ptrdiff_t appendPiece(std::wstring& joined, int timeoutMs, Utf16Decoder& decoder,
-                               std::u16string* headerRest, bool& isHeader);
-    std::size_t receiveIntoRoom(wchar_t* room, int timeoutMs, Utf16Decoder& decoder, ReceivedPiece& piece) noexcept;
-    std::size_t roomForOneMessage() const { return (m_bufferBytes + 1) / 2; }
+    // Receives one message into m_buffer; gives its length in units, or -1 on time-out.
+    std::ptrdiff_t receiveUnits(int timeoutMs);
     void requireOpen() const;
 
     std::unique_ptr<boost::interprocess::message_queue> m_queue;
@@ -77,7 +61,7 @@ private:
     bool m_owned = false;
     std::wstring m_prefix;
     std::mutex m_mutex;
-    std::unique_ptr<char16_t[]> m_buffer;  // one whole message to send; sized by open
+    std::unique_ptr<char16_t[]> m_buffer;  // one whole message; sized by open
     std::size_t m_bufferBytes = 0;
 };
 
