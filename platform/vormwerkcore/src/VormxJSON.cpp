@@ -11,7 +11,7 @@
 
 #include <utf8.h>
 
-#include "VormxJSONNumber.h"
+#include "json_number/json_number.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ class Builder {
   }
   bool Double(double d) { return Put(VormxJSONValue(d)); }
   bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-    const std::optional<vormx_detail::JSONNumber> number = vormx_detail::ReadJSONNumber(std::string_view(s, n));
+    const std::optional<json_number::Number> number = json_number::read(std::string_view(s, n));
     if (!number) return false;
     if (const auto* u = std::get_if<std::uint64_t>(&*number)) return Uint64(*u);
     if (const auto* i = std::get_if<std::int64_t>(&*number)) return Int64(*i);
@@ -212,7 +212,7 @@ bool VormxJSONValue::Parse(const std::string& text, VormxJSONValue& value) {
   rapidjson::Reader reader;
   // Bounded by the text's length: a sequence cut short at the end must not read past it.
   rapidjson::MemoryStream stream(text.data(), text.size());
-  // Numbers arrive as their text and the builder converts them (see ReadJSONNumber).
+  // Numbers arrive as their text and the builder converts them (see json_number::read).
   constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
                               rapidjson::kParseNumbersAsStringsFlag;
   // A text with an embedded NUL would end the document there: refuse it instead.

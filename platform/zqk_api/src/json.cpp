@@ -10,14 +10,14 @@
 #include <type_traits>
 #include <variant>
 
-#include "json_number.h"
+#include "json_number/json_number.h"
 
 namespace zqk {
 namespace {
 
 // Not the parser's full-precision path (it has no range guard). Its plain path is safe but
 // only close; every number that is not a 64-bit integer is read again from its text by
-// readJsonNumber, which rounds correctly, so a written double reads back to the same bits.
+// json_number::read, which rounds correctly, so a written double reads back to the same bits.
 // (The parser's numbers-as-text mode would do, but it garbles numbers of wide texts.)
 constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
 
@@ -63,7 +63,7 @@ public:
     bool Double(double) {
         const std::wstring_view wide = stream_.numberBeforePosition();
         const std::string digits(wide.begin(), wide.end());  // the grammar allows only ASCII here
-        const std::optional<detail::JsonNumber> number = detail::readJsonNumber(digits);
+        const std::optional<json_number::Number> number = json_number::read(digits);
         if (!number) {
             numberTooBig_ = true;
             return false;

@@ -1,16 +1,16 @@
-#include "VormxJSONNumber.h"
+#include "json_number/json_number.h"
 
 #include <algorithm>
 #include <charconv>
 #include <system_error>
 
-namespace vormx_detail {
+namespace json_number {
 namespace {
 
 // Decimal exponent of the first significant digit of a JSON number's text ("0.05" gives -2,
 // "120e3" gives 5). The text is zero when it has no such digit; exponent digits beyond any
 // double's range saturate.
-long long LeadingExponent(std::string_view text) {
+long long leadingExponent(std::string_view text) {
     const std::size_t e = text.find_first_of("eE");
     const std::string_view mantissa = text.substr(0, e);
     long long exponent = 0;
@@ -31,7 +31,7 @@ long long LeadingExponent(std::string_view text) {
 
 }  // namespace
 
-std::optional<JSONNumber> ReadJSONNumber(std::string_view text) {
+std::optional<Number> read(std::string_view text) {
     if (text.empty()) return std::nullopt;
     const char* const begin = text.data();
     const char* const end = begin + text.size();
@@ -50,11 +50,11 @@ std::optional<JSONNumber> ReadJSONNumber(std::string_view text) {
     if (ptr != end) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         // Too small for the smallest subnormal rounds to zero; too large has no double.
-        if (LeadingExponent(text) >= 0) return std::nullopt;
+        if (leadingExponent(text) >= 0) return std::nullopt;
         return text.front() == '-' ? -0.0 : 0.0;
     }
     if (ec != std::errc()) return std::nullopt;
     return value;
 }
 
-}  // namespace vormx_detail
+}  // namespace json_number
