@@ -1,5 +1,6 @@
 #include "zqk_api/json.h"
 
+#include <algorithm>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
@@ -33,9 +34,8 @@ public:
     // The text of the number that ends where the stream stands (the parser reports a number
     // right after its last character). No character of a number can stand before one.
     std::wstring_view numberBeforePosition() const {
-        constexpr std::wstring_view kNumberCharacters = L"0123456789+-.eE";
         std::size_t start = position_;
-        while (start > 0 && kNumberCharacters.find(text_[start - 1]) != std::wstring_view::npos) --start;
+        while (start > 0 && isNumberCharacter(text_[start - 1])) --start;
         return text_.substr(start, position_ - start);
     }
     Ch* PutBegin() { return nullptr; }
@@ -44,6 +44,10 @@ public:
     std::size_t PutEnd(Ch*) { return 0; }
 
 private:
+    static bool isNumberCharacter(wchar_t c) {
+        return (c >= L'0' && c <= L'9') || c == L'.' || c == L'-' || c == L'+' || c == L'e' || c == L'E';
+    }
+
     std::wstring_view text_;
     std::size_t position_ = 0;
 };
@@ -62,7 +66,17 @@ public:
     bool Uint64(std::uint64_t u) { return document_.Uint64(u); }
     bool Double(double) {
         const std::wstring_view wide = stream_.numberBeforePosition();
-        const std::string digits(wide.begin(), wide.end());  // the grammar allows only ASCII here
+        // The grammar allows only ASCII here; a number of ordinary length is narrowed on the stack.
+        char shortDigits[64];
+        std::string longDigits;
+        std::string_view digits;
+        if (wide.size() <= sizeof shortDigits) {
+            std::copy(wide.begin(), wide.end(), shortDigits);
+            digits = std::string_view(shortDigits, wide.size());
+        } else {
+            longDigits.assign(wide.begin(), wide.end());
+            digits = longDigits;
+        }
         const std::optional<json_number::Number> number = json_number::read(digits);
         if (!number) {
             numberTooBig_ = true;
