@@ -14,6 +14,8 @@ void failCall(const std::string& call, std::size_t nth = 1, std::size_t times = 
 std::size_t callCount(const std::string& call);
 // Guards of the engine's set-up alive now.
 std::size_t liveSystemInitGuards();
+// Documents of the newer API alive now.
+std::size_t liveDocuments();
 // Forgets planned failures and counts.
 void reset();
 
