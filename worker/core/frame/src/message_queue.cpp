@@ -105,14 +105,18 @@ std::ptrdiff_t MessageQueue::receiveUnits(int timeoutMs) {
 bool MessageQueue::send(const std::wstring& text) {
     requireOpen();
     const std::size_t maxUnits = maxMessageLength();
-    const std::size_t length = utf16Length(text);
     std::lock_guard<std::mutex> lock(m_mutex);
-    Utf16Encoder encoder(text);
-    if (length < maxUnits) {
-        const std::size_t units = encoder.fill(m_buffer.get(), length);
-        sendUnits(m_buffer.get(), units);
-        return true;
+    if (text.size() < maxUnits) {
+        // Most texts fit one message: encoding it is also counting it.
+        Utf16Encoder encoder(text);
+        const std::size_t units = encoder.fill(m_buffer.get(), maxUnits);
+        if (units < maxUnits && encoder.done()) {
+            sendUnits(m_buffer.get(), units);
+            return true;
+        }
     }
+    const std::size_t length = utf16Length(text);
+    Utf16Encoder encoder(text);
     const std::size_t pieces = length / maxUnits + (length % maxUnits != 0 ? 1 : 0);
     if (pieces > static_cast<std::size_t>(INT_MAX))
         throw SharedMemoryException(L"Text is too long for message queue " + m_name);
