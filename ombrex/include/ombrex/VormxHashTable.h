@@ -189,45 +189,45 @@ class HashTable {
   static bool _IsEmpty(const Bucket& bucket) noexcept { return bucket.index == kEmptyIndex && bucket.info == 0; }
 
   // Entry position of the key, or size() (the hash functor is not called on an empty table).
+  // Returns the index read from the matching bucket, so the bucket is not read twice.
   std::size_t _Find(const K& key) const {
-    const std::size_t b = _FindBucket(key);
-    return b == kNoBucket ? m_entries.size() : m_buckets[b].index;
+    const std::size_t size = m_entries.size();
+    if (size == 0) [[unlikely]]
+      return size;
+    const std::uint64_t h = m_hash(key);
+    const Bucket* bucket = m_buckets.data() + _Home(h);
+    const value_type* const entries = m_entries.data();
+    unsigned info = _Fingerprint(h);
+    while (info < bucket->info) {
+      ++bucket;
+      info += 16;
+    }
+    // Keys are compared only where distance and fingerprint both match.
+    while (info == bucket->info) {
+      const std::uint32_t index = bucket->index;
+      if (m_equal(EntryTraits::Key(entries[index]), key)) [[likely]]
+        return index;
+      ++bucket;
+      info += 16;
+    }
+    return size;
   }
 
   std::size_t _FindBucket(const K& key) const {
     if (m_entries.empty()) return kNoBucket;
     const std::uint64_t h = m_hash(key);
-    const Bucket* const buckets = m_buckets.data();
-    const value_type* const entries = m_entries.data();
     std::size_t b = _Home(h);
     unsigned info = _Fingerprint(h);
-    // Most keys sit within distance 3 of home: the infos of those four buckets are matched
-    // without branching, and the key is compared in the first bucket whose info equals the
-    // probing info. In a robin-hood run such a bucket is always one the probe would reach.
-    {
-      const Bucket* const near = buckets + b;
-      const unsigned matches = unsigned{near[0].info == info} | (unsigned{near[1].info == info + 16} << 1) |
-                               (unsigned{near[2].info == info + 32} << 2) |
-                               (unsigned{near[3].info == info + 48} << 3);
-      if (matches != 0) [[likely]] {
-        const unsigned distance = static_cast<unsigned>(__builtin_ctz(matches));
-        if (m_equal(EntryTraits::Key(entries[near[distance].index]), key)) [[likely]]
-          return b + distance;
-      }
-    }
-    // Otherwise one pass over the run: greater infos are skipped, equal ones compared, and
-    // the first smaller one ends the search. A run is ordered by home, then by falling
-    // fingerprint, so no greater info follows an equal one.
-    for (;;) {
-      const Bucket bucket = buckets[b];
-      if (bucket.info == info) {
-        if (m_equal(EntryTraits::Key(entries[bucket.index]), key)) return b;
-      } else if (bucket.info < info) {
-        return kNoBucket;
-      }
+    while (info < m_buckets[b].info) {
       ++b;
       info += 16;
     }
+    while (info == m_buckets[b].info) {
+      if (m_equal(EntryTraits::Key(m_entries[m_buckets[b].index]), key)) return b;
+      ++b;
+      info += 16;
+    }
+    return kNoBucket;
   }
 
   // (entry position, inserted); position size() when refused.
