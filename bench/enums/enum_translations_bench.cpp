@@ -28,8 +28,8 @@ BENCHMARK(BM_LargestTableLookup);
 void BM_PersistentNameFlagWord(benchmark::State& state) {
     using Mode = zqk::EPersistentNameProcessingModeType;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(zqk::makePersistentNameFlagWord(
-            {static_cast<Mode>(1), static_cast<Mode>(4), static_cast<Mode>(16)}));
+        benchmark::DoNotOptimize(
+            zqk::makePersistentNameFlagWord({static_cast<Mode>(1), static_cast<Mode>(4), static_cast<Mode>(16)}));
     }
 }
 BENCHMARK(BM_PersistentNameFlagWord);

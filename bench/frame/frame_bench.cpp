@@ -37,9 +37,7 @@ namespace {
 struct HeapSide {
     std::atomic<long long> live{0};
     std::atomic<long long> peak{0};
-    void reset() {
-        peak.store(live.load());
-    }
+    void reset() { peak.store(live.load()); }
     void add(long long bytes) {
         const long long now = live.fetch_add(bytes) + bytes;
         long long seen = peak.load();

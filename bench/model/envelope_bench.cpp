@@ -87,7 +87,8 @@ Fixture& fixture(double megachars) {
 double megacharsOf(const benchmark::State& state) { return static_cast<double>(state.range(0)); }
 
 void setTextCounters(benchmark::State& state, const std::wstring& text) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size() * sizeof(wchar_t)));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size() * sizeof(wchar_t)));
     state.counters["text_mchars"] = static_cast<double>(text.size()) / 1e6;
 }
 

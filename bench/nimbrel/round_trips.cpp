@@ -51,7 +51,8 @@ void BM_CallRoundTrip(benchmark::State& state) {
     }
     boost::asio::io_context ioc;
     websocket::stream<tcp::socket> ws(ioc);
-    ws.next_layer().connect(tcp::endpoint(boost::asio::ip::address_v4::loopback(), static_cast<unsigned short>(server.port)));
+    ws.next_layer().connect(
+        tcp::endpoint(boost::asio::ip::address_v4::loopback(), static_cast<unsigned short>(server.port)));
     ws.next_layer().set_option(tcp::no_delay(true));
     ws.handshake("127.0.0.1", "/");
     ws.text(true);

@@ -36,7 +36,8 @@ void Signals2Publish(benchmark::State& state) {
   boost::signals2::signal<void(const Payload&)> signal;
   long calls = 0;
   std::vector<boost::signals2::scoped_connection> connections;
-  for (int i = 0; i < state.range(0); ++i) connections.emplace_back(signal.connect([&calls](const Payload&) { ++calls; }));
+  for (int i = 0; i < state.range(0); ++i)
+    connections.emplace_back(signal.connect([&calls](const Payload&) { ++calls; }));
   const Payload payload;
   for (auto _ : state) {
     signal(payload);

@@ -28,12 +28,14 @@ std::vector<Name> Names() {
   for (int n = 0; n < kNamespaces; ++n)
     for (int o = 0; o < kObjectsPerNamespace; ++o)
       for (int f = 0; f < kFunctionsPerObject; ++f)
-        names.push_back({"namespace." + std::to_string(n), "object-" + std::to_string(o), "function_" + std::to_string(f)});
+        names.push_back(
+            {"namespace." + std::to_string(n), "object-" + std::to_string(o), "function_" + std::to_string(f)});
   return names;
 }
 
 VormxRemoteFuncCallResultImpl_sp& PreparedResult() {
-  static VormxRemoteFuncCallResultImpl_sp result = Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(1));
+  static VormxRemoteFuncCallResultImpl_sp result =
+      Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(1));
   return result;
 }
 
@@ -58,7 +60,8 @@ void BM_ManagerDispatch(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Name& name = names[i++ % names.size()];
-    benchmark::DoNotOptimize(Manager::TryCallRemoteObjectFunc(name.nameSpace, name.objectID, name.function, callback, arguments));
+    benchmark::DoNotOptimize(
+        Manager::TryCallRemoteObjectFunc(name.nameSpace, name.objectID, name.function, callback, arguments));
   }
   if (answers != static_cast<std::size_t>(state.iterations())) state.SkipWithError("a call was not answered");
   state.SetItemsProcessed(state.iterations());

@@ -27,8 +27,8 @@ int ServerPort() {
     std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
     auto object = MakeObject("A1", "bench");
     object->Add("echo", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
-      callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(args)));
-    }));
+                  callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(args)));
+                }));
     Access::AddRemoteObject(object);
     const std::string text = Manager::GetWebSocketPort();
     return text.empty() ? -1 : std::stoi(text);

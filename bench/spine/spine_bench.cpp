@@ -314,7 +314,8 @@ void BM_TaskOverhead_ThreadPoolWork(benchmark::State& state) {
     }
     std::atomic<int> done{0};
     for (auto _ : state) {
-        for (int i = 0; i < kTasksPerBatch; ++i) pool->enqueueWork([&done] { done.fetch_add(1, std::memory_order_relaxed); });
+        for (int i = 0; i < kTasksPerBatch; ++i)
+            pool->enqueueWork([&done] { done.fetch_add(1, std::memory_order_relaxed); });
         pool->wait();
     }
     state.SetItemsProcessed(state.iterations() * kTasksPerBatch);

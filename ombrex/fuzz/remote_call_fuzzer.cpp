@@ -19,14 +19,14 @@ namespace {
 class FuzzObject : public VormxBaseRemoteObjectImpl {
   VormxDeclareClass(FuzzObject)
 
- protected:
-  FuzzObject() : VormxBaseRemoteObjectImpl("A1", "ns", {}) {
+      protected : FuzzObject()
+      : VormxBaseRemoteObjectImpl("A1", "ns", {}) {
     auto echo = Vormx::BuildSharedPtr<VormxRemoteFunctionImpl>("echo", false, false, std::vector<VormxArgumentInfo>{},
                                                                std::vector<std::string>{});
-    VormxRemoteFunctionAccess::SetFunctionWrapper(*echo, [](const Vormx::RemoteFuncResultCallback& callback,
-                                                            const VormxJSONObject& args) {
-      callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(args)));
-    });
+    VormxRemoteFunctionAccess::SetFunctionWrapper(
+        *echo, [](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
+          callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(args)));
+        });
     VormxRemoteObjectAccess::AddRemoteFunction(*this, "echo", echo);
   }
 };

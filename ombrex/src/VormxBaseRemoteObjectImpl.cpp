@@ -61,7 +61,8 @@ bool VormxBaseRemoteObjectImpl::_PublishRemoteEvent(const std::string& eventName
 
 bool VormxBaseRemoteObjectImpl::_PublishRemoteEvent(const std::string& eventName, const VormxValue& data) {
   if (const auto* json = data.TryGet<VormxJSONValue>()) return _PublishRemoteEvent(eventName, *json);
-  if (const auto* object = data.TryGet<VormxJSONObject>()) return _PublishRemoteEvent(eventName, VormxJSONValue(*object));
+  if (const auto* object = data.TryGet<VormxJSONObject>())
+    return _PublishRemoteEvent(eventName, VormxJSONValue(*object));
   if (const auto* array = data.TryGet<VormxJSONArray>()) return _PublishRemoteEvent(eventName, VormxJSONValue(*array));
   if (const auto* binary = data.TryGet<NB::Binary>()) return _PublishRemoteEvent(eventName, *binary);
   return false;

@@ -48,8 +48,9 @@ VormxCommunicationManagerImpl::~VormxCommunicationManagerImpl() {
   if (m_hypervisor && m_hypervisor->Stop() != NB::Status::Ok && m_hypervisor->IsRunning()) {
     // Destroyed from inside a WebSocket call: the hypervisor can stop only once that call
     // has returned, so another thread stops and frees it then.
-    std::thread([hypervisor = std::shared_ptr<NB::Hypervisor>(std::move(m_hypervisor))] { hypervisor->Stop(); })
-        .detach();
+    std::thread([hypervisor = std::shared_ptr<NB::Hypervisor>(std::move(m_hypervisor))] {
+      hypervisor->Stop();
+    }).detach();
   }
   m_commands.reset();
   m_node = nullptr;
@@ -90,9 +91,10 @@ void VormxCommunicationManagerImpl::_StartHypervisor() {
   const NB::Status started = listened == NB::Status::Ok ? m_hypervisor->Start() : listened;
   if (started != NB::Status::Ok) {
     // A hypervisor that serves nothing is released, so no dead port is reported.
-    Vormx::ReportErrorNoThrow(std::string(kTag) + "The WebSocket hypervisor could not " +
-                              (listened == NB::Status::Ok ? "start" : "listen on the ports " + settings.GetWebSocketRange()) +
-                              ": " + NB::ToString(started) + ". No WebSocket port is served.");
+    Vormx::ReportErrorNoThrow(
+        std::string(kTag) + "The WebSocket hypervisor could not " +
+        (listened == NB::Status::Ok ? "start" : "listen on the ports " + settings.GetWebSocketRange()) + ": " +
+        NB::ToString(started) + ". No WebSocket port is served.");
     m_hypervisor.reset();
     m_context->SetCallHandler({});
     m_callsGate.reset();
@@ -146,7 +148,8 @@ bool VormxCommunicationManagerImpl::IsQ7R() { return _GetInstance()._IsQ7R(); }
 
 namespace {
 template <class Outer>
-auto FindInner(Outer& outer, const std::string& first, const std::string& second) -> decltype(&outer.begin()->second.begin()->second) {
+auto FindInner(Outer& outer, const std::string& first, const std::string& second)
+    -> decltype(&outer.begin()->second.begin()->second) {
   auto scope = outer.find(first);
   if (scope == outer.end()) return nullptr;
   auto entry = scope->second.find(second);
@@ -164,7 +167,7 @@ VormxRemoteFunctionImpl_sp VormxCommunicationManagerImpl::GetRemoteFunction(cons
 }
 
 VormxBaseRemoteObjectImpl_sp VormxCommunicationManagerImpl::GetRemoteObject(const std::string& nameSpace,
-                                                                           const std::string& objectID) {
+                                                                            const std::string& objectID) {
   VormxCommunicationManagerImpl& manager = _GetInstance();
   if (nameSpace.empty() || objectID.empty()) return {};
   const VormxBaseRemoteObjectImpl_sp* object = FindInner(manager.m_remoteObjects, nameSpace, objectID);
@@ -177,8 +180,8 @@ bool VormxCommunicationManagerImpl::HasLibraryFunction(const std::string& librar
 }
 
 bool VormxCommunicationManagerImpl::TryCallRemoteObjectFunc(const std::string& nameSpace, const std::string& objectID,
-                                                           const std::string& functionName, const Callback& callback,
-                                                           const VormxJSONObject& arguments) {
+                                                            const std::string& functionName, const Callback& callback,
+                                                            const VormxJSONObject& arguments) {
   VormxCommunicationManagerImpl& manager = _GetInstance();
   if (nameSpace.empty() || objectID.empty()) return false;
   const VormxBaseRemoteObjectImpl_sp* object = FindInner(manager.m_remoteObjects, nameSpace, objectID);
@@ -188,7 +191,7 @@ bool VormxCommunicationManagerImpl::TryCallRemoteObjectFunc(const std::string& n
 }
 
 bool VormxCommunicationManagerImpl::TryCallRemoteFunction(const std::string& nameSpace, const std::string& functionName,
-                                                         const Callback& callback, const VormxJSONObject& arguments) {
+                                                          const Callback& callback, const VormxJSONObject& arguments) {
   VormxCommunicationManagerImpl& manager = _GetInstance();
   if (nameSpace.empty()) return false;
   const VormxRemoteFunctionImpl_sp* function = FindInner(manager.m_remoteFunctions, nameSpace, functionName);
@@ -198,7 +201,7 @@ bool VormxCommunicationManagerImpl::TryCallRemoteFunction(const std::string& nam
 }
 
 bool VormxCommunicationManagerImpl::TryCallLibraryFunction(const std::string& library, const std::string& functionName,
-                                                          const Callback& callback, const VormxJSONObject& arguments) {
+                                                           const Callback& callback, const VormxJSONObject& arguments) {
   VormxCommunicationManagerImpl& manager = _GetInstance();
   if (library.empty()) return false;
   const VormxRemoteFunctionImpl_sp* entry = FindInner(manager.m_libraryFunctions, library, functionName);

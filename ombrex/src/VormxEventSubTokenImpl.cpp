@@ -3,8 +3,8 @@
 #include <utility>
 
 VormxEventSubTokenImpl::VormxEventSubTokenImpl(const std::string& event, unsigned long index,
-                                               Vormx::EventCallback callback,
-                                               Vormx::RemoveTokenCallback removeCallback, bool once)
+                                               Vormx::EventCallback callback, Vormx::RemoveTokenCallback removeCallback,
+                                               bool once)
     : m_event(event),
       m_index(index),
       m_once(once),

@@ -98,8 +98,7 @@ std::string PublicationErrorText(const std::string& event) {
 
 }  // namespace
 
-VormxEventsEmitterImpl::VormxEventsEmitterImpl()
-    : m_liveness(std::make_shared<Vormx::detail::EmitterLiveness>()) {
+VormxEventsEmitterImpl::VormxEventsEmitterImpl() : m_liveness(std::make_shared<Vormx::detail::EmitterLiveness>()) {
   m_liveness->emitter = this;
 }
 
@@ -148,8 +147,9 @@ void VormxEventsEmitterImpl::_RemoveToken(const std::string& event, unsigned lon
   auto entry = m_subscriptions.find(event);
   if (entry == m_subscriptions.end()) return;
   TokenList& tokens = entry->second;
-  auto match = std::find_if(tokens.begin(), tokens.end(),
-                            [index](const VormxEventSubTokenImpl_sp& token) { return token && token->GetIndex() == index; });
+  auto match = std::find_if(tokens.begin(), tokens.end(), [index](const VormxEventSubTokenImpl_sp& token) {
+    return token && token->GetIndex() == index;
+  });
   if (match != tokens.end()) {
     (*match)->_Expire();
     removed = std::move(*match);
@@ -177,8 +177,7 @@ void VormxEventsEmitterImpl::Publish(const std::string& event, const VormxEventP
   const VormxEventsEmitterImpl_sp keepAlive = Vormx::SharedPtrFromBase(this);
 
   Vormx::PublishedEventsTable& published = _GetCurrentlyPublishedEvents();
-  if (!published.try_emplace(static_cast<const void*>(this), std::move(SpareEventNames())).insert(event).second)
-    return;
+  if (!published.try_emplace(static_cast<const void*>(this), std::move(SpareEventNames())).insert(event).second) return;
   const PublicationGuard guard(published, this, event);
 
   PublicationTokens copied;

@@ -12,8 +12,7 @@ ModuleEnvironment ReadEnvironment() {
   // The first two are both read; the third only when both of them are defined.
   const bool firstDefined = VLKGetEnv(kTestFolderVariables[0]) != nullptr;
   const bool secondDefined = VLKGetEnv(kTestFolderVariables[1]) != nullptr;
-  environment.testFoldersDefined =
-      firstDefined && secondDefined && VLKGetEnv(kTestFolderVariables[2]) != nullptr;
+  environment.testFoldersDefined = firstDefined && secondDefined && VLKGetEnv(kTestFolderVariables[2]) != nullptr;
   return environment;
 }
 

@@ -17,8 +17,8 @@ VormxObjectRefID VormxObjectReferenceImpl::GetID() const { return m_id; }
 std::string VormxObjectReferenceImpl::GetIDAsString() const { return m_id.ToString(); }
 
 bool VormxObjectReferenceImpl::IsValid() const {
-  return m_id.GetRawID() != VormxObjectRefID::kInvalidRaw &&
-         m_id.GetSequence() != VormxObjectRefID::kInvalidSequence && m_value.HasValue();
+  return m_id.GetRawID() != VormxObjectRefID::kInvalidRaw && m_id.GetSequence() != VormxObjectRefID::kInvalidSequence &&
+         m_value.HasValue();
 }
 
 VormxJSONObject VormxObjectReferenceImpl::ToJSON(bool withValue) const {

@@ -34,8 +34,7 @@ std::string NotFoundText(const NB::CallRequest& request) {
       return "No remote object '" + request.objectID + "' in namespace '" + request.scope + "'";
     case NB::CallKind::RemoteFunction:
       return "No remote function '" + request.function + "' in namespace '" + request.scope + "'";
-    case NB::CallKind::LibraryFunction:
-      break;
+    case NB::CallKind::LibraryFunction: break;
   }
   return "No function '" + request.function + "' in library '" + request.scope + "'";
 }
@@ -55,8 +54,8 @@ void Serve(const NB::CallRequest& request, const NB::CallReply& reply) {
   bool dispatched = false;
   switch (request.kind) {
     case NB::CallKind::ObjectFunction:
-      dispatched = Manager::TryCallRemoteObjectFunc(request.scope, request.objectID, request.function, callback,
-                                                    arguments);
+      dispatched =
+          Manager::TryCallRemoteObjectFunc(request.scope, request.objectID, request.function, callback, arguments);
       break;
     case NB::CallKind::RemoteFunction:
       dispatched = Manager::TryCallRemoteFunction(request.scope, request.function, callback, arguments);

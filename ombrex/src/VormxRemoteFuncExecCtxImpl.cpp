@@ -22,10 +22,12 @@ bool VormxRemoteFuncExecCtxImpl::_MarkDone() const {
   return m_done.compare_exchange_strong(expected, true);
 }
 
-VormxRemoteFuncExecCtxAsyncImpl::VormxRemoteFuncExecCtxAsyncImpl(
-    const std::string& functionName, const std::vector<std::string>& calledArguments,
-    const VormxJSONObject& originalJSON, const VormxRemoteFuncBasicConverters_sp& converters,
-    const Vormx::RemoteFuncResultCallback& resultCallback, std::vector<std::string> strings)
+VormxRemoteFuncExecCtxAsyncImpl::VormxRemoteFuncExecCtxAsyncImpl(const std::string& functionName,
+                                                                 const std::vector<std::string>& calledArguments,
+                                                                 const VormxJSONObject& originalJSON,
+                                                                 const VormxRemoteFuncBasicConverters_sp& converters,
+                                                                 const Vormx::RemoteFuncResultCallback& resultCallback,
+                                                                 std::vector<std::string> strings)
     : VormxRemoteFuncExecCtxImpl(functionName, calledArguments, originalJSON) {
   m_converters = converters;
   m_resultCallback = resultCallback;

@@ -16,8 +16,9 @@ VormxVLKReferencesRegistryImpl_sp VormxVLKRegistriesManagerImpl::_FindRegistry(c
 
 VormxVLKReferencesRegistryImpl_sp VormxVLKRegistriesManagerImpl::_FindOrCreateRegistry(const std::string& name) {
   if (name.empty()) return {};
-  return Vormx::ExactCast<VormxVLKReferencesRegistryImpl>(VormxRegistriesManagerImpl::_FindOrAdd(
-      name, [&name] { return VormxReferencesRegistryImpl_sp(Vormx::BuildSharedPtr<VormxVLKReferencesRegistryImpl>(name)); }));
+  return Vormx::ExactCast<VormxVLKReferencesRegistryImpl>(VormxRegistriesManagerImpl::_FindOrAdd(name, [&name] {
+    return VormxReferencesRegistryImpl_sp(Vormx::BuildSharedPtr<VormxVLKReferencesRegistryImpl>(name));
+  }));
 }
 
 VormxObjectReferenceImpl_sp VormxVLKRegistriesManagerImpl::Register(const std::string& name, VLKBaseUnknown* object) {
@@ -32,7 +33,7 @@ VormxObjectReferenceImpl_sp VormxVLKRegistriesManagerImpl::Register(const std::s
 }
 
 VormxJSONValue VormxVLKRegistriesManagerImpl::RegisterObjectAndGetJSON(const std::string& name, VLKBaseUnknown* object,
-                                                                      bool withValue) {
+                                                                       bool withValue) {
   if (name.empty() || !object) return Vormx::NullJSONValue();
   VormxObjectReferenceImpl_sp reference = Register(name, object);
   if (!reference) return Vormx::NullJSONValue();
@@ -40,7 +41,8 @@ VormxJSONValue VormxVLKRegistriesManagerImpl::RegisterObjectAndGetJSON(const std
 }
 
 VormxJSONValue VormxVLKRegistriesManagerImpl::RegisterObjectAndGetJSON(const std::string& name,
-                                                                      const VLKBaseUnknown_var& object, bool withValue) {
+                                                                       const VLKBaseUnknown_var& object,
+                                                                       bool withValue) {
   if (!object) return Vormx::NullJSONValue();
   return RegisterObjectAndGetJSON(name, object.Get(), withValue);
 }
@@ -75,7 +77,8 @@ VLKBaseUnknown* VormxVLKRegistriesManagerImpl::GetObject(const std::string& name
 
 VLKBaseUnknown* VormxVLKRegistriesManagerImpl::GetObjectFromJSON(const std::string& name, const VormxJSONObject& json) {
   if (!json.HasKey(Vormx::kRefIDMember, false)) {
-    Vormx::ReportError("[Vormx - RegistriesManager] JSON object must have \"refID\" key!\nCurrent: " + json.Stringify());
+    Vormx::ReportError("[Vormx - RegistriesManager] JSON object must have \"refID\" key!\nCurrent: " +
+                       json.Stringify());
     return nullptr;
   }
   VormxVLKReferencesRegistryImpl_sp registry = _FindRegistry(name);

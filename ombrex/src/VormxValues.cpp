@@ -44,16 +44,12 @@ template <>
 VormxJSONValue::operator std::string() const {
   const std::string_view typeName = Vormx::RawTypeName<std::string>();
   switch (GetTypeIndex()) {
-    case kString:
-      try {
-        return *GetIf<std::string>();
+    case kString: try { return *GetIf<std::string>();
       } catch (const std::exception& error) {
-        Vormx::ReportError("[Vormx - JSON Value] Error during cast to " + std::string(typeName) + ": " +
-                           error.what());
+        Vormx::ReportError("[Vormx - JSON Value] Error during cast to " + std::string(typeName) + ": " + error.what());
         return Vormx::EmptyString();
       }
-    case kNull:
-      return Vormx::EmptyString();
+    case kNull: return Vormx::EmptyString();
     default:
       Vormx::ReportError("[Vormx - JSON Value] Invalid cast to " + std::string(typeName) +
                          "! Current type: " + GetType());

@@ -21,9 +21,8 @@ namespace {
 std::vector<std::string> g_queriesAtLoad;
 
 TEST(ErrorMode, EnvironmentIsReadOnceAtLoadInOrder) {
-  const std::vector<std::string> expected = {"VORMX_USE_STD_EXCEPTIONS", "VORMX_LOGS_DISABLED",
-                                             "VLK_TESTS_ROOT_FOLDER", "VLK_TESTS_INPUT_FOLDER",
-                                             "VLK_TESTS_OUTPUT_FOLDER"};
+  const std::vector<std::string> expected = {"VORMX_USE_STD_EXCEPTIONS", "VORMX_LOGS_DISABLED", "VLK_TESTS_ROOT_FOLDER",
+                                             "VLK_TESTS_INPUT_FOLDER", "VLK_TESTS_OUTPUT_FOLDER"};
   EXPECT_EQ(g_queriesAtLoad, expected);
   EXPECT_TRUE(Vormx::GetModuleEnvironment().testFoldersDefined);
   EXPECT_STREQ(Vormx::Constants::kLogsDisabledValue, "1");

@@ -142,9 +142,9 @@ TEST_F(EventsTest, ReentryIsRefusedOnlyForTheSameEmitterAndEvent) {
 TEST_F(EventsTest, ChangesDuringAPublication) {
   struct Case {
     const char* name;
-    bool subscribeLate;       // the first callback subscribes a new token
-    bool unsubscribeLater;    // the first callback unsubscribes the second token
-    bool unsubscribeItself;   // the first callback unsubscribes its own token
+    bool subscribeLate;      // the first callback subscribes a new token
+    bool unsubscribeLater;   // the first callback unsubscribes the second token
+    bool unsubscribeItself;  // the first callback unsubscribes its own token
     Log firstPublication;
     Log secondPublication;
   };
@@ -290,9 +290,9 @@ TEST_F(EventsTest, OneShotSubscriberThatThrowsStaysSubscribed) {
 struct ThrowCase {
   const char* name;
   void (*thrower)();
-  bool failProlog;          // the catch-block prolog raises a framework error of its own
-  std::string loggedText;   // logged mode: the one line logged
-  std::string thrownText;   // exception mode: the text of the exception that leaves Publish
+  bool failProlog;         // the catch-block prolog raises a framework error of its own
+  std::string loggedText;  // logged mode: the one line logged
+  std::string thrownText;  // exception mode: the text of the exception that leaves Publish
 };
 
 const std::vector<ThrowCase>& ThrowCases() {
@@ -368,9 +368,10 @@ TEST_F(EventsTest, DefaultPayloadThatCannotBeBuiltReachesTheCallbacksEmpty) {
   emitter->Subscribe("e", [&](const VormxEventPayloadImpl_sp& p) { emptyPayloads.push_back(!p); });
   emitter->Subscribe("e", [&](const VormxEventPayloadImpl_sp& p) { emptyPayloads.push_back(!p); });
   VormxBaseClassTesting::FailAllocation(1);  // the payload Publish builds for an empty handle
-  const bool logged = ExpectReport([&] { emitter->Publish("e", {}); },
-                                   "[Vormx - BuildSharedPtr] Construction failed for \"VormxEventPayloadImpl\"!\nReason: "
-                                   "std::bad_alloc\nConsequence: Returns nullptr.");
+  const bool logged =
+      ExpectReport([&] { emitter->Publish("e", {}); },
+                   "[Vormx - BuildSharedPtr] Construction failed for \"VormxEventPayloadImpl\"!\nReason: "
+                   "std::bad_alloc\nConsequence: Returns nullptr.");
   // Logged: every subscriber still runs, with an empty handle. Thrown: nobody is called.
   EXPECT_EQ(emptyPayloads, logged ? (std::vector<bool>{true, true}) : std::vector<bool>{});
   EXPECT_TRUE(Vormx::CurrentThreadPublishedEvents().empty());
@@ -385,8 +386,8 @@ TEST_F(EventsTest, GlobalEmitterExistsFromLoadAndNamesItselfInPayloads) {
   EXPECT_NE(holder.GetCallbackID(), 0u);
   EXPECT_TRUE(holder->IsShareable());
   VormxEventsEmitterImpl* seenEmitter = nullptr;
-  const VormxEventSubTokenImpl_sp token =
-      holder->SubscribeOnce("onInitialization", [&](const VormxEventPayloadImpl_sp& p) { seenEmitter = p->GetEventEmitter(); });
+  const VormxEventSubTokenImpl_sp token = holder->SubscribeOnce(
+      "onInitialization", [&](const VormxEventPayloadImpl_sp& p) { seenEmitter = p->GetEventEmitter(); });
   holder->Publish("onInitialization", {});
   EXPECT_EQ(seenEmitter, holder.Get());
   EXPECT_FALSE(holder->IsListened("onInitialization"));

@@ -13,16 +13,16 @@
 // reports name them plainly).
 class VormxTestExecCtx : public VormxRemoteFuncExecCtxImpl {
  public:
-  using VormxRemoteFuncExecCtxImpl::VormxRemoteFuncExecCtxImpl;
   using VormxRemoteFuncExecCtxImpl::_MarkDone;
+  using VormxRemoteFuncExecCtxImpl::VormxRemoteFuncExecCtxImpl;
   const Vormx::RemoteFuncResultCallback& Callback() const { return m_resultCallback; }
   const VormxRemoteFuncBasicConverters_sp& Converters() const { return m_converters; }
   const std::vector<std::string>& Strings() const { return m_strings; }
 };
 class VormxTestAsyncCtx : public VormxRemoteFuncExecCtxAsyncImpl {
  public:
-  using VormxRemoteFuncExecCtxAsyncImpl::VormxRemoteFuncExecCtxAsyncImpl;
   using VormxRemoteFuncExecCtxAsyncImpl::_MarkDone;
+  using VormxRemoteFuncExecCtxAsyncImpl::VormxRemoteFuncExecCtxAsyncImpl;
   const Vormx::RemoteFuncResultCallback& Callback() const { return m_resultCallback; }
   const VormxRemoteFuncBasicConverters_sp& Converters() const { return m_converters; }
   const std::vector<std::string>& Strings() const { return m_strings; }
@@ -111,7 +111,8 @@ TEST(ExecCtxTest, AsynchronousContextWithoutConvertersIsReportedAndStillUsable) 
 }
 
 TEST(ExecCtxTest, CallResultConstructors) {
-  const auto context = Vormx::BuildSharedPtr<VormxTestExecCtx>(std::string("move"), std::vector<std::string>{}, Request());
+  const auto context =
+      Vormx::BuildSharedPtr<VormxTestExecCtx>(std::string("move"), std::vector<std::string>{}, Request());
   const VormxJSONValue value(42);
   struct Case {
     const char* name;
@@ -124,16 +125,35 @@ TEST(ExecCtxTest, CallResultConstructors) {
   };
   const std::uint32_t contextCountBefore = context->GetRefCount();
   const std::vector<Case> cases = {
-      {"failure, not called", Vormx::BuildSharedPtr<VormxTestCallResult>(std::string("no such function"), false), false,
-       false, false, {"no such function"}, VormxJSONValue()},
-      {"failure, called", Vormx::BuildSharedPtr<VormxTestCallResult>(std::string("it failed"), true), true, false,
-       false, {"it failed"}, VormxJSONValue()},
+      {"failure, not called",
+       Vormx::BuildSharedPtr<VormxTestCallResult>(std::string("no such function"), false),
+       false,
+       false,
+       false,
+       {"no such function"},
+       VormxJSONValue()},
+      {"failure, called",
+       Vormx::BuildSharedPtr<VormxTestCallResult>(std::string("it failed"), true),
+       true,
+       false,
+       false,
+       {"it failed"},
+       VormxJSONValue()},
       {"success", Vormx::BuildSharedPtr<VormxTestCallResult>(value), true, true, false, {}, value},
       {"failure with context",
        Vormx::BuildSharedPtr<VormxTestCallResult>(VormxRemoteFuncExecCtxImpl_sp(context), std::string("late"), false),
-       false, false, true, {"late"}, VormxJSONValue()},
-      {"success with context", Vormx::BuildSharedPtr<VormxTestCallResult>(VormxRemoteFuncExecCtxImpl_sp(context), value),
-       true, true, true, {}, value},
+       false,
+       false,
+       true,
+       {"late"},
+       VormxJSONValue()},
+      {"success with context",
+       Vormx::BuildSharedPtr<VormxTestCallResult>(VormxRemoteFuncExecCtxImpl_sp(context), value),
+       true,
+       true,
+       true,
+       {},
+       value},
   };
   EXPECT_EQ(context->GetRefCount(), contextCountBefore + 2);  // each context result holds one count
   for (const Case& c : cases) {
@@ -143,7 +163,8 @@ TEST(ExecCtxTest, CallResultConstructors) {
     EXPECT_EQ(c.result->IsSuccess(), c.success);
     EXPECT_EQ(c.result->GetErrors(), c.errors);
     EXPECT_EQ(c.result->GetCallResult(), c.callResult);
-    EXPECT_EQ(c.result->GetExecCtx().Get(), c.withContext ? static_cast<VormxRemoteFuncExecCtxImpl*>(context.Get()) : nullptr);
+    EXPECT_EQ(c.result->GetExecCtx().Get(),
+              c.withContext ? static_cast<VormxRemoteFuncExecCtxImpl*>(context.Get()) : nullptr);
   }
 }
 

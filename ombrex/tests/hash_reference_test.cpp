@@ -69,25 +69,46 @@ std::pair<std::uint64_t, std::uint64_t> Murmur3x64_128(const std::string& data) 
     std::uint64_t k1, k2;
     std::memcpy(&k1, p + 16 * i, 8);
     std::memcpy(&k2, p + 16 * i + 8, 8);
-    k1 *= c1; k1 = rotl(k1, 31); k1 *= c2; h1 ^= k1;
-    h1 = rotl(h1, 27); h1 += h2; h1 = h1 * 5 + 0x52dce729;
-    k2 *= c2; k2 = rotl(k2, 33); k2 *= c1; h2 ^= k2;
-    h2 = rotl(h2, 31); h2 += h1; h2 = h2 * 5 + 0x38495ab5;
+    k1 *= c1;
+    k1 = rotl(k1, 31);
+    k1 *= c2;
+    h1 ^= k1;
+    h1 = rotl(h1, 27);
+    h1 += h2;
+    h1 = h1 * 5 + 0x52dce729;
+    k2 *= c2;
+    k2 = rotl(k2, 33);
+    k2 *= c1;
+    h2 ^= k2;
+    h2 = rotl(h2, 31);
+    h2 += h1;
+    h2 = h2 * 5 + 0x38495ab5;
   }
   const unsigned char* tail = p + blocks * 16;
   std::uint64_t k1 = 0, k2 = 0;
   for (std::size_t i = len & 15; i > 8; --i) k2 ^= std::uint64_t(tail[i - 1]) << (8 * (i - 9));
   if (len & 15) {
-    k2 *= c2; k2 = rotl(k2, 33); k2 *= c1; h2 ^= k2;
+    k2 *= c2;
+    k2 = rotl(k2, 33);
+    k2 *= c1;
+    h2 ^= k2;
   }
-  for (std::size_t i = std::min<std::size_t>(len & 15, 8); i > 0; --i) k1 ^= std::uint64_t(tail[i - 1]) << (8 * (i - 1));
+  for (std::size_t i = std::min<std::size_t>(len & 15, 8); i > 0; --i)
+    k1 ^= std::uint64_t(tail[i - 1]) << (8 * (i - 1));
   if (len & 15) {
-    k1 *= c1; k1 = rotl(k1, 31); k1 *= c2; h1 ^= k1;
+    k1 *= c1;
+    k1 = rotl(k1, 31);
+    k1 *= c2;
+    h1 ^= k1;
   }
-  h1 ^= len; h2 ^= len;
-  h1 += h2; h2 += h1;
-  h1 = Fmix64(h1); h2 = Fmix64(h2);
-  h1 += h2; h2 += h1;
+  h1 ^= len;
+  h2 ^= len;
+  h1 += h2;
+  h2 += h1;
+  h1 = Fmix64(h1);
+  h2 = Fmix64(h2);
+  h1 += h2;
+  h2 += h1;
   return {h1, h2};
 }
 
@@ -114,9 +135,9 @@ TEST(PointerHash, IsTheHighXorLowHalfOfTheGoldenProduct) {
   };
   const Case cases[] = {
       {0, 0},
-      {1, 0x9E3779B97F4A7C15ull},                    // product below 2^64
-      {2, 0x3C6EF372FE94F82Aull ^ 1},                // high half 1
-      {0x10, 0xE3779B97F4A7C150ull ^ 0x9},           // high half 0x9
+      {1, 0x9E3779B97F4A7C15ull},           // product below 2^64
+      {2, 0x3C6EF372FE94F82Aull ^ 1},       // high half 1
+      {0x10, 0xE3779B97F4A7C150ull ^ 0x9},  // high half 0x9
   };
   for (const Case& c : cases) EXPECT_EQ(hash(reinterpret_cast<const void*>(c.pointer)), c.expected) << c.pointer;
 }

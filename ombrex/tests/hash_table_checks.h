@@ -33,8 +33,7 @@ template <class Table, class HashFn>
   for (std::size_t b = 0; b < table.GetBucketCount(); ++b) {
     const auto bucket = table.GetBucket(b);
     const bool emptyIndex = bucket.index == 0xFFFFFFFFu;
-    if (emptyIndex != (bucket.info == 0))
-      return ::testing::AssertionFailure() << "half-empty bucket " << b;
+    if (emptyIndex != (bucket.info == 0)) return ::testing::AssertionFailure() << "half-empty bucket " << b;
     if (emptyIndex) continue;
     if (bucket.index >= size) return ::testing::AssertionFailure() << "bucket " << b << " points past the entries";
     const std::uint64_t h = table.GetHashes()[bucket.index];

@@ -21,7 +21,8 @@ using hash_table_checks::HoldsInvariants;
 
 // Hash functor with hashes chosen by the test; it counts its calls.
 struct InjectedHash {
-  std::shared_ptr<std::map<std::string, std::uint64_t>> hashes = std::make_shared<std::map<std::string, std::uint64_t>>();
+  std::shared_ptr<std::map<std::string, std::uint64_t>> hashes =
+      std::make_shared<std::map<std::string, std::uint64_t>>();
   std::shared_ptr<int> calls = std::make_shared<int>(0);
   std::uint64_t operator()(const std::string& key) const {
     ++*calls;
@@ -114,7 +115,8 @@ TEST(HashTable, GrowthHappensWhenAnInsertionFinds205Entries) {
   // Growth re-places from the stored hashes: no key is hashed again.
   InjectedHash countedHash;
   InjectedTable counted(countedHash);
-  for (int i = 0; i < 206; ++i) (*countedHash.hashes)[Key(i)] = static_cast<std::uint64_t>(i + 1) * 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 206; ++i)
+    (*countedHash.hashes)[Key(i)] = static_cast<std::uint64_t>(i + 1) * 0x9E3779B97F4A7C15ull;
   for (int i = 0; i < 206; ++i) counted.emplace(Key(i), i);
   EXPECT_EQ(counted.GetBits(), 9);
   EXPECT_EQ(*countedHash.calls, 206);
@@ -220,7 +222,8 @@ TEST(HashTable, KeysThatNoGrowthSeparatesAreRefusedUnchanged) {
     EXPECT_FALSE(result.second);
   }
   int* value = nullptr;
-  if (ExpectReport<std::overflow_error>([&] { value = &table.try_emplace(Key(15), 15); }, Vormx::kDistanceOverflowText)) {
+  if (ExpectReport<std::overflow_error>([&] { value = &table.try_emplace(Key(15), 15); },
+                                        Vormx::kDistanceOverflowText)) {
     EXPECT_EQ(*value, 14) << "the last entry's value";
   }
   EXPECT_EQ(table.size(), 15u);
@@ -287,7 +290,8 @@ void RunDifferential(MakeKey makeKey, int keySpace, int steps, unsigned seed) {
     ASSERT_EQ(table.size(), model.size());
     ASSERT_TRUE(HoldsInvariants(table, KeyHash())) << "step " << step;
     std::size_t i = 0;
-    for (const auto& [entryKey, value] : table) ASSERT_TRUE(entryKey == denseOrder[i++]) << "dense order, step " << step;
+    for (const auto& [entryKey, value] : table)
+      ASSERT_TRUE(entryKey == denseOrder[i++]) << "dense order, step " << step;
   }
 }
 
@@ -330,8 +334,8 @@ struct CrowdingHash {
 };
 
 TEST(HashTableDifferential, CrowdedStringKeys) {
-  RunDifferential<std::string, CrowdingHash, std::hash<std::string>>(
-      [](int i) { return "c" + std::to_string(i); }, 300, 3000, 5);
+  RunDifferential<std::string, CrowdingHash, std::hash<std::string>>([](int i) { return "c" + std::to_string(i); }, 300,
+                                                                     3000, 5);
 }
 
 TEST(HashTable, ReferenceIdsMeetByEitherField) {

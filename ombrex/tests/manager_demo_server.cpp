@@ -28,21 +28,24 @@ int main() {
     std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
     auto object = MakeObject("A1", "demo");
     object->Add("add", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
-      std::int64_t xPlace = 0, yPlace = 0;
-      const std::int64_t* x = Integer(args.Get("a"), xPlace);
-      const std::int64_t* y = Integer(args.Get("b"), yPlace);
-      if (!x || !y) {
-        callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(std::string("add needs integers a and b"), true));
-        return;
-      }
-      VormxJSONObject sum;
-      sum.Set("sum", VormxJSONValue(*x + *y));
-      callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(sum)));
-    }));
+                  std::int64_t xPlace = 0, yPlace = 0;
+                  const std::int64_t* x = Integer(args.Get("a"), xPlace);
+                  const std::int64_t* y = Integer(args.Get("b"), yPlace);
+                  if (!x || !y) {
+                    callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(
+                        std::string("add needs integers a and b"), true));
+                    return;
+                  }
+                  VormxJSONObject sum;
+                  sum.Set("sum", VormxJSONValue(*x + *y));
+                  callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(sum)));
+                }));
     TestObject* raw = object.Get();
-    object->Add("publish", MakeFunction([raw](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
-      callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(raw->Publish("changed", VormxJSONValue(args)))));
-    }));
+    object->Add("publish",
+                MakeFunction([raw](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
+                  callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(
+                      VormxJSONValue(raw->Publish("changed", VormxJSONValue(args)))));
+                }));
     Access::AddRemoteObject(object);
     const std::string text = Manager::GetWebSocketPort();
     if (text.empty()) {

@@ -23,8 +23,7 @@ using Access = VormxCommunicationManagerTestAccess;
 class TestObject : public VormxBaseRemoteObjectImpl {
   VormxDeclareClass(TestObject)
 
- public:
-  void Add(const std::string& name, const VormxRemoteFunctionImpl_sp& function) {
+      public : void Add(const std::string& name, const VormxRemoteFunctionImpl_sp& function) {
     VormxRemoteObjectAccess::AddRemoteFunction(*this, name, function);
   }
   template <class Data>
@@ -33,7 +32,8 @@ class TestObject : public VormxBaseRemoteObjectImpl {
   }
 
  protected:
-  TestObject(const std::string& id, const std::string& nameSpace, const VormxRemoteFuncBasicConverters_sp& converters = {})
+  TestObject(const std::string& id, const std::string& nameSpace,
+             const VormxRemoteFuncBasicConverters_sp& converters = {})
       : VormxBaseRemoteObjectImpl(id, nameSpace, converters) {}
 };
 using TestObject_sp = Vormx::SharedPtr<TestObject>;

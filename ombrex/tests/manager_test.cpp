@@ -24,8 +24,8 @@ TEST_F(ManagerTest, ServerPortGivesPortPlusOneAndNoHypervisor) {
     const char* port;
     const char* webSocketPort;
   };
-  const Case cases[] = {{"8080", "8081"}, {" 42xy", "43"}, {"+7", "8"}, {"-5", "-4"}, {"0", "1"},
-                        {"2147483647", "2147483648"}};
+  const Case cases[] = {{"8080", "8081"}, {" 42xy", "43"}, {"+7", "8"},
+                        {"-5", "-4"},     {"0", "1"},      {"2147483647", "2147483648"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);
     Access::Destroy();
@@ -201,8 +201,9 @@ TEST_F(ManagerTest, ObjectDispatchAnswersTrueAlsoForAnUnknownFunction) {
   EXPECT_TRUE(Manager::TryCallRemoteObjectFunc("ns", "A1", "f", probe.Callback(), VormxJSONObject()));
   EXPECT_EQ(probe.last->GetCallResult().Stringify(), "5");
   bool answered = true;
-  ExpectReport([&] { answered = Manager::TryCallRemoteObjectFunc("ns", "A1", "nope", probe.Callback(), VormxJSONObject()); },
-               "[Vormx - RemoteObjectImpl::Call] Remote Function nope not found!");
+  ExpectReport(
+      [&] { answered = Manager::TryCallRemoteObjectFunc("ns", "A1", "nope", probe.Callback(), VormxJSONObject()); },
+      "[Vormx - RemoteObjectImpl::Call] Remote Function nope not found!");
   if (!Vormx::UsesStdExceptions()) {
     EXPECT_TRUE(answered);
     ASSERT_EQ(probe.calls, 2);
@@ -212,9 +213,7 @@ TEST_F(ManagerTest, ObjectDispatchAnswersTrueAlsoForAnUnknownFunction) {
 }
 
 class NeverChecked : public VormxRemoteFunctionImpl {
-  VormxDeclareClass(NeverChecked)
- protected:
-  NeverChecked() = default;
+  VormxDeclareClass(NeverChecked) protected : NeverChecked() = default;
   bool _PreCallCheck(const VormxJSONObject&) const override { return false; }
 };
 
@@ -268,8 +267,9 @@ TEST_F(ManagerTest, ObjectBeingDestroyedIsRefused) {
   EXPECT_TRUE(refused);
   if (!Vormx::UsesStdExceptions()) {
     EXPECT_EQ(VLKSysLogSink::Lines(),
-              std::vector<std::string>{std::string(kTag) +
-                                       "The Remote Object in namespace 'ns' with ID 'A1' is being destroyed and cannot be added!"});
+              std::vector<std::string>{
+                  std::string(kTag) +
+                  "The Remote Object in namespace 'ns' with ID 'A1' is being destroyed and cannot be added!"});
   }
 }
 
@@ -277,8 +277,10 @@ TEST_F(ManagerTest, ObjectWhoseDestructionCannotBeWatchedIsRefused) {
   auto object = MakeObject("A1", "ns");
   Manager::Init("8080");
   VormxBaseClassTesting::FailAddDestructionRequestCB(1);
-  ExpectReport([&] { Access::AddRemoteObject(object); },
-               std::string(kTag) + "The Remote Object in namespace 'ns' with ID 'A1' cannot be watched for its destruction and is not added!");
+  ExpectReport(
+      [&] { Access::AddRemoteObject(object); },
+      std::string(kTag) +
+          "The Remote Object in namespace 'ns' with ID 'A1' cannot be watched for its destruction and is not added!");
   EXPECT_FALSE(Manager::GetRemoteObject("ns", "A1"));
   EXPECT_FALSE(Access::HasDestructionCallback("ns", "A1"));
 }
@@ -369,7 +371,8 @@ TEST_F(ManagerTest, RemoteEventTargetAndParameters) {
   EXPECT_EQ(emitted[0].target, std::optional<std::string>("A1$VORMX$changed"));
   EXPECT_EQ(emitted[0].parameters.ReadString("eventData"), std::optional<std::string>("{\"data\":{\"x\":1}}"));
   EXPECT_EQ(emitted[1].target, std::optional<std::string>("A1$VORMX$raw"));
-  EXPECT_EQ(emitted[1].parameters.ReadBuffer("eventDataBinary"), (std::optional<std::vector<std::byte>>({std::byte{9}, std::byte{8}})));
+  EXPECT_EQ(emitted[1].parameters.ReadBuffer("eventDataBinary"),
+            (std::optional<std::vector<std::byte>>({std::byte{9}, std::byte{8}})));
   EXPECT_EQ(emitted[2].target, std::optional<std::string>("B2$VORMX$own"));
   EXPECT_EQ(emitted[2].parameters, custom);
 
@@ -449,10 +452,10 @@ TEST_F(ManagerTest, MarkerAndConstantsAreExported) {
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker(), 1);
   EXPECT_FALSE(Manager::IsInitialized());
-  for (const char* symbol : {"_ZN29VormxCommunicationManagerImpl14ServerPoolNameE",
-                             "_ZN29VormxCommunicationManagerImpl14ClientPoolNameE",
-                             "_ZN29VormxCommunicationManagerImpl19RemoteEventSplitterE",
-                             "_ZN29VormxCommunicationManagerImpl25NamespaceObjectIDSplitterE"})
+  for (const char* symbol :
+       {"_ZN29VormxCommunicationManagerImpl14ServerPoolNameE", "_ZN29VormxCommunicationManagerImpl14ClientPoolNameE",
+        "_ZN29VormxCommunicationManagerImpl19RemoteEventSplitterE",
+        "_ZN29VormxCommunicationManagerImpl25NamespaceObjectIDSplitterE"})
     EXPECT_NE(::dlsym(RTLD_DEFAULT, symbol), nullptr) << symbol;
   EXPECT_STREQ(Manager::ServerPoolName, "VormwerkServerPool");
   EXPECT_STREQ(Manager::ClientPoolName, "VormwerkClientPool");

@@ -13,7 +13,8 @@ struct VormxCommunicationManagerTestAccess {
   static void AddRemoteFunctionNS(const std::string& ns, const std::string& name, const VormxRemoteFunctionImpl_sp& f) {
     M::_AddRemoteFunctionNS(ns, name, f);
   }
-  static void AddRemoteFunctionLib(const std::string& lib, const std::string& name, const VormxRemoteFunctionImpl_sp& f) {
+  static void AddRemoteFunctionLib(const std::string& lib, const std::string& name,
+                                   const VormxRemoteFunctionImpl_sp& f) {
     M::_AddRemoteFunctionLib(lib, name, f);
   }
   static void AddRemoteObject(const VormxBaseRemoteObjectImpl_sp& object) { M::_AddRemoteObject(object); }
@@ -37,9 +38,7 @@ struct VormxCommunicationManagerTestAccess {
   static bool EmitRqmEvent(const std::string& event, const Rqm::Parameters& p, std::vector<std::string> targets) {
     return M::_GetInstance()._EmitRqmEvent(event, p, std::move(targets));
   }
-  static NB::Hypervisor* GetHypervisor() {
-    return M::_upInstance ? M::_upInstance.Get()->m_hypervisor.get() : nullptr;
-  }
+  static NB::Hypervisor* GetHypervisor() { return M::_upInstance ? M::_upInstance.Get()->m_hypervisor.get() : nullptr; }
   static NB::Context* GetContext() { return M::_upInstance ? M::_upInstance.Get()->m_context.get() : nullptr; }
   static bool HasDestructionCallback(const std::string& ns, const std::string& id) {
     return M::_upInstance && M::_upInstance.Get()->m_destructionCallbacks.contains(M::_CallbackKey(ns, id));

@@ -36,32 +36,34 @@ class ManagerOverWebSocket : public ManagerTest {
     std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
     object = MakeObject("A1", "demo");
     object->Add("add", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
-      VormxJSONObject sum;
-      sum.Set("sum", VormxJSONValue(args.Get("a").Stringify() == "null"
-                                        ? -1
-                                        : std::stoi(args.Get("a").Stringify()) + std::stoi(args.Get("b").Stringify())));
-      callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(sum)));
-    }));
+                  VormxJSONObject sum;
+                  sum.Set("sum", VormxJSONValue(args.Get("a").Stringify() == "null"
+                                                    ? -1
+                                                    : std::stoi(args.Get("a").Stringify()) +
+                                                          std::stoi(args.Get("b").Stringify())));
+                  callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(sum)));
+                }));
     TestObject* raw = object.Get();
-    object->Add("publish", MakeFunction([raw](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
-      const bool sent = raw->Publish("changed", VormxJSONValue(args));
-      callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(sent)));
-    }));
+    object->Add("publish",
+                MakeFunction([raw](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
+                  const bool sent = raw->Publish("changed", VormxJSONValue(args));
+                  callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(sent)));
+                }));
     Access::AddRemoteObject(object);
-    Access::AddRemoteFunctionNS("demo", "twice", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback,
-                                                                 const VormxJSONObject& args) {
-      callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(
-          VormxJSONValue(2 * std::stoi(args.Get("n").Stringify()))));
-    }));
-    Access::AddRemoteFunctionLib("Lib", "later", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback,
-                                                                 const VormxJSONObject&) {
-      // Answers from another thread after the call has returned.
-      std::thread([callback] {
-        callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue("late")));
-      }).detach();
-    }));
-    Access::AddRemoteFunctionLib("Lib", "never", MakeFunction([](const Vormx::RemoteFuncResultCallback&,
-                                                                 const VormxJSONObject&) {}));
+    Access::AddRemoteFunctionNS(
+        "demo", "twice", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
+          callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(
+              VormxJSONValue(2 * std::stoi(args.Get("n").Stringify()))));
+        }));
+    Access::AddRemoteFunctionLib(
+        "Lib", "later", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject&) {
+          // Answers from another thread after the call has returned.
+          std::thread([callback] {
+            callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue("late")));
+          }).detach();
+        }));
+    Access::AddRemoteFunctionLib("Lib", "never",
+                                 MakeFunction([](const Vormx::RemoteFuncResultCallback&, const VormxJSONObject&) {}));
     port = std::stoi(Manager::GetWebSocketPort());
   }
 
@@ -128,7 +130,8 @@ TEST_F(ManagerOverWebSocket, RemoteEventReachesTheSubscribedClientBeforeTheAnswe
   WsClient bystander;
   Connect(bystander);
   ASSERT_FALSE(listener.Send(R"({"type":"subscribe","target":"A1$VORMX$changed"})"));
-  ASSERT_FALSE(listener.Send(R"({"type":"call","id":1,"namespace":"demo","object":"A1","function":"publish","args":{"level":5}})"));
+  ASSERT_FALSE(listener.Send(
+      R"({"type":"call","id":1,"namespace":"demo","object":"A1","function":"publish","args":{"level":5}})"));
   auto event = listener.ReadJSON();
   EXPECT_EQ(Text(event["type"]), "event");
   EXPECT_EQ(Text(event["event"]), "VormxRemoteEvent");
@@ -173,8 +176,11 @@ TEST_F(ManagerOverWebSocket, ForeignOriginsAreRefusedAndLocalOnesAccepted) {
     const char* origin;
     bool accepted;
   };
-  const Case cases[] = {{"http://localhost:3000", true}, {"http://127.0.0.1", true},
-                        {"https://example.com", false}, {"http://localhost.example.com", false}, {"null", false}};
+  const Case cases[] = {{"http://localhost:3000", true},
+                        {"http://127.0.0.1", true},
+                        {"https://example.com", false},
+                        {"http://localhost.example.com", false},
+                        {"null", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.origin);
     WsClient client;
@@ -227,15 +233,15 @@ TEST_F(ManagerOverWebSocket, DestructionUnderTheLockWaitsForTheRunningCall) {
   bool nodeDuringCall = false;
   {
     std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
-    Access::AddRemoteFunctionLib("Lib", "slow", MakeFunction([&](const Vormx::RemoteFuncResultCallback& callback,
-                                                                 const VormxJSONObject&) {
-      std::unique_lock<std::mutex> guard(mutex);
-      running = true;
-      changed.notify_all();
-      changed.wait(guard, [&] { return release; });
-      nodeDuringCall = Manager::GetRqmNode() != nullptr;
-      callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(true)));
-    }));
+    Access::AddRemoteFunctionLib(
+        "Lib", "slow", MakeFunction([&](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject&) {
+          std::unique_lock<std::mutex> guard(mutex);
+          running = true;
+          changed.notify_all();
+          changed.wait(guard, [&] { return release; });
+          nodeDuringCall = Manager::GetRqmNode() != nullptr;
+          callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(true)));
+        }));
   }
   WsClient client;
   Connect(client);
@@ -271,11 +277,11 @@ TEST_F(ManagerOverWebSocket, DestructionUnderTheLockWaitsForTheRunningCall) {
 TEST_F(ManagerOverWebSocket, CallThatDestroysTheManagerIsAnsweredAndThePortIsFreedAfterIt) {
   {
     std::lock_guard<std::recursive_mutex> lock(Vormx::RemoteCallsMutex());
-    Access::AddRemoteFunctionLib("Lib", "shutdown", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback,
-                                                                    const VormxJSONObject&) {
-      DestroyManager();  // on the dispatch thread, inside the call
-      callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(!Manager::IsInitialized())));
-    }));
+    Access::AddRemoteFunctionLib(
+        "Lib", "shutdown", MakeFunction([](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject&) {
+          DestroyManager();  // on the dispatch thread, inside the call
+          callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(!Manager::IsInitialized())));
+        }));
   }
   WsClient client;
   Connect(client);

@@ -15,9 +15,8 @@
 std::vector<std::string> g_deleted;
 
 class VormxProbeImpl : public VormxBaseImpl {
-  VormxDeclareClass(VormxProbeImpl)
- public:
-  explicit VormxProbeImpl(std::string name = "probe", bool fail = false) : m_name(std::move(name)) {
+  VormxDeclareClass(VormxProbeImpl) public : explicit VormxProbeImpl(std::string name = "probe", bool fail = false)
+      : m_name(std::move(name)) {
     if (fail) throw std::invalid_argument("no probe today");
   }
   ~VormxProbeImpl() override { g_deleted.push_back(m_name); }
@@ -28,22 +27,18 @@ class VormxProbeImpl : public VormxBaseImpl {
 };
 
 class VormxDerivedProbeImpl : public VormxProbeImpl {
-  VormxDeclareClass(VormxDerivedProbeImpl)
- public:
-  using VormxProbeImpl::VormxProbeImpl;
+  VormxDeclareClass(VormxDerivedProbeImpl) public : using VormxProbeImpl::VormxProbeImpl;
 };
 
 // Requests its own destruction while being built.
 class VormxSelfDestroyingImpl : public VormxBaseImpl {
-  VormxDeclareClass(VormxSelfDestroyingImpl)
- public:
-  VormxSelfDestroyingImpl() { RequestDestruction(); }
+  VormxDeclareClass(VormxSelfDestroyingImpl) public : VormxSelfDestroyingImpl() { RequestDestruction(); }
 };
 
 class VormxSingletonProbeImpl : public VormxBaseImpl {
-  VormxDeclareSingletonClass(VormxSingletonProbeImpl)
- public:
-  ~VormxSingletonProbeImpl() override { g_deleted.push_back("singleton"); }
+  VormxDeclareSingletonClass(VormxSingletonProbeImpl) public : ~VormxSingletonProbeImpl() override {
+    g_deleted.push_back("singleton");
+  }
   // What code running while the object is destroyed sees of its holder.
   static inline Vormx::UniquePtr<VormxSingletonProbeImpl>* s_holder = nullptr;
   static inline std::vector<bool> s_holderEmptyDuringDestruction;
@@ -54,9 +49,7 @@ class VormxSingletonProbeImpl : public VormxBaseImpl {
 
 // Built only through the factories, and destroyed only through the base class.
 class VormxGuardedImpl : public VormxBaseImpl {
-  VormxDeclareClass(VormxGuardedImpl)
- protected:
-  explicit VormxGuardedImpl(int value) : m_value(value) {}
+  VormxDeclareClass(VormxGuardedImpl) protected : explicit VormxGuardedImpl(int value) : m_value(value) {}
   ~VormxGuardedImpl() override { g_deleted.push_back("guarded"); }
 
  public:
@@ -249,9 +242,7 @@ TEST_F(PointersTest, DestructionRequestedElsewhereClearsTheHolderWithoutDeleting
 }
 
 TEST_F(PointersTest, HolderDestructionDeletesOrLogsWhenStillOwned) {
-  {
-    Vormx::UniquePtr<VormxProbeImpl> holder(Vormx::BuildPtr<VormxProbeImpl>("unowned"));
-  }
+  { Vormx::UniquePtr<VormxProbeImpl> holder(Vormx::BuildPtr<VormxProbeImpl>("unowned")); }
   EXPECT_EQ(g_deleted, (std::vector<std::string>{"unowned"}));
   VormxProbeImpl_sp survivor;
   VLKSysLogSink::Clear();

@@ -27,7 +27,9 @@ struct VormxReferencesRegistryTestAccess {
 
 // Reaches the protected registry operations of the manager.
 struct VormxRegistriesManagerTestAccess {
-  static void Add(const VormxReferencesRegistryImpl_sp& registry) { VormxRegistriesManagerImpl::_AddBaseRegistry(registry); }
+  static void Add(const VormxReferencesRegistryImpl_sp& registry) {
+    VormxRegistriesManagerImpl::_AddBaseRegistry(registry);
+  }
   static VormxReferencesRegistryImpl_sp Get(const std::string& name) {
     return VormxRegistriesManagerImpl::_GetBaseRegistry(name);
   }
@@ -247,7 +249,8 @@ TEST_F(RegistriesTest, GenericRegistryKeepsTheFirstReferenceOfAnIDAndItsNameTake
 TEST_F(RegistriesTest, FrameworkOperationsLeaveARegistryOfAnotherTypeAlone) {
   const VormxReferencesRegistryImpl_sp generic = Vormx::BuildSharedPtr<VormxReferencesRegistryImpl>(name);
   ManagerAccess::Add(generic);
-  const VormxObjectReferenceImpl_sp present = MakeReference(reinterpret_cast<std::uintptr_t>(first.Get()), 1, VormxValue(1));
+  const VormxObjectReferenceImpl_sp present =
+      MakeReference(reinterpret_cast<std::uintptr_t>(first.Get()), 1, VormxValue(1));
   Access::Register(*generic, present);
   const std::uint32_t countBefore = first->RefCountForTests();
   ExpectNoReport([&] {
@@ -259,17 +262,20 @@ TEST_F(RegistriesTest, FrameworkOperationsLeaveARegistryOfAnotherTypeAlone) {
     Manager::RemoveObject(name, first.Get());
     Manager::Remove(name, present->GetID());
   });
-  EXPECT_EQ(first->RefCountForTests(), countBefore);  // no count taken, none given back
-  EXPECT_EQ(ManagerAccess::Get(name).Get(), generic.Get());  // not replaced
+  EXPECT_EQ(first->RefCountForTests(), countBefore);                  // no count taken, none given back
+  EXPECT_EQ(ManagerAccess::Get(name).Get(), generic.Get());           // not replaced
   EXPECT_EQ(generic->GetRef(present->GetID()).Get(), present.Get());  // and untouched
 }
 
 TEST_F(RegistriesTest, ReferenceWithoutAFunctionHasTheInvalidID) {
   if (Vormx::UsesStdExceptions()) GTEST_SKIP() << "the report ends the construction in this mode";
   VormxObjectReferenceImpl_sp reference;
-  ExpectReport([&] {
-    reference = Vormx::BuildSharedPtr<VormxObjectReferenceImpl>(VormxValueWithFunc<VormxObjectRefID>(VormxValue(5), nullptr));
-  }, "[Vormx - ValueWithFunc] No function to execute!");
+  ExpectReport(
+      [&] {
+        reference = Vormx::BuildSharedPtr<VormxObjectReferenceImpl>(
+            VormxValueWithFunc<VormxObjectRefID>(VormxValue(5), nullptr));
+      },
+      "[Vormx - ValueWithFunc] No function to execute!");
   ASSERT_TRUE(reference);
   EXPECT_EQ(reference->GetIDAsString(), VormxObjectRefID().ToString());
   EXPECT_FALSE(reference->IsValid());

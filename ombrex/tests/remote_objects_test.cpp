@@ -31,9 +31,7 @@ TEST(RemoteObject, EmptyIDGetsAFreshUUIDAndAGivenIDIsKept) {
 }
 
 class Component : public VormxVLKBaseRemoteObjectImpl {
-  VormxDeclareClass(Component)
- protected:
-  explicit Component(const VormxRemoteFuncBasicConverters_sp& converters)
+  VormxDeclareClass(Component) protected : explicit Component(const VormxRemoteFuncBasicConverters_sp& converters)
       : VormxVLKBaseRemoteObjectImpl("X", "unused", true, "N", converters) {}
 };
 
@@ -49,10 +47,11 @@ TEST(RemoteObject, ComponentObjectKeepsIDNamespaceAndConverters) {
 TEST(RemoteObject, CallRunsTheNamedFunctionWithItsArguments) {
   auto object = MakeObject("A1", "ns");
   VormxJSONObject seen;
-  object->Add("echo", MakeFunction([&seen](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
-    seen = args;
-    callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(args)));
-  }));
+  object->Add("echo",
+              MakeFunction([&seen](const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& args) {
+                seen = args;
+                callback(Vormx::BuildSharedPtr<VormxRemoteFuncCallResultImpl>(VormxJSONValue(args)));
+              }));
   VormxJSONObject args;
   args.Set("a", VormxJSONValue(1));
   ResultProbe probe;
@@ -104,9 +103,7 @@ TEST(RemoteFunction, WithoutWrapperReportsAndNeverCallsBack) {
 }
 
 class Refusing : public VormxRemoteFunctionImpl {
-  VormxDeclareClass(Refusing)
- public:
-  bool HasArgument(const std::string& name) const { return _HasArgument(name); }
+  VormxDeclareClass(Refusing) public : bool HasArgument(const std::string& name) const { return _HasArgument(name); }
  protected:
   Refusing() : VormxRemoteFunctionImpl("r", true, false, {{"a", 1}, {"b", 2}}, {"x"}) {}
   bool _PreCallCheck(const VormxJSONObject& arguments) const override { return arguments.Stringify() != "{}"; }
@@ -115,7 +112,8 @@ class Refusing : public VormxRemoteFunctionImpl {
 TEST(RemoteFunction, PreCallCheckRefusalSkipsWrapperAndReport) {
   auto function = Vormx::BuildSharedPtr<Refusing>();
   int runs = 0;
-  VormxRemoteFunctionAccess::SetFunctionWrapper(*function, [&runs](const Vormx::RemoteFuncResultCallback&, const VormxJSONObject&) { ++runs; });
+  VormxRemoteFunctionAccess::SetFunctionWrapper(
+      *function, [&runs](const Vormx::RemoteFuncResultCallback&, const VormxJSONObject&) { ++runs; });
   ResultProbe probe;
   ExpectNoReport([&] { function->Call(probe.Callback(), VormxJSONObject()); });
   EXPECT_EQ(runs, 0);
@@ -134,7 +132,9 @@ TEST(RemoteFunction, PreCallCheckRefusalSkipsWrapperAndReport) {
 TEST(RemoteFunction, SettingTheWrapperReplacesIt) {
   int which = 0;
   auto function = MakeFunction([&which](const Vormx::RemoteFuncResultCallback&, const VormxJSONObject&) { which = 1; });
-  Vormx::RemoteFunctionWrapper second = [&which](const Vormx::RemoteFuncResultCallback&, const VormxJSONObject&) { which = 2; };
+  Vormx::RemoteFunctionWrapper second = [&which](const Vormx::RemoteFuncResultCallback&, const VormxJSONObject&) {
+    which = 2;
+  };
   VormxRemoteFunctionAccess::SetFunctionWrapper(*function, second);
   function->Call({}, VormxJSONObject());
   EXPECT_EQ(which, 2);

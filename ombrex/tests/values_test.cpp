@@ -101,9 +101,9 @@ TEST(JSONTextCast, StringsNullAndOtherAlternatives) {
     const char* type;
   };
   const std::vector<Case> cases = {
-      {VormxJSONValue(12), "integer"},     {VormxJSONValue(true), "boolean"},
-      {VormxJSONValue(1.5), "real"},       {VormxJSONValue(std::uint64_t{1} << 63), "unsigned"},
-      {VormxJSONObject(), "object"},       {VormxJSONArray(), "array"},
+      {VormxJSONValue(12), "integer"}, {VormxJSONValue(true), "boolean"},
+      {VormxJSONValue(1.5), "real"},   {VormxJSONValue(std::uint64_t{1} << 63), "unsigned"},
+      {VormxJSONObject(), "object"},   {VormxJSONArray(), "array"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -140,11 +140,17 @@ TEST(Function, EmptyInlineAndHeapCallables) {
   }
 
   int calls = 0;
-  Vormx::Function<int(int)> small = [&calls](int x) { ++calls; return x + 1; };
+  Vormx::Function<int(int)> small = [&calls](int x) {
+    ++calls;
+    return x + 1;
+  };
   EXPECT_TRUE(small.IsInline());
   std::array<char, 64> padding{};
   padding[0] = 5;
-  Vormx::Function<int(int)> large = [padding, &calls](int x) { ++calls; return x + padding[0]; };
+  Vormx::Function<int(int)> large = [padding, &calls](int x) {
+    ++calls;
+    return x + padding[0];
+  };
   EXPECT_FALSE(large.IsInline()) << "a 72-byte callable lives on the heap";
   ExpectNoReport([&] {
     EXPECT_EQ(small(1), 2);
@@ -179,9 +185,8 @@ TEST(Function, DestroysWhatItHoldsExactlyOnce) {
 }
 
 TEST(Function, PassesReferenceArguments) {
-  Vormx::Function<void(const std::string&, std::vector<int>&)> append = [](const std::string& s, std::vector<int>& out) {
-    out.push_back(static_cast<int>(s.size()));
-  };
+  Vormx::Function<void(const std::string&, std::vector<int>&)> append =
+      [](const std::string& s, std::vector<int>& out) { out.push_back(static_cast<int>(s.size())); };
   std::vector<int> out;
   append("four", out);
   EXPECT_EQ(out, std::vector<int>{4});

@@ -37,14 +37,26 @@ struct NameCase {
 TEST(ProductLoaderHelper, ChoosesPrimaryOrFallbackByTheNameQueries) {
     const VLKRepPath empty(nullptr);
     const std::vector<NameCase> cases = {
-        {"primary name given", {0, L"Bolt"}, {0, L"unused"}, pathOf(&primaryView, L"bolt.rep"),
+        {"primary name given",
+         {0, L"Bolt"},
+         {0, L"unused"},
+         pathOf(&primaryView, L"bolt.rep"),
          {"GetName", "GetRepPath"}},
-        {"primary fails, fallback named", {-1, L""}, {0, L"Nut"}, pathOf(&fallbackView, L"nut.rep"),
+        {"primary fails, fallback named",
+         {-1, L""},
+         {0, L"Nut"},
+         pathOf(&fallbackView, L"nut.rep"),
          {"GetName", "GetFallbackName", "GetFallbackRepPath"}},
-        {"primary empty, fallback empty too", {0, L""}, {0, L""}, empty,
+        {"primary empty, fallback empty too",
+         {0, L""},
+         {0, L""},
+         empty,
          {"GetName", "GetRepPath", "GetFallbackName", "GetFallbackRepPath"}},
         {"primary empty, fallback fails", {0, L""}, {-1, L""}, empty, {"GetName", "GetRepPath", "GetFallbackName"}},
-        {"primary empty, fallback named", {0, L""}, {0, L"Nut"}, pathOf(&fallbackView, L"nut.rep"),
+        {"primary empty, fallback named",
+         {0, L""},
+         {0, L"Nut"},
+         pathOf(&fallbackView, L"nut.rep"),
          {"GetName", "GetRepPath", "GetFallbackName", "GetFallbackRepPath"}},
         {"primary fails but leaves a name", {-1, L"Stale"}, {0, L"Nut"}, empty, {"GetName"}},
     };
@@ -77,7 +89,8 @@ TEST(ProductLoaderHelper, MissingLinksGiveTheEmptyPath) {
     plain.Attach(new VLKBaseUnknown);
     VLKModelIdentificator identifiesPlain(plain.Get());
     ss::Input noIdentificator(nullptr), noIdentified(&identifiesNothing), noManager(&identifiesPlain);
-    for (sg::IPLMInput* input : std::initializer_list<sg::IPLMInput*>{nullptr, &noIdentificator, &noIdentified, &noManager})
+    for (sg::IPLMInput* input :
+         std::initializer_list<sg::IPLMInput*>{nullptr, &noIdentificator, &noIdentified, &noManager})
         EXPECT_TRUE(h->BuildRepPath(input).IsEmpty());
     EXPECT_EQ(plain->RefCountForTests(), 2u);
     EXPECT_TRUE(VLKAssertionReportsForTests().empty());

@@ -15,11 +15,7 @@ VLKOMModule* RegisterQ7RIWindow();
 
 // Start marker, the entries in the order the framework runs them, end marker.
 __attribute__((section("zvuom"), used)) const VLKOMRegistrationEntry zvuom_table[] = {
-    nullptr,
-    &RegisterQ7RINodesServices,
-    &RegisterQ7RIPrivateNodesServices,
-    &RegisterQ7RIRestore,
-    &RegisterQ7RIWindow,
+    nullptr, &RegisterQ7RINodesServices, &RegisterQ7RIPrivateNodesServices, &RegisterQ7RIRestore, &RegisterQ7RIWindow,
     nullptr,
 };
 

@@ -34,7 +34,7 @@ struct PrivateNodesPart : Q7RIPrivateNodesServices {
         calls.push_back("RegisterNode(" + name.ToUtf8() + ")");
         registeredNode = node;
         name = VLKUnicodeString("registered " + name.ToUtf8());  // the name is the application's to adjust
-        return VLK_E_FAIL;  // the launcher ignores the result
+        return VLK_E_FAIL;                                       // the launcher ignores the result
     }
 };
 

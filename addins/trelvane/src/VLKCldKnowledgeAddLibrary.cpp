@@ -39,6 +39,8 @@ struct FunctionDecl {
     int addCode;
 };
 
+// One row a line reads as the table it is.
+// clang-format off
 const FunctionDecl kFunctions[] = {
     {"CreateCldPlanarScan", KType::PlanarScan, &EvaluateCreateCldPlanarScan, false,
      {{"Support", KType::Geom}, {"Plane", KType::Plane}}, 2, 123, 126},
@@ -65,6 +67,7 @@ const FunctionDecl kFunctions[] = {
     {"GetMeanDeviation", KType::Length, &EvaluateGetMeanDeviation, true,
      {{"CLDCurveFromScan", KType::CurveFromScan}, {}}, 1, 214, 217},
 };
+// clang-format on
 
 }  // namespace
 
@@ -107,8 +110,8 @@ void VLKCldKnowledgeAddLibrary::DeclareLibrary() {
     if (dictionary->CreateType("CLDPlanarScan", displayName, geomType, planarScanType, noAttributes, 0) < 0)
         return report(80);
     VLKIType_var curveType;
-    displayName =
-        VLKMsgCatalog::BuildMessage("CloudEditorPhase2NLS", "CldCurveFromScan", nullptr, 0, noDefault, nullptr);
+    displayName = VLKMsgCatalog::BuildMessage("CloudEditorPhase2NLS", "CldCurveFromScan", nullptr, 0, noDefault,
+                                              nullptr);
     if (dictionary->CreateType("CLDCurveFromScan", displayName, VLKIType_var(), curveType, noAttributes, 0) < 0)
         return report(83);
 
@@ -153,8 +156,8 @@ void VLKCldKnowledgeAddLibrary::DeclareLibrary() {
     };
 
     for (const FunctionDecl& decl : kFunctions) {
-        VLKICkeFunction_var function =
-            factory->CreateFunction(decl.name, typeOf(decl.returns), decl.evaluator, nullptr, 1);
+        VLKICkeFunction_var function = factory->CreateFunction(decl.name, typeOf(decl.returns), decl.evaluator, nullptr,
+                                                               1);
         if (!function) return report(decl.createCode);
         if (decl.actsOnFeature) function->SetMode(2);
         for (int i = 0; i < decl.argumentCount; ++i) {

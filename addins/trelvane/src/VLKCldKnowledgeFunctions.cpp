@@ -59,10 +59,8 @@ bool readInput(VLKListValVLKBaseUnknown_var* arguments, Input kind, const Setter
         if (!parm) return report(codes.argument2First), false;
         VLKICkeValue_var value = parm->Value();
         if (!value) return report(codes.argument2Second), false;
-        if (kind == Input::Integer)
-            input.integer = value->AsInteger();
-        else
-            input.length = value->AsReal() * kLengthScale;
+        if (kind == Input::Integer) input.integer = value->AsInteger();
+        else input.length = value->AsReal() * kLengthScale;
         return true;
     }
     VLKBaseUnknown_var object;

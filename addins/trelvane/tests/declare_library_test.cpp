@@ -164,8 +164,8 @@ TEST_F(KnowledgeWorld, TwelveFunctionsWithTheirTypesArgumentsAndModes) {
 std::string declared(const ks::TypeDictionary& d) {
     const auto* functions = d.FindPackage("CLDKnowledgeFunctions");
     const auto* types = d.FindPackage("CLDKnowledgeTypes");
-    return std::string(functions ? "F" : "-") + (types ? "T" : "-") + " types=" +
-           std::to_string(types ? types->types.size() : 0) +
+    return std::string(functions ? "F" : "-") + (types ? "T" : "-") +
+           " types=" + std::to_string(types ? types->types.size() : 0) +
            " functions=" + std::to_string(functions ? functions->functions.size() : 0);
 }
 
@@ -190,8 +190,9 @@ std::vector<StepFailure> stepFailures() {
         {"add CLDGeom", failNth("AddTypeToPackage", 1), 85, "FT types=0 functions=0"},
         {"add CLDPlanarScan", failNth("AddTypeToPackage", 2), 86, "FT types=1 functions=0"},
         {"add CLDCurveFromScan", failNth("AddTypeToPackage", 3), 87, "FT types=2 functions=0"},
-        {"no enumeration", [](ks::TypeDictionary&) { cs::DefineStartUp("CldCurveFromScanMode", "CloudEditorPhase2.feat", {}); },
-         90, "FT types=3 functions=0"},
+        {"no enumeration",
+         [](ks::TypeDictionary&) { cs::DefineStartUp("CldCurveFromScanMode", "CloudEditorPhase2.feat", {}); }, 90,
+         "FT types=3 functions=0"},
         {"start-up is no enumeration",
          [](ks::TypeDictionary&) {
              cs::DefineStartUp("CldCurveFromScanMode", "CloudEditorPhase2.feat",
@@ -208,8 +209,7 @@ std::vector<StepFailure> stepFailures() {
         {"find curve mode", failNth("FindTypeByName", 3), 111, "FT types=4 functions=0"},
         {"curve mode is null", [](ks::TypeDictionary& d) { d.DefineType("CldCurveFromScanMode", {}); }, 112,
          "FT types=4 functions=0"},
-        {"no function factory", [](ks::TypeDictionary& d) { ks::Install(&d, nullptr); }, 116,
-         "FT types=4 functions=0"},
+        {"no function factory", [](ks::TypeDictionary& d) { ks::Install(&d, nullptr); }, 116, "FT types=4 functions=0"},
         {"planar scan is no knowledge type", [](ks::TypeDictionary& d) { d.MakePlainOnCreate("CLDPlanarScan"); }, 119,
          "FT types=4 functions=0"},
     };
@@ -217,10 +217,10 @@ std::vector<StepFailure> stepFailures() {
     const int addCodes[] = {126, 134, 142, 150, 163, 171, 179, 187, 195, 203, 210, 217};
     for (int i = 0; i < 12; ++i) {
         std::string before = "FT types=4 functions=" + std::to_string(i);
-        rows.push_back({"create function " + std::to_string(i + 1), failNth("CreateFunction", i + 1), createCodes[i],
-                        before});
-        rows.push_back({"add function " + std::to_string(i + 1), failNth("AddFunctionToPackage", i + 1), addCodes[i],
-                        before});
+        rows.push_back(
+            {"create function " + std::to_string(i + 1), failNth("CreateFunction", i + 1), createCodes[i], before});
+        rows.push_back(
+            {"add function " + std::to_string(i + 1), failNth("AddFunctionToPackage", i + 1), addCodes[i], before});
     }
     return rows;
 }
@@ -237,7 +237,8 @@ TEST_F(KnowledgeWorld, EachFailedStepReportsItsCodeAndKeepsWhatWasDeclaredBefore
         auto reports = VLKAssertionReportsForTests();
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].code, row.code);
-        EXPECT_TRUE(endsWith(reports[0].sourcePath, "/VLKCloudEditorFeatures/Trelvane.m/src/VLKCldKnowledgeAddLibrary.cpp"))
+        EXPECT_TRUE(
+            endsWith(reports[0].sourcePath, "/VLKCloudEditorFeatures/Trelvane.m/src/VLKCldKnowledgeAddLibrary.cpp"))
             << reports[0].sourcePath;
         EXPECT_EQ(declared(*dictionary), row.left);
     }

@@ -68,6 +68,8 @@ struct SetterRow {
     int list, result, count, arg1None, arg1Type, arg2First, arg2Second, setter;
 };
 
+// One case a line reads as the table it is.
+// clang-format off
 const SetterRow kSetters[] = {
     {"SetSupport", Feature::PlanarScan, Arg2::Geom, "SetSupport", 121, 122, 125, 130, 133, 138, 141, 144},
     {"SetPlane", Feature::PlanarScan, Arg2::Spec, "SetPlane", 152, 153, 156, 161, 164, 169, 172, 175},
@@ -78,6 +80,7 @@ const SetterRow kSetters[] = {
     {"SetMaxOrder", Feature::Curve, Arg2::Integer, "SetMaxOrder", 346, 347, 350, 355, 358, 362, 364, 368},
     {"SetMaxSegments", Feature::Curve, Arg2::Integer, "SetMaxSegments", 376, 377, 380, 385, 388, 392, 394, 398},
 };
+// clang-format on
 
 TEST_F(Evaluators, EverySetterReportsEachFaultWithItsOwnCodeAndNeverSetsTheResult) {
     for (const auto& row : kSetters) {
@@ -90,6 +93,8 @@ TEST_F(Evaluators, EverySetterReportsEachFaultWithItsOwnCodeAndNeverSetsTheResul
                                                                  : Number(4, 0.25);
         VLKBaseUnknown_var wrongKindInput = row.input == Arg2::Geom ? Holding(plane) : Holding(bareGeometry);
 
+        // One case a line reads as the table it is.
+        // clang-format off
         struct Case {
             const char* what;
             std::function<void()> call;
@@ -122,6 +127,7 @@ TEST_F(Evaluators, EverySetterReportsEachFaultWithItsOwnCodeAndNeverSetsTheResul
              {row.setter}},
             {"accepted", [&] { Call(row.function, {Holding(feature), goodInput}); }, {}},
         };
+        // clang-format on
         for (auto& c : cases) {
             SCOPED_TRACE(c.what);
             VLKAssertionResetForTests();
@@ -198,10 +204,13 @@ struct GetterRow {
     bool max;
 };
 
+// One case a line reads as the table it is.
+// clang-format off
 const GetterRow kGetters[] = {
     {"GetMaxDeviation", 406, 407, 410, 415, 418, 423, true},
     {"GetMeanDeviation", 433, 434, 437, 442, 445, 450, false},
 };
+// clang-format on
 
 TEST_F(Evaluators, GettersHandTheDeviationBackUnscaledOrReportTheirCodes) {
     for (const auto& row : kGetters) {
@@ -214,10 +223,12 @@ TEST_F(Evaluators, GettersHandTheDeviationBackUnscaledOrReportTheirCodes) {
             EXPECT_EQ(Result().Valuations(), 0);
         };
         check("no list", [&] { Call(row.function, nullptr); }, {row.list});
-        check("no result", [&] {
-            VLKListValVLKBaseUnknown_var list{Holding(curve)};
-            dictionary->FunctionNamed("CLDKnowledgeFunctions", row.function)->Evaluate(&list, VLKICkeParm_var());
-        }, {row.result});
+        check("no result",
+              [&] {
+                  VLKListValVLKBaseUnknown_var list{Holding(curve)};
+                  dictionary->FunctionNamed("CLDKnowledgeFunctions", row.function)->Evaluate(&list, VLKICkeParm_var());
+              },
+              {row.result});
         check("two arguments", [&] { Call(row.function, {Holding(curve), Holding(curve)}); }, {row.count});
         check("argument is no parameter", [&] { Call(row.function, {curve}); }, {40, row.arg1None});
         check("argument holds nothing", [&] { Call(row.function, {Holding({})}); }, {row.arg1None});
@@ -226,8 +237,7 @@ TEST_F(Evaluators, GettersHandTheDeviationBackUnscaledOrReportTheirCodes) {
 
         VLKAssertionResetForTests();
         VLKICkeValue_var deviation = ks::Adopt<VLKICkeValue_var>(new ks::Value(0, 0.0042));
-        (row.max ? Curve().maxDeviation : Curve().meanDeviation) =
-            ks::Adopt<VLKICkeParm_var>(new ks::Parm(deviation));
+        (row.max ? Curve().maxDeviation : Curve().meanDeviation) = ks::Adopt<VLKICkeParm_var>(new ks::Parm(deviation));
         Call(row.function, {Holding(curve)});
         EXPECT_TRUE(Codes().empty());
         ASSERT_EQ(Result().Valuations(), 1);
@@ -288,43 +298,118 @@ TEST_F(Evaluators, CreatorsReportEachFaultAndLeaveTheResultUnset) {
     auto planar = [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.cloud), t.Holding(t.plane)}; };
     auto curveArgs = [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.cloud)}; };
     const std::vector<CreatorCase> cases = {
-        {"planar: one argument", "CreateCldPlanarScan", nothing,
-         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.cloud)}; }, {78}, {}},
-        {"planar: support no parameter", "CreateCldPlanarScan", nothing,
-         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.cloud, t.Holding(t.plane)}; }, {40, 83}, {}},
-        {"planar: support no cloud geometry", "CreateCldPlanarScan", nothing,
-         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.plane), t.Holding(t.plane)}; }, {86},
+        {"planar: one argument",
+         "CreateCldPlanarScan",
+         nothing,
+         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.cloud)}; },
+         {78},
          {}},
-        {"planar: plane holds nothing", "CreateCldPlanarScan", nothing,
-         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.cloud), t.Holding({})}; }, {91}, {}},
-        {"planar: plane no spec object", "CreateCldPlanarScan", nothing,
-         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.cloud), t.Holding(t.bareGeometry)}; },
-         {95}, {}},
-        {"planar: plane's document has no factory", "CreateCldPlanarScan",
-         [](Evaluators& t) { t.planeDocument->DropFactory(); }, planar, {106}, {}},
-        {"planar: factory gives no feature", "CreateCldPlanarScan",
-         [](Evaluators&) { cs::Recorder().FailNth("CreatePlanarScan", 1); }, planar, {106}, {}},
-        {"planar: factory gives another kind", "CreateCldPlanarScan",
-         [](Evaluators& t) { t.planeDocument->factory()->giveWrongKind = true; }, planar, {106}, {}},
-        {"planar: support rejected", "CreateCldPlanarScan",
-         [](Evaluators&) { cs::Recorder().FailNth("SetSupport", 1); }, planar, {109}, {"PlanarScan.1"}},
-        {"planar: plane rejected", "CreateCldPlanarScan", [](Evaluators&) { cs::Recorder().FailNth("SetPlane", 1); },
-         planar, {110}, {"PlanarScan.1"}},
-        {"curve: two arguments", "CreateCldCurveFromScan", nothing,
-         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.cloud), t.Holding(t.cloud)}; }, {217},
+        {"planar: support no parameter",
+         "CreateCldPlanarScan",
+         nothing,
+         [](Evaluators& t) {
+             return std::vector<VLKBaseUnknown_var>{t.cloud, t.Holding(t.plane)};
+         },
+         {40, 83},
          {}},
-        {"curve: scan has no value", "CreateCldCurveFromScan", nothing,
-         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.NoValue()}; }, {42, 222}, {}},
-        {"curve: scan no cloud geometry", "CreateCldCurveFromScan", nothing,
-         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.plane)}; }, {225}, {}},
-        {"curve: scan no spec object", "CreateCldCurveFromScan", nothing,
-         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.bareGeometry)}; }, {230}, {}},
-        {"curve: scan's document has no factory", "CreateCldCurveFromScan",
-         [](Evaluators& t) { t.cloudDocument->DropFactory(); }, curveArgs, {241}, {}},
-        {"curve: factory gives no feature", "CreateCldCurveFromScan",
-         [](Evaluators&) { cs::Recorder().FailNth("CreateCurveFromScan", 1); }, curveArgs, {241}, {}},
-        {"curve: scan rejected", "CreateCldCurveFromScan", [](Evaluators&) { cs::Recorder().FailNth("SetScan", 1); },
-         curveArgs, {244}, {"CurveFromScan.1"}},
+        {"planar: support no cloud geometry",
+         "CreateCldPlanarScan",
+         nothing,
+         [](Evaluators& t) {
+             return std::vector<VLKBaseUnknown_var>{t.Holding(t.plane), t.Holding(t.plane)};
+         },
+         {86},
+         {}},
+        {"planar: plane holds nothing",
+         "CreateCldPlanarScan",
+         nothing,
+         [](Evaluators& t) {
+             return std::vector<VLKBaseUnknown_var>{t.Holding(t.cloud), t.Holding({})};
+         },
+         {91},
+         {}},
+        {"planar: plane no spec object",
+         "CreateCldPlanarScan",
+         nothing,
+         [](Evaluators& t) {
+             return std::vector<VLKBaseUnknown_var>{t.Holding(t.cloud), t.Holding(t.bareGeometry)};
+         },
+         {95},
+         {}},
+        {"planar: plane's document has no factory",
+         "CreateCldPlanarScan",
+         [](Evaluators& t) { t.planeDocument->DropFactory(); },
+         planar,
+         {106},
+         {}},
+        {"planar: factory gives no feature",
+         "CreateCldPlanarScan",
+         [](Evaluators&) { cs::Recorder().FailNth("CreatePlanarScan", 1); },
+         planar,
+         {106},
+         {}},
+        {"planar: factory gives another kind",
+         "CreateCldPlanarScan",
+         [](Evaluators& t) { t.planeDocument->factory()->giveWrongKind = true; },
+         planar,
+         {106},
+         {}},
+        {"planar: support rejected",
+         "CreateCldPlanarScan",
+         [](Evaluators&) { cs::Recorder().FailNth("SetSupport", 1); },
+         planar,
+         {109},
+         {"PlanarScan.1"}},
+        {"planar: plane rejected",
+         "CreateCldPlanarScan",
+         [](Evaluators&) { cs::Recorder().FailNth("SetPlane", 1); },
+         planar,
+         {110},
+         {"PlanarScan.1"}},
+        {"curve: two arguments",
+         "CreateCldCurveFromScan",
+         nothing,
+         [](Evaluators& t) {
+             return std::vector<VLKBaseUnknown_var>{t.Holding(t.cloud), t.Holding(t.cloud)};
+         },
+         {217},
+         {}},
+        {"curve: scan has no value",
+         "CreateCldCurveFromScan",
+         nothing,
+         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.NoValue()}; },
+         {42, 222},
+         {}},
+        {"curve: scan no cloud geometry",
+         "CreateCldCurveFromScan",
+         nothing,
+         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.plane)}; },
+         {225},
+         {}},
+        {"curve: scan no spec object",
+         "CreateCldCurveFromScan",
+         nothing,
+         [](Evaluators& t) { return std::vector<VLKBaseUnknown_var>{t.Holding(t.bareGeometry)}; },
+         {230},
+         {}},
+        {"curve: scan's document has no factory",
+         "CreateCldCurveFromScan",
+         [](Evaluators& t) { t.cloudDocument->DropFactory(); },
+         curveArgs,
+         {241},
+         {}},
+        {"curve: factory gives no feature",
+         "CreateCldCurveFromScan",
+         [](Evaluators&) { cs::Recorder().FailNth("CreateCurveFromScan", 1); },
+         curveArgs,
+         {241},
+         {}},
+        {"curve: scan rejected",
+         "CreateCldCurveFromScan",
+         [](Evaluators&) { cs::Recorder().FailNth("SetScan", 1); },
+         curveArgs,
+         {244},
+         {"CurveFromScan.1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -26,10 +26,10 @@ inline constexpr std::uint64_t kStopUpdateHookKey = 0x3AB63DC82FC3B8CBull;
 class OMBREX_API VormxBaseRemoteObjectImpl : public VormxEventsEmitterImpl {
   VormxDeclareClass(VormxBaseRemoteObjectImpl)
 
- public:
-  // Runs the named function; an unknown name is reported and answered with a failed result.
-  void Call(const std::string& functionName, const Vormx::RemoteFuncResultCallback& callback,
-            const VormxJSONObject& arguments) const;
+      public :
+      // Runs the named function; an unknown name is reported and answered with a failed result.
+      void Call(const std::string& functionName, const Vormx::RemoteFuncResultCallback& callback,
+                const VormxJSONObject& arguments) const;
   const std::string& GetID() const noexcept { return m_id; }
   const std::string& GetNamespace() const noexcept { return m_namespace; }
 

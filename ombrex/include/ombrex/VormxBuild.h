@@ -28,9 +28,8 @@ SharedPtr<T> BuildSharedPtr(Args&&... args) {
   try {
     object = new T(std::forward<Args>(args)...);
   } catch (const std::exception& error) {
-    ReportError("[Vormx - BuildSharedPtr] Construction failed for \"" +
-                detail::BareClassName(RawTypeName<T>()) + "\"!\nReason: " + error.what() +
-                "\nConsequence: Returns nullptr.");
+    ReportError("[Vormx - BuildSharedPtr] Construction failed for \"" + detail::BareClassName(RawTypeName<T>()) +
+                "\"!\nReason: " + error.what() + "\nConsequence: Returns nullptr.");
     return {};
   }
   SharedPtr<T> temporary;
@@ -53,8 +52,7 @@ T* BuildPtr(Args&&... args) {
   } catch (const std::exception& error) {
     delete static_cast<Vormx_BaseClass*>(object);
     ReportError("[Vormx - BuildPtr] Exception in BuildPtr/_PostBuildPtr for \"" +
-                detail::BareClassName(RawTypeName<T>()) + "\"!\nReason: " + error.what() +
-                "\nObject deleted.");
+                detail::BareClassName(RawTypeName<T>()) + "\"!\nReason: " + error.what() + "\nObject deleted.");
     return nullptr;
   }
   if (object->IsDestroying()) {

@@ -38,8 +38,7 @@ struct VormxCommunicationManagerTestAccess;  // ships with the tests, not with t
 class OMBREX_API VormxCommunicationManagerImpl : public VormxBaseImpl {
   VormxDeclareSingletonClass(VormxCommunicationManagerImpl)
 
- public:
-  using Callback = Vormx::RemoteFuncResultCallback;
+      public : using Callback = Vormx::RemoteFuncResultCallback;
   template <class V>
   using Table = Vormx::HashTable<std::string, V>;
   using FunctionsTable = Table<Table<VormxRemoteFunctionImpl_sp>>;
@@ -92,8 +91,7 @@ class OMBREX_API VormxCommunicationManagerImpl : public VormxBaseImpl {
   ~VormxCommunicationManagerImpl() override;
 
   void _SetServerPort(const std::string& serverPort);
-  bool _EmitRqmEvent(const std::string& eventName, const Rqm::Parameters& parameters,
-                     std::vector<std::string> targets);
+  bool _EmitRqmEvent(const std::string& eventName, const Rqm::Parameters& parameters, std::vector<std::string> targets);
   virtual void _StartHypervisor();
   virtual void _StartCommunicationNode();
   virtual bool _IsQ7R() const;

@@ -12,9 +12,9 @@
 class OMBREX_API VormxEventPayloadImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxEventPayloadImpl)
 
- public:
-  // The emitter the payload names (not owned), possibly null.
-  VormxEventsEmitterImpl* GetEventEmitter();
+      public :
+      // The emitter the payload names (not owned), possibly null.
+      VormxEventsEmitterImpl* GetEventEmitter();
   // The value, or null when none was given.
   const VormxValue* GetValue();
   Vormx::PayloadValues GetValuesByString();

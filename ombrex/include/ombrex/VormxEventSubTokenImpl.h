@@ -14,10 +14,10 @@
 class OMBREX_API VormxEventSubTokenImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxEventSubTokenImpl)
 
- public:
-  // Detaches from the emitter and expires the token. A second call, or a call after the
-  // emitter is gone, does nothing.
-  void Unsubscribe();
+      public :
+      // Detaches from the emitter and expires the token. A second call, or a call after the
+      // emitter is gone, does nothing.
+      void Unsubscribe();
   void ExpireIfOnce();
   // Copies the callback into `out` (replacing what it held) unless the token is expired or
   // has no callback (then false).

@@ -25,9 +25,9 @@ struct EmitterLiveness;  // how tokens reach their emitter; cleared first by its
 class OMBREX_API VormxEventsEmitterImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxEventsEmitterImpl)
 
- public:
-  // Empty handle when the token cannot be built (reported).
-  VormxEventSubTokenImpl_sp Subscribe(const std::string& event, Vormx::EventCallback callback);
+      public :
+      // Empty handle when the token cannot be built (reported).
+      VormxEventSubTokenImpl_sp Subscribe(const std::string& event, Vormx::EventCallback callback);
   // The token expires after its callback has returned normally once.
   VormxEventSubTokenImpl_sp SubscribeOnce(const std::string& event, Vormx::EventCallback callback);
   // Calls the live subscribers of `event` in subscription order. An empty payload handle

@@ -73,8 +73,10 @@ class Function<R(Args...)> {
   R operator()(Args... args) const {
     if (!m_ops) {
       ReportError(kEmptyFunctionText);
-      if constexpr (!std::is_void_v<R>) return R();
-      else return;
+      if constexpr (!std::is_void_v<R>)
+        return R();
+      else
+        return;
     }
     return m_ops->invoke(m_callable, std::forward<Args>(args)...);
   }
@@ -82,15 +84,13 @@ class Function<R(Args...)> {
   explicit operator bool() const noexcept { return m_held; }
   const std::type_info& TargetType() const noexcept { return m_ops ? m_ops->type() : typeid(void); }
   // Whether the held callable lives in the inline storage (false when empty).
-  bool IsInline() const noexcept {
-    return m_callable == static_cast<const void*>(m_storage);
-  }
+  bool IsInline() const noexcept { return m_callable == static_cast<const void*>(m_storage); }
   void* Target() const noexcept { return m_ops ? m_ops->address(m_callable) : nullptr; }
 
  private:
   template <class D>
-  static constexpr bool kFitsInline = sizeof(D) <= kInlineSize && alignof(D) <= alignof(std::max_align_t) &&
-                                      std::is_nothrow_move_constructible_v<D>;
+  static constexpr bool kFitsInline =
+      sizeof(D) <= kInlineSize && alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
 
   struct Ops {
     R (*invoke)(void* callable, Args&&... args);

@@ -16,8 +16,8 @@ namespace Vormx {
 
 namespace hashing {
 
-inline constexpr std::uint64_t kWyhashSecret[4] = {0xa0761d6478bd642full, 0xe7037ed1a0b428dbull,
-                                                   0x8ebc6af09c88c6e3ull, 0x589965cc75374cc3ull};
+inline constexpr std::uint64_t kWyhashSecret[4] = {0xa0761d6478bd642full, 0xe7037ed1a0b428dbull, 0x8ebc6af09c88c6e3ull,
+                                                   0x589965cc75374cc3ull};
 
 inline void WyMum(std::uint64_t& a, std::uint64_t& b) noexcept {
   const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
@@ -121,9 +121,7 @@ struct Hash;
 
 template <>
 struct Hash<std::string, void> {
-  std::uint64_t operator()(const std::string& key) const noexcept {
-    return hashing::Wyhash(key.data(), key.size(), 0);
-  }
+  std::uint64_t operator()(const std::string& key) const noexcept { return hashing::Wyhash(key.data(), key.size(), 0); }
   std::uint64_t operator()(std::string_view key) const noexcept { return hashing::Wyhash(key.data(), key.size(), 0); }
 };
 

@@ -22,14 +22,15 @@ inline const std::string kVormwerkResources = "resources\\Vormwerk\\";
 inline constexpr std::int32_t kFive = 5;
 
 inline const std::array<std::string, 20> kValueTypeWords = {
-    "unknown", "object", "objectArray", "string", "std::string", "stringArray", "number",
-    "numberArray", "integer", "integerArray", "int", "intArray", "double", "doubleArray",
-    "real", "realArray", "boolean", "booleanArray", "bool", "boolArray"};
+    "unknown",     "object",    "objectArray",  "string",       "std::string", "stringArray", "number",
+    "numberArray", "integer",   "integerArray", "int",          "intArray",    "double",      "doubleArray",
+    "real",        "realArray", "boolean",      "booleanArray", "bool",        "boolArray"};
 
 inline const std::array<std::string, 20> kParameterTypeWords = {
-    "angle", "boolean", "circle", "curve", "geometry", "integer", "length",
-    "2DLengthVector", "3DLengthVector", "line", "literal", "matrix", "point", "ratio",
-    "2DRatioVector", "real", "string", "3DTransformationMatrix", "unknown", "//Array"};
+    "angle",   "boolean",        "circle",         "curve", "geometry", "integer",
+    "length",  "2DLengthVector", "3DLengthVector", "line",  "literal",  "matrix",
+    "point",   "ratio",          "2DRatioVector",  "real",  "string",   "3DTransformationMatrix",
+    "unknown", "//Array"};
 
 inline constexpr std::array<std::array<double, 4>, 4> kIdentityMatrix = {
     {{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}};

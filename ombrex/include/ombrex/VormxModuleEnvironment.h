@@ -11,8 +11,8 @@ struct ModuleEnvironment {
 };
 
 // Names of the three framework test-folder variables, in the order they are read.
-inline constexpr const char* kTestFolderVariables[3] = {
-    "VLK_TESTS_ROOT_FOLDER", "VLK_TESTS_INPUT_FOLDER", "VLK_TESTS_OUTPUT_FOLDER"};
+inline constexpr const char* kTestFolderVariables[3] = {"VLK_TESTS_ROOT_FOLDER", "VLK_TESTS_INPUT_FOLDER",
+                                                        "VLK_TESTS_OUTPUT_FOLDER"};
 
 OMBREX_API const ModuleEnvironment& GetModuleEnvironment() noexcept;
 

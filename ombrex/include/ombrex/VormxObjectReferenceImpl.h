@@ -23,8 +23,7 @@ inline constexpr const char* kRefIDMember = "refID";
 class OMBREX_API VormxObjectReferenceImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxObjectReferenceImpl)
 
- public:
-  VormxObjectRefID GetID() const;
+      public : VormxObjectRefID GetID() const;
   std::string GetIDAsString() const;
   // Both id fields usable and a value present.
   bool IsValid() const;

@@ -25,7 +25,8 @@ std::string_view RawTypeName() {
     if (std::is_class_v<T> && spelling.find('<') == std::string_view::npos) type = "class " + type;
     const std::string signature =
         "class std::basic_string_view<char,struct std::char_traits<char> > __cdecl "
-        "Vormx::RawTypeName<" + type + ">(void)";
+        "Vormx::RawTypeName<" +
+        type + ">(void)";
     return std::string(detail::ParseRawTypeName(signature));
   }();
   return name;

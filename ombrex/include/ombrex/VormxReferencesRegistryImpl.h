@@ -19,8 +19,7 @@ struct VormxReferencesRegistryTestAccess;  // tests reach the private registrati
 class OMBREX_API VormxReferencesRegistryImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxReferencesRegistryImpl)
 
- public:
-  std::string GetName() const;
+      public : std::string GetName() const;
   VormxObjectReferenceImpl_sp GetRef(const VormxObjectRefID& id) const;
   bool IsIDRegistered(const VormxObjectRefID& id) const;
   // Takes the reference out and gives it back; releases nothing else.

@@ -21,9 +21,9 @@ struct VormxRegistriesManagerTestAccess;  // tests reach the protected registry 
 class OMBREX_API VormxRegistriesManagerImpl : public VormxBaseImpl {
   VormxDeclareSingletonClass(VormxRegistriesManagerImpl)
 
- public:
-  // Drops the manager's count on the registry of that name, whatever its type.
-  static void DeleteRegistry(const std::string& name);
+      public :
+      // Drops the manager's count on the registry of that name, whatever its type.
+      static void DeleteRegistry(const std::string& name);
   // The reference of `id` in the registry of that name when it is exactly a
   // VormxReferencesRegistryImpl; empty otherwise.
   static VormxObjectReferenceImpl_sp GetRef(const std::string& name, const VormxObjectRefID& id);

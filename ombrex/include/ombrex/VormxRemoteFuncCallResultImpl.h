@@ -14,9 +14,9 @@
 class OMBREX_API VormxRemoteFuncCallResultImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxRemoteFuncCallResultImpl)
 
- public:
-  // The value of a success; the null JSON value for a failure.
-  const VormxJSONValue& GetCallResult() const;
+      public :
+      // The value of a success; the null JSON value for a failure.
+      const VormxJSONValue& GetCallResult() const;
   const std::vector<std::string>& GetErrors() const;
   VormxRemoteFuncExecCtxImpl_sp GetExecCtx() const;
   bool HasBeenCalled() const;

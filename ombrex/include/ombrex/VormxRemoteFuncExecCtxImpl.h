@@ -28,8 +28,7 @@ using RemoteFuncResultCallback = Function<void(const VormxRemoteFuncCallResultIm
 class OMBREX_API VormxRemoteFuncExecCtxImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxRemoteFuncExecCtxImpl)
 
- public:
-  const std::string& GetFunctionName() const;
+      public : const std::string& GetFunctionName() const;
   const std::vector<std::string>& GetCalledArguments() const;
   const VormxJSONObject& GetOriginalJSON() const;
 
@@ -55,24 +54,25 @@ class OMBREX_API VormxRemoteFuncExecCtxImpl : public VormxBaseImpl {
 class OMBREX_API VormxRemoteFuncExecCtxAsyncImpl : public VormxRemoteFuncExecCtxImpl {
   VormxDeclareClass(VormxRemoteFuncExecCtxAsyncImpl)
 
- protected:
-  // Empty converters are reported; the context is still built and usable (in the
-  // exception mode the report ends the construction).
-  VormxRemoteFuncExecCtxAsyncImpl(const std::string& functionName, const std::vector<std::string>& calledArguments,
-                                  const VormxJSONObject& originalJSON, const VormxRemoteFuncBasicConverters_sp& converters,
-                                  const Vormx::RemoteFuncResultCallback& resultCallback,
-                                  std::vector<std::string> strings);
+      protected :
+      // Empty converters are reported; the context is still built and usable (in the
+      // exception mode the report ends the construction).
+      VormxRemoteFuncExecCtxAsyncImpl(const std::string& functionName, const std::vector<std::string>& calledArguments,
+                                      const VormxJSONObject& originalJSON,
+                                      const VormxRemoteFuncBasicConverters_sp& converters,
+                                      const Vormx::RemoteFuncResultCallback& resultCallback,
+                                      std::vector<std::string> strings);
   ~VormxRemoteFuncExecCtxAsyncImpl() override;
 };
 
 class OMBREX_API VormxVLKRemoteFuncExecCtxAsyncImpl : public VormxRemoteFuncExecCtxAsyncImpl {
   VormxDeclareClass(VormxVLKRemoteFuncExecCtxAsyncImpl)
 
- protected:
-  VormxVLKRemoteFuncExecCtxAsyncImpl(const std::string& functionName, const std::vector<std::string>& calledArguments,
-                                     const VormxJSONObject& originalJSON,
-                                     const Vormx::SharedPtr<VormxRemoteFuncBasicConverters>& converters,
-                                     const Vormx::RemoteFuncResultCallback& resultCallback,
-                                     std::vector<std::string> strings);
+      protected : VormxVLKRemoteFuncExecCtxAsyncImpl(const std::string& functionName,
+                                                     const std::vector<std::string>& calledArguments,
+                                                     const VormxJSONObject& originalJSON,
+                                                     const Vormx::SharedPtr<VormxRemoteFuncBasicConverters>& converters,
+                                                     const Vormx::RemoteFuncResultCallback& resultCallback,
+                                                     std::vector<std::string> strings);
   ~VormxVLKRemoteFuncExecCtxAsyncImpl() override;
 };

@@ -25,9 +25,9 @@ inline constexpr const char* kUnderlyingFunctionNotSetText =
 class OMBREX_API VormxRemoteFunctionImpl : public VormxBaseImpl {
   VormxDeclareClass(VormxRemoteFunctionImpl)
 
- public:
-  // Runs the wrapper unless _PreCallCheck refuses the arguments (then nothing happens).
-  void Call(const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& arguments) const;
+      public :
+      // Runs the wrapper unless _PreCallCheck refuses the arguments (then nothing happens).
+      void Call(const Vormx::RemoteFuncResultCallback& callback, const VormxJSONObject& arguments) const;
 
   const std::string& GetName() const noexcept { return m_name; }
 

@@ -130,34 +130,33 @@ SharedPtr<T> SharedPtrFromBase(T* object) noexcept {
 
 }  // namespace Vormx
 
-#define VORMX_DETAIL_EXACT_TYPE(ClassName)                                                \
- public:                                                                                  \
-  static const VormxExactType& _GetClassExactType() noexcept {                            \
-    static constexpr char kExactName[] = "class " #ClassName;                             \
-    static constexpr VormxExactType kRecord{VormxTypeID<ClassName>(), kExactName,         \
-                                            sizeof(kExactName) - 1};                      \
-    return kRecord;                                                                       \
-  }                                                                                       \
-  template <class VormxBuilt, class... VormxBuildArgs>                                    \
-  friend Vormx::SharedPtr<VormxBuilt> Vormx::BuildSharedPtr(VormxBuildArgs&&...);         \
-  template <class VormxBuilt, class... VormxBuildArgs>                                    \
-  friend VormxBuilt* Vormx::BuildPtr(VormxBuildArgs&&...);                                \
-                                                                                          \
- protected:                                                                               \
-  void _SetExactType() override { _StoreExactType(&_GetClassExactType()); }               \
-                                                                                          \
+#define VORMX_DETAIL_EXACT_TYPE(ClassName)                                                                 \
+ public:                                                                                                   \
+  static const VormxExactType& _GetClassExactType() noexcept {                                             \
+    static constexpr char kExactName[] = "class " #ClassName;                                              \
+    static constexpr VormxExactType kRecord{VormxTypeID<ClassName>(), kExactName, sizeof(kExactName) - 1}; \
+    return kRecord;                                                                                        \
+  }                                                                                                        \
+  template <class VormxBuilt, class... VormxBuildArgs>                                                     \
+  friend Vormx::SharedPtr<VormxBuilt> Vormx::BuildSharedPtr(VormxBuildArgs&&...);                          \
+  template <class VormxBuilt, class... VormxBuildArgs>                                                     \
+  friend VormxBuilt* Vormx::BuildPtr(VormxBuildArgs&&...);                                                 \
+                                                                                                           \
+ protected:                                                                                                \
+  void _SetExactType() override { _StoreExactType(&_GetClassExactType()); }                                \
+                                                                                                           \
  public:
 
 // Gives a class derived from Vormx_BaseClass its exact-type record and GetSharedPtr.
-#define VormxDeclareClass(ClassName)                                                      \
-  VORMX_DETAIL_EXACT_TYPE(ClassName)                                                      \
-  Vormx::SharedPtr<ClassName> GetSharedPtr() { return Vormx::SharedPtrFromBase(this); }  \
-                                                                                          \
+#define VormxDeclareClass(ClassName)                                                    \
+  VORMX_DETAIL_EXACT_TYPE(ClassName)                                                    \
+  Vormx::SharedPtr<ClassName> GetSharedPtr() { return Vormx::SharedPtrFromBase(this); } \
+                                                                                        \
  private:
 
 // The same for the singleton classes, whose GetSharedPtr gives an empty pointer.
-#define VormxDeclareSingletonClass(ClassName)                                             \
-  VORMX_DETAIL_EXACT_TYPE(ClassName)                                                      \
-  Vormx::SharedPtr<ClassName> GetSharedPtr() { return {}; }                               \
-                                                                                          \
+#define VormxDeclareSingletonClass(ClassName)               \
+  VORMX_DETAIL_EXACT_TYPE(ClassName)                        \
+  Vormx::SharedPtr<ClassName> GetSharedPtr() { return {}; } \
+                                                            \
  private:

@@ -11,8 +11,8 @@ VormxDeclareHandles(VormxVLKBaseRemoteObjectImpl);
 class OMBREX_API VormxVLKBaseRemoteObjectImpl : public VormxBaseRemoteObjectImpl {
   VormxDeclareClass(VormxVLKBaseRemoteObjectImpl)
 
- protected:
-  VormxVLKBaseRemoteObjectImpl(const std::string& id, const std::string& secondText, bool flag,
-                               const std::string& nameSpace, const VormxRemoteFuncBasicConverters_sp& converters);
+      protected
+      : VormxVLKBaseRemoteObjectImpl(const std::string& id, const std::string& secondText, bool flag,
+                                     const std::string& nameSpace, const VormxRemoteFuncBasicConverters_sp& converters);
   ~VormxVLKBaseRemoteObjectImpl() override;
 };

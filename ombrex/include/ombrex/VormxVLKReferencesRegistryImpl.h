@@ -14,11 +14,11 @@ VormxDeclareHandles(VormxVLKReferencesRegistryImpl);
 class OMBREX_API VormxVLKReferencesRegistryImpl : public VormxReferencesRegistryImpl {
   VormxDeclareClass(VormxVLKReferencesRegistryImpl)
 
- public:
-  // The object's reference: the present one when it is registered already, else a new one.
-  // Empty for a null object, a null implementation, a registry being destroyed, or when the
-  // reference cannot be built (the count taken for it is given back).
-  VormxObjectReferenceImpl_sp Register(VLKBaseUnknown* object);
+      public :
+      // The object's reference: the present one when it is registered already, else a new one.
+      // Empty for a null object, a null implementation, a registry being destroyed, or when the
+      // reference cannot be built (the count taken for it is given back).
+      VormxObjectReferenceImpl_sp Register(VLKBaseUnknown* object);
   VormxObjectReferenceImpl_sp Register(const VLKBaseUnknown_var& object);
   bool IsRegistered(VLKBaseUnknown* object) const;
   bool IsRegistered(const VLKBaseUnknown_var& object) const;

@@ -17,8 +17,7 @@ VormxDeclareHandles(VormxVLKRegistriesManagerImpl);
 class OMBREX_API VormxVLKRegistriesManagerImpl : public VormxBaseImpl {
   VormxDeclareSingletonClass(VormxVLKRegistriesManagerImpl)
 
- public:
-  static VormxObjectReferenceImpl_sp Register(const std::string& name, VLKBaseUnknown* object);
+      public : static VormxObjectReferenceImpl_sp Register(const std::string& name, VLKBaseUnknown* object);
   static VormxObjectReferenceImpl_sp Register(const std::string& name, const VLKBaseUnknown_var& object);
   // The reference's ToJSON(withValue) as a JSON value, or the null JSON value.
   static VormxJSONValue RegisterObjectAndGetJSON(const std::string& name, VLKBaseUnknown* object, bool withValue);
@@ -48,6 +47,5 @@ class OMBREX_API VormxVLKRegistriesManagerImpl : public VormxBaseImpl {
  private:
   // The two registry lookups, without and with creation; internal, so not exported.
   [[gnu::visibility("hidden")]] static VormxVLKReferencesRegistryImpl_sp _FindRegistry(const std::string& name);
-  [[gnu::visibility("hidden")]] static VormxVLKReferencesRegistryImpl_sp _FindOrCreateRegistry(
-      const std::string& name);
+  [[gnu::visibility("hidden")]] static VormxVLKReferencesRegistryImpl_sp _FindOrCreateRegistry(const std::string& name);
 };

@@ -13,15 +13,21 @@ class VLKBaseUnknown;
 
 // Typed access: the stored value when the any holds exactly T; otherwise a report and T's
 // module-wide default (empty buffer, empty array, empty object, null value, false).
-template <> OMBREX_API const NB::Binary& VormxAny::GetRawValue<NB::Binary>() const;
-template <> OMBREX_API const VormxJSONArray& VormxAny::GetRawValue<VormxJSONArray>() const;
-template <> OMBREX_API const VormxJSONObject& VormxAny::GetRawValue<VormxJSONObject>() const;
-template <> OMBREX_API const VormxJSONValue& VormxAny::GetRawValue<VormxJSONValue>() const;
-template <> OMBREX_API const bool& VormxAny::GetRawValue<bool>() const;
+template <>
+OMBREX_API const NB::Binary& VormxAny::GetRawValue<NB::Binary>() const;
+template <>
+OMBREX_API const VormxJSONArray& VormxAny::GetRawValue<VormxJSONArray>() const;
+template <>
+OMBREX_API const VormxJSONObject& VormxAny::GetRawValue<VormxJSONObject>() const;
+template <>
+OMBREX_API const VormxJSONValue& VormxAny::GetRawValue<VormxJSONValue>() const;
+template <>
+OMBREX_API const bool& VormxAny::GetRawValue<bool>() const;
 
 // Text cast: the string of a string value; "" for null (no report) and, after a report,
 // for every other alternative.
-template <> OMBREX_API VormxJSONValue::operator std::string() const;
+template <>
+OMBREX_API VormxJSONValue::operator std::string() const;
 
 // Holder of a framework object pointer inside a VormxAny. Its JSON form is the null value
 // and it never compares equal.

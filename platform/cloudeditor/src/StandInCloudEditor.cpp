@@ -138,10 +138,8 @@ VLKISpecObject_var Factory::CreateCurveFromScan() {
 void DefineStartUp(const std::string& name, const std::string& catalog, const VLKISpecObject_var& object) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (object)
-        s.startUps[{name, catalog}] = object;
-    else
-        s.startUps.erase({name, catalog});
+    if (object) s.startUps[{name, catalog}] = object;
+    else s.startUps.erase({name, catalog});
 }
 
 }  // namespace cloudeditor_standin

@@ -84,8 +84,8 @@ TEST(FailurePlan, FailsTheCallsItsPlansCover) {
             EXPECT_EQ(seen, c.expected);
             EXPECT_EQ(plan.callCount(kCall), c.expected.size());
             EXPECT_EQ(plan.failedCount(kCall),
-                      static_cast<std::size_t>(std::count_if(c.expected.begin(), c.expected.end(),
-                                                             [](char ch) { return ch != '.'; })));
+                      static_cast<std::size_t>(
+                          std::count_if(c.expected.begin(), c.expected.end(), [](char ch) { return ch != '.'; })));
             EXPECT_EQ(plan.callCount("close"), 0u);
         }
     }

@@ -26,15 +26,13 @@ const LocalCase kLocalCases[] = {
     {"consecutive calls", 0, [](LocalCallPlan& p) { p.failCall(2, 2); }, ".xx."},
     {"every call from the nth", 0, [](LocalCallPlan& p) { p.failCallsFrom(3); }, "..xx"},
     {"nth 0 plans nothing", 0, [](LocalCallPlan& p) { p.failCall(0); }, "...."},
-    {"arming again replaces",
-     0,
+    {"arming again replaces", 0,
      [](LocalCallPlan& p) {
          p.failCall(1);
          p.failCall(3);
      },
      "..x."},
-    {"arming 0 clears",
-     0,
+    {"arming 0 clears", 0,
      [](LocalCallPlan& p) {
          p.failCallsFrom(1);
          p.failCall(0);

@@ -27,8 +27,7 @@ const Case kCases[] = {
     {"1e-324", Number(0.0)},
     {"-1e-400", Number(-0.0)},
     {"4.9406564584124654e-324", Number(4.9406564584124654e-324)},
-    {"25.61376148827622222711700000000000000000000000000000000000000000000000000000000000000000015e-415",
-     Number(0.0)},
+    {"25.61376148827622222711700000000000000000000000000000000000000000000000000000000000000000015e-415", Number(0.0)},
     {"1.7976931348623157e308", Number(1.7976931348623157e308)},
     {"0.1", Number(0.1)},
 };
@@ -41,8 +40,7 @@ TEST(JsonNumber, ReadsEachTextAsItsExactValue) {
         ASSERT_EQ(number->index(), c.expected.index());
         if (const double* value = std::get_if<double>(&*number))
             EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(std::get<double>(c.expected)));
-        else
-            EXPECT_EQ(*number, c.expected);
+        else EXPECT_EQ(*number, c.expected);
     }
 }
 

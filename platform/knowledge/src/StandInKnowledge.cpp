@@ -31,7 +31,10 @@ std::string Describe(const VLKBaseUnknown_var& handle) {
 }
 
 Type::Type(std::string name, std::string origin, VLKUnicodeString displayName, VLKIType_var parent)
-    : name_(std::move(name)), origin_(std::move(origin)), display_(std::move(displayName)), parent_(std::move(parent)) {}
+    : name_(std::move(name)),
+      origin_(std::move(origin)),
+      display_(std::move(displayName)),
+      parent_(std::move(parent)) {}
 
 Function::Function(std::string name, VLKICkeType_var returnType, VLKCkeEvaluator evaluator,
                    VLKCkeCheckUnitFunction check)
@@ -120,10 +123,8 @@ int TypeDictionary::CreateType(const VLKUnicodeString& name, const VLKUnicodeStr
     if (name.IsEmpty() || types_.count(text(name))) return kFailure;
     const std::string typeName = text(name);
     VLKIType_var made;
-    if (plainOnCreate_.count(typeName))
-        made = Adopt<VLKIType_var>(new PlainType(typeName));
-    else
-        made = Adopt<VLKIType_var>(new Type(typeName, "dictionary", displayName, parent));
+    if (plainOnCreate_.count(typeName)) made = Adopt<VLKIType_var>(new PlainType(typeName));
+    else made = Adopt<VLKIType_var>(new Type(typeName, "dictionary", displayName, parent));
     types_[text(name)] = made;
     type = made;
     return 0;
@@ -197,8 +198,8 @@ VLKICkeFunctionFactory_var VLKCkeGlobalFunctions::GetFunctionFactory() {
 }
 
 VLKICkeType_var VLKParmDictionary::LengthType() {
-    static VLKICkeType_var* type =
-        new VLKICkeType_var(knowledge_standin::Adopt<VLKICkeType_var>(new knowledge_standin::Type("Length", "magnitude")));
+    static VLKICkeType_var* type = new VLKICkeType_var(
+        knowledge_standin::Adopt<VLKICkeType_var>(new knowledge_standin::Type("Length", "magnitude")));
     return *type;
 }
 

@@ -94,7 +94,8 @@ void VLKBaseUnknown::ChangeComponentState(int, int, int) {}
 
 VLKMetaClass* VLKBaseUnknown::MetaObject() {
     return zvu::internal::om_retrieve_once(g_meta, [] {
-        VLKMetaClass* meta = zvu::internal::fct_InitMetaObjectItf(IID_VLKBaseUnknown, nullptr, "VLKBaseUnknown", "KX0GROUP");
+        VLKMetaClass* meta = zvu::internal::fct_InitMetaObjectItf(IID_VLKBaseUnknown, nullptr, "VLKBaseUnknown",
+                                                                  "KX0GROUP");
         zvu::internal::fct_InitMetaObjectItfEpilog(meta, "KX0GROUP", IID_VLKBaseUnknown);
         return meta;
     });

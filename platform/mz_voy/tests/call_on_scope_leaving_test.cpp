@@ -31,8 +31,8 @@ TEST(CallOnScopeLeavingTest, CallsWithCopiesOfTheArguments) {
     std::string seen;
     std::string argument = "before";
     {
-        mz_voy::CallOnScopeLeaving guard([&](const std::string& text, int number) { seen = text + std::to_string(number); },
-                                         argument, 7);
+        mz_voy::CallOnScopeLeaving guard(
+            [&](const std::string& text, int number) { seen = text + std::to_string(number); }, argument, 7);
         argument = "after";
     }
     EXPECT_EQ(seen, "before7");

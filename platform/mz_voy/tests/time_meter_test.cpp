@@ -38,8 +38,8 @@ TEST(TimeMeterTest, AdaptiveModePicksMicrosecondsOrMilliseconds) {
         const char* unit;
     };
     const Case cases[] = {
-        {0, 0.0, "\xC2\xB5s"},  {500, 500.0, "\xC2\xB5s"}, {1000, 1000.0, "\xC2\xB5s"},
-        {1001, 1.001, "ms"},    {2500, 2.5, "ms"},          {90'000'000, 90'000.0, "ms"},
+        {0, 0.0, "\xC2\xB5s"}, {500, 500.0, "\xC2\xB5s"}, {1000, 1000.0, "\xC2\xB5s"},
+        {1001, 1.001, "ms"},   {2500, 2.5, "ms"},         {90'000'000, 90'000.0, "ms"},
     };
     for (const Case& c : cases) {
         ManualClock::nowMicroseconds = 1'000'000;

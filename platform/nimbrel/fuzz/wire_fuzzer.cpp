@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)NB::ParsePortRange(text);
     (void)NB::IsLoopbackOrigin(text);
-    NB::Message message{std::string(text), std::string(text), {{"k", NB::MessageParameter::Kind::Buffer, std::string(text)}}};
+    NB::Message message{
+        std::string(text), std::string(text), {{"k", NB::MessageParameter::Kind::Buffer, std::string(text)}}};
     (void)NB::wire::EventFrame(message);
     return 0;
 }

@@ -5,9 +5,7 @@
 
 namespace NB {
 
-CallOutcome CallOutcome::Success(std::string resultJSON) {
-    return CallOutcome{true, std::move(resultJSON), {}};
-}
+CallOutcome CallOutcome::Success(std::string resultJSON) { return CallOutcome{true, std::move(resultJSON), {}}; }
 
 CallOutcome CallOutcome::Failure(std::string message, std::string resultJSON) {
     return CallOutcome{false, std::move(resultJSON), std::move(message)};
@@ -41,8 +39,6 @@ bool CallReply::operator()(const CallOutcome& outcome) const {
     return true;
 }
 
-bool CallReply::Answered() const {
-    return state_->answered.load();
-}
+bool CallReply::Answered() const { return state_->answered.load(); }
 
 }  // namespace NB

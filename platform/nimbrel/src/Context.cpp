@@ -104,17 +104,13 @@ std::shared_ptr<const CallHandler> ContextCore::GetCallHandler() const {
 Context::Context() : core_(std::make_shared<detail::ContextCore>()) {}
 Context::~Context() = default;
 
-bool Context::HasHypervisor() {
-    return detail::RunningHypervisors().load() > 0;
-}
+bool Context::HasHypervisor() { return detail::RunningHypervisors().load() > 0; }
 
 bool Context::AttachClient(const std::string& clientID, std::shared_ptr<BusClient> client) {
     return core_->Attach(clientID, std::move(client));
 }
 
-void Context::DetachClient(const std::string& clientID) {
-    core_->Detach(clientID);
-}
+void Context::DetachClient(const std::string& clientID) { core_->Detach(clientID); }
 
 bool Context::Subscribe(const std::string& clientID, const std::string& target) {
     return core_->Subscribe(clientID, target, true);
@@ -124,17 +120,11 @@ bool Context::Unsubscribe(const std::string& clientID, const std::string& target
     return core_->Subscribe(clientID, target, false);
 }
 
-std::vector<std::string> Context::GetClientIDs() const {
-    return core_->ClientIDs();
-}
+std::vector<std::string> Context::GetClientIDs() const { return core_->ClientIDs(); }
 
-std::size_t Context::Publish(const Message& message) {
-    return core_->Publish(message);
-}
+std::size_t Context::Publish(const Message& message) { return core_->Publish(message); }
 
-void Context::SetCallHandler(CallHandler handler) {
-    core_->SetCallHandler(std::move(handler));
-}
+void Context::SetCallHandler(CallHandler handler) { core_->SetCallHandler(std::move(handler)); }
 
 CallHandler Context::GetCallHandler() const {
     auto h = core_->GetCallHandler();

@@ -7,9 +7,7 @@ namespace NB::detail {
 
 Dispatcher::Dispatcher(std::shared_ptr<ContextCore> context) : context_(std::move(context)) {}
 
-Dispatcher::~Dispatcher() {
-    Stop();
-}
+Dispatcher::~Dispatcher() { Stop(); }
 
 void Dispatcher::Start() {
     thread_ = std::thread([this] { Run(); });
@@ -41,9 +39,7 @@ void Dispatcher::Stop() {
     }
 }
 
-bool Dispatcher::OnDispatchThread() const {
-    return thread_.get_id() == std::this_thread::get_id();
-}
+bool Dispatcher::OnDispatchThread() const { return thread_.get_id() == std::this_thread::get_id(); }
 
 void Dispatcher::Run() {
     for (;;) {

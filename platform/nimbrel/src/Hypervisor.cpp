@@ -199,47 +199,27 @@ void Hypervisor::Core::Accept() {
     });
 }
 
-void Hypervisor::Core::Forget(detail::Session* session) {
-    sessions.erase(session);
-}
+void Hypervisor::Core::Forget(detail::Session* session) { sessions.erase(session); }
 
 Hypervisor::Hypervisor(Context& context, const HypervisorSettings& settings)
     : settings_(settings), core_(std::make_shared<Core>(context.Core())) {}
 
-Hypervisor::~Hypervisor() {
-    core_->Stop();
-}
+Hypervisor::~Hypervisor() { core_->Stop(); }
 
-Status Hypervisor::ListenOnWebSocket(int& port) {
-    return core_->Listen(settings_.GetWebSocketRange(), port);
-}
+Status Hypervisor::ListenOnWebSocket(int& port) { return core_->Listen(settings_.GetWebSocketRange(), port); }
 
-Status Hypervisor::Start() {
-    return core_->Start();
-}
+Status Hypervisor::Start() { return core_->Start(); }
 
-Status Hypervisor::Stop() {
-    return core_->Stop();
-}
+Status Hypervisor::Stop() { return core_->Stop(); }
 
-int Hypervisor::GetWebSocketPort() const {
-    return core_->Port();
-}
+int Hypervisor::GetWebSocketPort() const { return core_->Port(); }
 
-bool Hypervisor::IsRunning() const {
-    return core_->Running();
-}
+bool Hypervisor::IsRunning() const { return core_->Running(); }
 
-void Hypervisor::FailListenCall(std::uint64_t nth) {
-    InjectedFailures().failCall(kListenCall, nth);
-}
+void Hypervisor::FailListenCall(std::uint64_t nth) { InjectedFailures().failCall(kListenCall, nth); }
 
-void Hypervisor::FailStartCall(std::uint64_t nth) {
-    InjectedFailures().failCall(kStartCall, nth);
-}
+void Hypervisor::FailStartCall(std::uint64_t nth) { InjectedFailures().failCall(kStartCall, nth); }
 
-void Hypervisor::ClearInjectedFailures() {
-    InjectedFailures().cancelAll();
-}
+void Hypervisor::ClearInjectedFailures() { InjectedFailures().cancelAll(); }
 
 }  // namespace NB

@@ -49,8 +49,8 @@ void Session::OnHttpRequest(beast::error_code ec) {
     }
     auto origins = request.equal_range(http::field::origin);
     std::size_t originCount = std::distance(origins.first, origins.second);
-    if (originCount > 1 ||
-        (originCount == 1 && !IsLoopbackOrigin(std::string_view(origins.first->value().data(), origins.first->value().size())))) {
+    if (originCount > 1 || (originCount == 1 && !IsLoopbackOrigin(std::string_view(origins.first->value().data(),
+                                                                                   origins.first->value().size())))) {
         Refuse(http::status::forbidden, "Only local connections are served here");
         return;
     }

@@ -49,7 +49,7 @@ private:
     std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> refusal_;
 
     std::string clientID_;
-    bool open_ = false;     // handshake accepted, not ended
+    bool open_ = false;  // handshake accepted, not ended
     bool ended_ = false;
     bool reading_ = false;
     bool writing_ = false;

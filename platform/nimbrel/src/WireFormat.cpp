@@ -61,13 +61,9 @@ const rapidjson::Value* Member(const rapidjson::Value& object, const char* name)
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
-std::string StringOf(const rapidjson::Value& v) {
-    return std::string(v.GetString(), v.GetStringLength());
-}
+std::string StringOf(const rapidjson::Value& v) { return std::string(v.GetString(), v.GetStringLength()); }
 
-BadFrame Bad(std::string idJSON, std::string error) {
-    return BadFrame{std::move(idJSON), std::move(error)};
-}
+BadFrame Bad(std::string idJSON, std::string error) { return BadFrame{std::move(idJSON), std::move(error)}; }
 
 ClientFrame ParseCall(const rapidjson::Value& root) {
     const auto* id = Member(root, "id");
@@ -135,9 +131,7 @@ std::string Frame(Fn&& body) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-void Key(Writer& w, const char* key) {
-    w.Key(key);
-}
+void Key(Writer& w, const char* key) { w.Key(key); }
 
 // Reads a JSON text given by the library as one value; empty text is null. False when
 // the text is not one JSON value.

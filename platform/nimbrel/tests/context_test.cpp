@@ -99,7 +99,9 @@ TEST(NimbrelCallReply, OnlyTheFirstAnswerCountsAndSilenceIsReported) {
     EXPECT_TRUE(got[0].ok);
 
     got.clear();
-    { CallReply silent([&](const CallOutcome& o) { got.push_back(o); }); }
+    {
+        CallReply silent([&](const CallOutcome& o) { got.push_back(o); });
+    }
     ASSERT_EQ(got.size(), 1u);
     EXPECT_FALSE(got[0].ok);
     EXPECT_EQ(got[0].error, kCallEndedWithoutResult);

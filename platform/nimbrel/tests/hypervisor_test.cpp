@@ -30,9 +30,7 @@ constexpr const char* kRange = "50000-51000";
 
 // The port is free of this process: no socket of ours is bound to it. (Another test process
 // may take it the moment it is free, so a bind attempt would not tell.)
-bool PortIsFree(int port) {
-    return !nbtest::ProcessHoldsPort(port);
-}
+bool PortIsFree(int port) { return !nbtest::ProcessHoldsPort(port); }
 
 // Stands in for the library behind the call handler: a few functions with known behaviour.
 struct FakeLibrary {
@@ -76,7 +74,8 @@ struct FakeLibrary {
             });
         } else if (f == "publish") {
             // The event goes out before the answer, so the client sees it first.
-            context->Publish(Message{"VormxRemoteEvent", std::string(request.objectID + "$VORMX$changed"),
+            context->Publish(Message{"VormxRemoteEvent",
+                                     std::string(request.objectID + "$VORMX$changed"),
                                      {{"eventData", MessageParameter::Kind::String, R"({"data":1})"}}});
             reply(CallOutcome::Success("true"));
         } else {
@@ -448,10 +447,8 @@ TEST_F(NimbrelHypervisorStates, WrongRangesAndOrderAreRefused) {
         Status status;
     };
     const Case cases[] = {
-        {"", -1, Status::InvalidRange},
-        {"51000-50000", -1, Status::InvalidRange},
-        {"abc", -1, Status::InvalidRange},
-        {"50000-51000", 49999, Status::InvalidRange},
+        {"", -1, Status::InvalidRange},           {"51000-50000", -1, Status::InvalidRange},
+        {"abc", -1, Status::InvalidRange},        {"50000-51000", 49999, Status::InvalidRange},
         {"50000-51000", 0, Status::InvalidRange},
     };
     for (const auto& c : cases) {

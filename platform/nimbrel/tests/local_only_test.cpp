@@ -6,10 +6,9 @@ namespace {
 
 TEST(NimbrelLocalOnly, LoopbackAddresses) {
     const std::pair<const char*, bool> cases[] = {
-        {"127.0.0.1", true},        {"127.255.3.4", true}, {"::1", true},
-        {"::ffff:127.0.0.1", true}, {"10.0.0.1", false},   {"192.168.1.20", false},
-        {"0.0.0.0", false},         {"::", false},         {"::ffff:10.0.0.1", false},
-        {"fe80::1", false},         {"128.0.0.1", false},
+        {"127.0.0.1", true},        {"127.255.3.4", true},   {"::1", true},        {"::ffff:127.0.0.1", true},
+        {"10.0.0.1", false},        {"192.168.1.20", false}, {"0.0.0.0", false},   {"::", false},
+        {"::ffff:10.0.0.1", false}, {"fe80::1", false},      {"128.0.0.1", false},
     };
     for (const auto& [text, loopback] : cases) {
         EXPECT_EQ(NB::IsLoopbackAddress(boost::asio::ip::make_address(text)), loopback) << text;

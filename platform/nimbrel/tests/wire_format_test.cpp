@@ -131,7 +131,8 @@ TEST(NimbrelWireFormat, AResultThatIsNotJSONBecomesAFailure) {
 }
 
 TEST(NimbrelWireFormat, EventFramesCarryTextsAndBase64Buffers) {
-    Message m{"VormxRemoteEvent", std::string("A1$VORMX$changed"),
+    Message m{"VormxRemoteEvent",
+              std::string("A1$VORMX$changed"),
               {{"eventData", MessageParameter::Kind::String, R"({"data":5})"},
                {"eventDataBinary", MessageParameter::Kind::Buffer, std::string("\x00\x01\xff", 3)}}};
     auto frame = Json(wire::EventFrame(m));

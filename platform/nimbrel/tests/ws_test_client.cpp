@@ -22,7 +22,7 @@ void RunUntil(boost::asio::io_context& ioc, const bool& done) {
     while (!done && ioc.run_one() > 0) {
     }
 }
-}
+}  // namespace
 
 WsClient::WsClient() : ws_(ioc_) {}
 

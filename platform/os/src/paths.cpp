@@ -18,8 +18,7 @@ std::string bootStamp() {
     std::string stamp;
     if (!in || !std::getline(in, stamp))
         throw std::runtime_error("cannot read the boot stamp from /proc/sys/kernel/random/boot_id");
-    while (!stamp.empty() && (stamp.back() == '\n' || stamp.back() == '\r' || stamp.back() == ' '))
-        stamp.pop_back();
+    while (!stamp.empty() && (stamp.back() == '\n' || stamp.back() == '\r' || stamp.back() == ' ')) stamp.pop_back();
     if (stamp.empty()) throw std::runtime_error("the boot stamp is empty");
     return stamp;
 }

@@ -30,8 +30,7 @@ void setProcRootForTesting(const std::string& root) {
 std::optional<ProcessStatus> parseProcessStat(const std::string& statText) {
     // "pid (comm) state ppid ... starttime(22nd field) ..."; comm may hold anything.
     const auto close = statText.rfind(')');
-    if (close == std::string::npos || statText.find('(') == std::string::npos ||
-        statText.find('(') > close)
+    if (close == std::string::npos || statText.find('(') == std::string::npos || statText.find('(') > close)
         return std::nullopt;
     std::istringstream rest(statText.substr(close + 1));
     std::string field;

@@ -34,13 +34,9 @@ std::size_t Pool::NodeCount() const {
     return nodes_.size();
 }
 
-void Pool::FailCreateNodeCall(std::uint64_t nth) {
-    CreateNodeFailures().failCall(kCreateNodeCall, nth);
-}
+void Pool::FailCreateNodeCall(std::uint64_t nth) { CreateNodeFailures().failCall(kCreateNodeCall, nth); }
 
-void Pool::ClearInjectedFailures() {
-    CreateNodeFailures().cancelAll();
-}
+void Pool::ClearInjectedFailures() { CreateNodeFailures().cancelAll(); }
 
 Commands::Commands(NB::Context& context, const std::string& name) : context_(context.Core()), name_(name) {}
 

@@ -32,9 +32,7 @@ int Node::DoEmit(const std::string& event, std::optional<std::string> target, co
     return result;
 }
 
-std::vector<std::string> Node::GetConnectedClientIDs() const {
-    return context_->ClientIDs();
-}
+std::vector<std::string> Node::GetConnectedClientIDs() const { return context_->ClientIDs(); }
 
 std::vector<EmitRecord> Node::Emitted() const {
     std::lock_guard lock(recordsMutex_);

@@ -27,12 +27,13 @@ int main(int argc, char** argv) {
         args.Parse(request.arguments.c_str());
         if (request.function == "add" && args.HasMember("a") && args["a"].IsInt() && args.HasMember("b") &&
             args["b"].IsInt()) {
-            reply(NB::CallOutcome::Success("{\"sum\":" + std::to_string(args["a"].GetInt() + args["b"].GetInt()) + "}"));
+            reply(
+                NB::CallOutcome::Success("{\"sum\":" + std::to_string(args["a"].GetInt() + args["b"].GetInt()) + "}"));
         } else if (request.function == "publish") {
             Rqm::Parameters p = node->CreateParameters();
             p.WriteString("eventData", "{\"data\":" + request.arguments + "}");
-            reply(NB::CallOutcome::Success(node->Emit("VormxRemoteEvent", "A1$VORMX$changed", p) == Rqm::kOk ? "true"
-                                                                                                            : "false"));
+            reply(NB::CallOutcome::Success(
+                node->Emit("VormxRemoteEvent", "A1$VORMX$changed", p) == Rqm::kOk ? "true" : "false"));
         } else {
             reply(NB::CallOutcome::Failure("[Vormx - RemoteObjectImpl::Call] Remote Function " + request.function +
                                            " not found!"));

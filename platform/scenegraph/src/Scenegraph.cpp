@@ -2,8 +2,7 @@
 #include "scenegraph/StandInScenegraph.h"
 #include "scenegraph/VLKILightVisuMngt.h"
 
-VLKRepPath::VLKRepPath(VLKRepPath&& other) noexcept
-    : viewpoint_(other.viewpoint_), reps_(std::move(other.reps_)) {
+VLKRepPath::VLKRepPath(VLKRepPath&& other) noexcept : viewpoint_(other.viewpoint_), reps_(std::move(other.reps_)) {
     other.viewpoint_ = nullptr;
     other.reps_.clear();
 }

@@ -16,8 +16,7 @@ QOBunit_vector::QOBunit_vector(double x, double y, double z) : QOBvector(x, y, z
 
 QOBmatrix::QOBmatrix() : m_rows{QOBvector(1, 0, 0), QOBvector(0, 1, 0), QOBvector(0, 0, 1)} {}
 
-QOBmatrix::QOBmatrix(const QOBvector& row0, const QOBvector& row1, const QOBvector& row2)
-    : m_rows{row0, row1, row2} {}
+QOBmatrix::QOBmatrix(const QOBvector& row0, const QOBvector& row1, const QOBvector& row2) : m_rows{row0, row1, row2} {}
 
 double QOBmatrix::determinant() const {
     const auto e = [this](int r, int c) { return element(r, c); };

@@ -169,7 +169,9 @@ const unsigned char* record_reader::take(std::size_t n) {
 void record_reader::corrupt(const char* what) const { raise(file_corrupt, what); }
 
 std::uint8_t record_reader::get_u8() { return static_cast<std::uint8_t>(getRaw(take(1), 1)); }
-std::int32_t record_reader::get_i32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(getRaw(take(4), 4))); }
+std::int32_t record_reader::get_i32() {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(getRaw(take(4), 4)));
+}
 std::uint32_t record_reader::get_u32() { return static_cast<std::uint32_t>(getRaw(take(4), 4)); }
 std::uint64_t record_reader::get_u64() { return getRaw(take(8), 8); }
 double record_reader::get_f64() {

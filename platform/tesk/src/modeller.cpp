@@ -63,8 +63,7 @@ outcome set_save_file_version(int major_version, int minor_version) {
     if (outcome gate = tesk::detail::enterCall("set_save_file_version"); !gate.ok()) {
         return gate;
     }
-    if (major_version < tesk::oldest_save_version || major_version > tesk::kernel_major_version ||
-        minor_version != 0) {
+    if (major_version < tesk::oldest_save_version || major_version > tesk::kernel_major_version || minor_version != 0) {
         return tesk::failure(tesk::bad_save_version,
                              std::to_string(major_version) + "." + std::to_string(minor_version));
     }

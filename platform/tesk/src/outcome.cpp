@@ -6,23 +6,23 @@ namespace tesk {
 
 const char* error_text(err_mess_type code) {
     switch (code) {
-    case ok_code: return "no error";
-    case modeller_not_started: return "modeller not started on this thread";
-    case modeller_not_running: return "modeller is not running";
-    case injected_failure: return "injected failure";
-    case bad_argument: return "bad argument";
-    case bad_save_version: return "unsupported save file version";
-    case pool_running: return "worker pool already running";
-    case pool_bad_size: return "worker pool needs at least one thread";
-    case file_io: return "kernel file input/output error";
-    case file_bad_header: return "not a kernel file";
-    case file_bad_version: return "kernel file version not supported";
-    case file_truncated: return "kernel file is truncated";
-    case file_corrupt: return "kernel file is corrupt";
-    case entity_deleted: return "entity was deleted";
-    case not_found: return "not found";
-    case interrupted: return "kernel operation interrupted";
-    default: return "unknown error";
+        case ok_code: return "no error";
+        case modeller_not_started: return "modeller not started on this thread";
+        case modeller_not_running: return "modeller is not running";
+        case injected_failure: return "injected failure";
+        case bad_argument: return "bad argument";
+        case bad_save_version: return "unsupported save file version";
+        case pool_running: return "worker pool already running";
+        case pool_bad_size: return "worker pool needs at least one thread";
+        case file_io: return "kernel file input/output error";
+        case file_bad_header: return "not a kernel file";
+        case file_bad_version: return "kernel file version not supported";
+        case file_truncated: return "kernel file is truncated";
+        case file_corrupt: return "kernel file is corrupt";
+        case entity_deleted: return "entity was deleted";
+        case not_found: return "not found";
+        case interrupted: return "kernel operation interrupted";
+        default: return "unknown error";
     }
 }
 

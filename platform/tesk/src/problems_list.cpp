@@ -20,8 +20,8 @@ void problems_list_prop::process_result(const outcome& result, int kind, int fla
     const error_info_base* info = result.get_error_info();
     auto& rec = record();
     std::lock_guard lock(rec.mutex);
-    rec.results.push_back({result.error_number(), info ? info->file() : std::string(), info ? info->line() : 0, kind,
-                           flag});
+    rec.results.push_back(
+        {result.error_number(), info ? info->file() : std::string(), info ? info->line() : 0, kind, flag});
 }
 
 namespace tesk::testing {

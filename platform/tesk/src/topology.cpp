@@ -246,7 +246,8 @@ bool is_QOBGROUP(const ENTITY* e) { return dynamic_cast<const QOBGROUP*>(e) != n
 bool is_QOBCOLLECTION(const ENTITY* e) { return dynamic_cast<const QOBCOLLECTION*>(e) != nullptr; }
 bool is_ATTRIB(const ENTITY* e) { return dynamic_cast<const ATTRIB*>(e) != nullptr; }
 
-static outcome getEntities(ENTITY* entity, ENTITY_LIST& list, unsigned long topology_mask, unsigned long geometry_mask) {
+static outcome getEntities(ENTITY* entity, ENTITY_LIST& list, unsigned long topology_mask,
+                           unsigned long geometry_mask) {
     if (!entity || !tesk::is_alive(entity)) {
         return tesk::failure(tesk::bad_argument, "api_get_entities: no entity");
     }
@@ -257,12 +258,16 @@ static outcome getEntities(ENTITY* entity, ENTITY_LIST& list, unsigned long topo
     const bool edges = topology_mask & TESK_TOPOLOGY_EDGE;
     const bool vertices = topology_mask & TESK_TOPOLOGY_VERTEX;
     if (auto* body = dynamic_cast<BODY*>(entity)) {
-        if (faces) for (FACE* f : body->faces()) list.add(f);
-        if (edges) for (EDGE* e : body->edges()) list.add(e);
-        if (vertices) for (VERTEX* v : body->vertices()) list.add(v);
+        if (faces)
+            for (FACE* f : body->faces()) list.add(f);
+        if (edges)
+            for (EDGE* e : body->edges()) list.add(e);
+        if (vertices)
+            for (VERTEX* v : body->vertices()) list.add(v);
     } else if (auto* face = dynamic_cast<FACE*>(entity)) {
         if (faces) list.add(face);
-        if (edges) for (EDGE* e : face->edges()) list.add(e);
+        if (edges)
+            for (EDGE* e : face->edges()) list.add(e);
         if (vertices) {
             for (EDGE* e : face->edges()) {
                 list.add(e->start());
@@ -278,7 +283,8 @@ static outcome getEntities(ENTITY* entity, ENTITY_LIST& list, unsigned long topo
     } else if (auto* vertex = dynamic_cast<VERTEX*>(entity)) {
         if (vertices) list.add(vertex);
     } else {
-        return tesk::failure(tesk::bad_argument, std::string("api_get_entities: no topology in ") + entity->type_name());
+        return tesk::failure(tesk::bad_argument,
+                             std::string("api_get_entities: no topology in ") + entity->type_name());
     }
     return outcome();
 }
@@ -327,7 +333,8 @@ outcome api_transform_entity(ENTITY* entity, const QOBtransf& t) {
         vertex->set_position(vertex->position() * t);
         return outcome();
     }
-    return tesk::failure(tesk::bad_argument, std::string("api_transform_entity: cannot transform ") + entity->type_name());
+    return tesk::failure(tesk::bad_argument,
+                         std::string("api_transform_entity: cannot transform ") + entity->type_name());
 }
 
 outcome api_change_body_trans(BODY* body, TRANSFORM* new_transform) {

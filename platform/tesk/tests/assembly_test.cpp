@@ -162,7 +162,10 @@ TEST_F(AssemblyTest, RefusedReferencesAndEntityAdditions) {
         asm_model* child;
     };
     const Case cases[] = {
-        {"self", sub, sub}, {"ring", sub, root}, {"part parent", part, sub}, {"null child", root, nullptr},
+        {"self", sub, sub},
+        {"ring", sub, root},
+        {"part parent", part, sub},
+        {"null child", root, nullptr},
         {"null parent", nullptr, sub},
     };
     for (const Case& c : cases) {

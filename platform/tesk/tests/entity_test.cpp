@@ -298,11 +298,7 @@ TEST_F(EntityTest, SubEntitiesByTopologyMask) {
         int count;
     };
     const Case cases[] = {
-        {TESK_TOPOLOGY_FACE, 6},
-        {TESK_TOPOLOGY_EDGE, 12},
-        {TESK_TOPOLOGY_VERTEX, 8},
-        {0x800402, 26},
-        {0, 0},
+        {TESK_TOPOLOGY_FACE, 6}, {TESK_TOPOLOGY_EDGE, 12}, {TESK_TOPOLOGY_VERTEX, 8}, {0x800402, 26}, {0, 0},
     };
     for (const Case& c : cases) {
         ENTITY_LIST list;

@@ -33,7 +33,8 @@ TEST(GeometryTest, TransformsMapPointsWithRowsScalingAndTranslation) {
         EXPECT_TRUE(ok);
     }
     const QOBtransf both = restore_transf(quarter, QOBvector(1, 0, 0)) * scale_transf(3.0);
-    EXPECT_TRUE(near(QOBposition(1, 0, 0) * both, QOBposition(3, 3, 0))) << "first the turn and shift, then the scaling";
+    EXPECT_TRUE(near(QOBposition(1, 0, 0) * both, QOBposition(3, 3, 0)))
+        << "first the turn and shift, then the scaling";
     bool ok = true;
     inverse(scale_transf(0.0), &ok);
     EXPECT_FALSE(ok);

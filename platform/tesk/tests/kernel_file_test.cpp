@@ -28,8 +28,8 @@ struct Sample {
     Sample() {
         box = tesk::testing::makeBox(2.0, QOBposition(1, 2, 3));
         tesk::testing::colourBodyAndFaces(box);
-        const QOBtransf placement = restore_transf(QOBmatrix(QOBvector(0, 1, 0), QOBvector(-1, 0, 0), QOBvector(0, 0, 1)),
-                                                   QOBvector(10, 20, 30), 2.0);
+        const QOBtransf placement = restore_transf(
+            QOBmatrix(QOBvector(0, 1, 0), QOBvector(-1, 0, 0), QOBvector(0, 0, 1)), QOBvector(10, 20, 30), 2.0);
         box->set_transform(&placement);
         api_add_generic_named_attribute(box, "ATTRIB_XTESK_GROUP_TYPE", 7);
         api_add_generic_named_attribute(box, "QOBATTRIB_VALUE", 7.85);
@@ -93,7 +93,8 @@ TEST_F(KernelFileTest, RoundTripKeepsTopologyAttributesPlacementAndLinks) {
         for (std::size_t k = 0; k < 4; ++k) {
             // the same edge position in the body's list, so the same shape
             const auto& original = sample.box->edges();
-            const auto at = std::find(original.begin(), original.end(), sample.box->faces()[f]->edges()[k]) - original.begin();
+            const auto at = std::find(original.begin(), original.end(), sample.box->faces()[f]->edges()[k]) -
+                            original.begin();
             EXPECT_EQ(box->faces()[f]->edges()[k], box->edges()[static_cast<std::size_t>(at)]);
         }
         EXPECT_EQ(box->faces()[f]->body(), box);
@@ -234,8 +235,8 @@ struct ExtraAttrib : ATTRIB {
 };
 
 TEST_F(KernelFileTest, RegisteredKindsRoundTrip) {
-    ASSERT_TRUE(tesk::register_entity_kind("TEST_EXTRA_ATTRIB", [] () -> ENTITY* { return new ExtraAttrib(); }));
-    EXPECT_FALSE(tesk::register_entity_kind("BODY", [] () -> ENTITY* { return new ExtraAttrib(); })) << "taken";
+    ASSERT_TRUE(tesk::register_entity_kind("TEST_EXTRA_ATTRIB", []() -> ENTITY* { return new ExtraAttrib(); }));
+    EXPECT_FALSE(tesk::register_entity_kind("BODY", []() -> ENTITY* { return new ExtraAttrib(); })) << "taken";
     BODY* body = tesk::testing::makeFaces(1);
     new ExtraAttrib(body, "datum A");
     ENTITY_LIST list;
@@ -479,14 +480,16 @@ TEST_F(KernelFileTest, HandWrittenFilesThatContradictThemselves) {
         {"top-level entry twice", {names, {1, 1}, {body({}, {}, {})}}, tesk::file_corrupt},
         {"top-level attribute", {names, {1}, {rgb({})}}, tesk::file_corrupt},
         {"edge to another body's vertex",
-         {names, {1, 2}, {body({}, {3}, {4}), body({}, {5}, {}), vertex(0), edge(3, 5), vertex(1)}}, tesk::file_corrupt},
+         {names, {1, 2}, {body({}, {3}, {4}), body({}, {5}, {}), vertex(0), edge(3, 5), vertex(1)}},
+         tesk::file_corrupt},
         {"vertex without a body", {names, {1}, {vertex(0)}}, tesk::file_corrupt},
         {"colour outside 0 to 1", {names, {1}, {body({2}, {}, {}), rgb({}, 1.5)}}, tesk::file_corrupt},
         {"not a number", {names, {1}, {body({}, {2}, {}), vertex(std::nan(""))}}, tesk::file_corrupt},
         {"unknown kind", {{"BODY", "NO_SUCH_KIND"}, {1}, {body({}, {}, {})}}, tesk::file_corrupt},
         {"kind number past the names", {names, {1}, {HandFile::Record{7, W::words({0})}}}, tesk::file_corrupt},
         {"count beyond the record", {names, {1}, {HandFile::Record{0, W::words({1000, 0})}}}, tesk::file_truncated},
-        {"record longer than its fields", {names, {1}, {HandFile::Record{0, concat(body({}, {}, {}).payload, {0})}}},
+        {"record longer than its fields",
+         {names, {1}, {HandFile::Record{0, concat(body({}, {}, {}).payload, {0})}}},
          tesk::file_corrupt},
     };
     for (const Case& c : cases) {

@@ -85,7 +85,10 @@ TEST_F(ModellerTest, FileInfoTakesTheMaskedFieldsOnly) {
     ASSERT_TRUE(api_get_file_info(got).ok());
     EXPECT_STREQ(got.product_id(), "other");
 
-    struct Bad { unsigned long mask; double units; };
+    struct Bad {
+        unsigned long mask;
+        double units;
+    };
     for (Bad bad : {Bad{4, 1.0}, Bad{FileInfo::units_field, 0.0}, Bad{FileInfo::units_field, -2.0}}) {
         FileInfo wrong;
         wrong.set_units(bad.units);
@@ -113,14 +116,15 @@ TEST_F(ModellerTest, StoppingTheLastStartForgetsTheThreadsSettings) {
 TEST_F(ModellerTest, SaveVersionRange) {
     ASSERT_TRUE(api_start_modeller(0).ok());
     EXPECT_EQ(get_save_file_major_version(), get_major_version());
-    struct Case { int major; int minor; bool accepted; };
+    struct Case {
+        int major;
+        int minor;
+        bool accepted;
+    };
     const Case cases[] = {
-        {tesk::oldest_save_version, 0, true},
-        {31, 0, true},
-        {tesk::kernel_major_version, 0, true},
-        {tesk::oldest_save_version - 1, 0, false},
-        {tesk::kernel_major_version + 1, 0, false},
-        {31, 1, false},
+        {tesk::oldest_save_version, 0, true},       {31, 0, true},
+        {tesk::kernel_major_version, 0, true},      {tesk::oldest_save_version - 1, 0, false},
+        {tesk::kernel_major_version + 1, 0, false}, {31, 1, false},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(set_save_file_version(30, 0).ok());

@@ -184,8 +184,12 @@ TEST_F(ThreadWorkTest, RequestsFromSeveralThreadsAndFromWorkItself) {
         }
     } chain;
     int marker = 0;
-    std::thread a([&] { for (int i = 0; i < 100; ++i) chain.run(&marker); });
-    std::thread b([&] { for (int i = 0; i < 100; ++i) chain.run(nullptr); });
+    std::thread a([&] {
+        for (int i = 0; i < 100; ++i) chain.run(&marker);
+    });
+    std::thread b([&] {
+        for (int i = 0; i < 100; ++i) chain.run(nullptr);
+    });
     a.join();
     b.join();
     chain.sync();

@@ -54,9 +54,15 @@ void WriteValue(Writer& writer, const VormxJSONValue& value) {
         } else if constexpr (std::is_same_v<T, std::string>) {
           writer.String(held.data(), static_cast<rapidjson::SizeType>(held.size()), true);
         } else if constexpr (std::is_same_v<T, std::shared_ptr<VormxJSONObject>>) {
-          if (held) WriteObject(writer, *held); else writer.Null();
+          if (held)
+            WriteObject(writer, *held);
+          else
+            writer.Null();
         } else {
-          if (held) WriteArray(writer, *held); else writer.Null();
+          if (held)
+            WriteArray(writer, *held);
+          else
+            writer.Null();
         }
       },
       value.GetStorage());
@@ -128,8 +134,7 @@ class Builder {
   bool Close() {
     Frame done = std::move(m_stack.back());
     m_stack.pop_back();
-    return done.object ? Put(VormxJSONValue(std::move(done.object)))
-                       : Put(VormxJSONValue(std::move(done.array)));
+    return done.object ? Put(VormxJSONValue(std::move(done.object))) : Put(VormxJSONValue(std::move(done.array)));
   }
 
   std::vector<Frame> m_stack;
@@ -213,8 +218,8 @@ bool VormxJSONValue::Parse(const std::string& text, VormxJSONValue& value) {
   // Bounded by the text's length: a sequence cut short at the end must not read past it.
   rapidjson::MemoryStream stream(text.data(), text.size());
   // Numbers arrive as their text and the builder converts them (see json_number::read).
-  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
-                              rapidjson::kParseNumbersAsStringsFlag;
+  constexpr unsigned kFlags =
+      rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
   // A text with an embedded NUL would end the document there: refuse it instead.
   if (text.find('\0') != std::string::npos) return false;
   if (reader.Parse<kFlags>(stream, builder).IsError()) return false;

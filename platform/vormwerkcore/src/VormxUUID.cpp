@@ -16,8 +16,8 @@ std::string GenerateUUID() {
     high = engine();
     low = engine();
   }
-  high = (high & ~0xF000ull) | 0x4000ull;                   // version 4
-  low = (low & ~(0xC0ull << 56)) | (0x80ull << 56);          // RFC 4122 variant
+  high = (high & ~0xF000ull) | 0x4000ull;            // version 4
+  low = (low & ~(0xC0ull << 56)) | (0x80ull << 56);  // RFC 4122 variant
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
   text.reserve(36);

@@ -58,8 +58,7 @@ void Vormx_BaseClass::_OnLastRelease() noexcept {
 
 bool Vormx_BaseClass::_InitCtrlBlock(std::uint32_t references) {
   Mode expected = Mode::None;
-  if (!m_mode.compare_exchange_strong(expected, references > 0 ? Mode::Shared : Mode::Holder))
-    return false;
+  if (!m_mode.compare_exchange_strong(expected, references > 0 ? Mode::Shared : Mode::Holder)) return false;
   m_refs.store(references);
   return true;
 }
@@ -72,8 +71,7 @@ std::uint32_t Vormx_BaseClass::GetRefCount() const noexcept { return m_refs.load
 void Vormx_BaseClass::RequestDestruction() {
   if (m_destroying.load()) return;
   _RunDestructionRequest();
-  if (m_mode.load() == Mode::Shared && m_releasePending.exchange(false) && m_refs.load() == 0)
-    delete this;
+  if (m_mode.load() == Mode::Shared && m_releasePending.exchange(false) && m_refs.load() == 0) delete this;
 }
 
 void Vormx_BaseClass::_RunDestructionRequest() {
@@ -94,8 +92,7 @@ void Vormx_BaseClass::_RunDestructionRequest() {
   m_requestRunning.store(false);
 }
 
-std::uint32_t Vormx_BaseClass::AddDestructionRequestCB(VormxDestructionRequestCB callback,
-                                                       void* userData,
+std::uint32_t Vormx_BaseClass::AddDestructionRequestCB(VormxDestructionRequestCB callback, void* userData,
                                                        VormxUserDataDeleter deleter) {
   if (!callback || m_destroying.load() || AddCallbackFails()) return 0;
   std::lock_guard<std::mutex> lock(m_callbacksMutex);

@@ -24,8 +24,8 @@ class Tracked : public VormxBaseImpl {
 
 struct CallbackProbe {
   std::string name;
-  Vormx_BaseClass* releaseOnCall = nullptr;   // _Decref this object inside the callback
-  Vormx_BaseClass* removeFrom = nullptr;      // remove callback `removeId` of this object
+  Vormx_BaseClass* releaseOnCall = nullptr;  // _Decref this object inside the callback
+  Vormx_BaseClass* removeFrom = nullptr;     // remove callback `removeId` of this object
   std::uint32_t removeId = 0;
 };
 
@@ -39,9 +39,7 @@ void RecordingCallback(Vormx_BaseClass*, void* userData) {
   }
 }
 
-void RecordingDeleter(void* userData) {
-  g_events.push_back(static_cast<CallbackProbe*>(userData)->name + ":deleter");
-}
+void RecordingDeleter(void* userData) { g_events.push_back(static_cast<CallbackProbe*>(userData)->name + ":deleter"); }
 
 class BaseClassTest : public ::testing::Test {
  protected:
@@ -100,7 +98,8 @@ TEST_F(BaseClassTest, RemovedCallbacksDoNotRunAndRemovalRunsTheDeleter) {
   CallbackProbe kept{"kept"}, removed{"removed"}, removedByEarlier{"late"};
   object->AddDestructionRequestCB(&RecordingCallback, &kept, nullptr);
   const std::uint32_t removedId = object->AddDestructionRequestCB(&RecordingCallback, &removed, &RecordingDeleter);
-  const std::uint32_t lateId = object->AddDestructionRequestCB(&RecordingCallback, &removedByEarlier, &RecordingDeleter);
+  const std::uint32_t lateId =
+      object->AddDestructionRequestCB(&RecordingCallback, &removedByEarlier, &RecordingDeleter);
   kept.removeFrom = object;
   kept.removeId = lateId;
 
@@ -122,8 +121,8 @@ TEST_F(BaseClassTest, SharedObjectReleasedInsideACallbackIsFreedWhenTheRequestEn
   object->AddDestructionRequestCB(&RecordingCallback, &owner, nullptr);
   object->AddDestructionRequestCB(&RecordingCallback, &after, nullptr);
   object->RequestDestruction();
-  EXPECT_EQ(g_events, (std::vector<std::string>{"o:begin", "owner:called", "owner:released", "after:called",
-                                                "o:deleted"}));
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"o:begin", "owner:called", "owner:released", "after:called", "o:deleted"}));
 }
 
 TEST_F(BaseClassTest, LastReleaseWithoutRequestRequestsFirst) {

@@ -23,10 +23,9 @@ TEST(JSONValue, AlternativesSitAtTheirPositions) {
     const char* type;
   };
   const std::vector<Case> cases = {
-      {VormxJSONValue(), 0, "null"},         {VormxJSONValue(-3), 1, "integer"},
-      {VormxJSONValue(true), 2, "boolean"},  {VormxJSONValue(0.25), 3, "real"},
-      {VormxJSONValue(7u), 4, "unsigned"},   {VormxJSONValue("text"), 5, "string"},
-      {VormxJSONObject(), 6, "object"},      {VormxJSONArray(), 7, "array"},
+      {VormxJSONValue(), 0, "null"},     {VormxJSONValue(-3), 1, "integer"},  {VormxJSONValue(true), 2, "boolean"},
+      {VormxJSONValue(0.25), 3, "real"}, {VormxJSONValue(7u), 4, "unsigned"}, {VormxJSONValue("text"), 5, "string"},
+      {VormxJSONObject(), 6, "object"},  {VormxJSONArray(), 7, "array"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.value.GetTypeIndex(), c.position) << c.type;
@@ -82,7 +81,11 @@ TEST(JSONObject, HasKeyLooksIntoNestedObjectsOnlyWhenAsked) {
 TEST(JSONText, RoundTripsThroughStringifyAndParse) {
   const std::vector<std::string> texts = {
       R"({"s":"caf\u00e9 \"q\"","i":-12,"u":18446744073709551615,"r":0.5,"b":false,"n":null,"a":[1,[2,{}]]})",
-      R"([])", R"("plain")", R"(9223372036854775807)", R"(-9223372036854775808)", R"(true)",
+      R"([])",
+      R"("plain")",
+      R"(9223372036854775807)",
+      R"(-9223372036854775808)",
+      R"(true)",
   };
   for (const std::string& text : texts) {
     VormxJSONValue value;
@@ -102,7 +105,14 @@ TEST(JSONText, RoundTripsThroughStringifyAndParse) {
 
 TEST(JSONText, MalformedTextIsRefusedAndLeavesTheValue) {
   const std::vector<std::string> texts = {
-      "", "{", "[1,]", R"({"a" 1})", "nul", "1 2", std::string("\"a\0b\"", 5), "\"\xff\xfe\"",
+      "",
+      "{",
+      "[1,]",
+      R"({"a" 1})",
+      "nul",
+      "1 2",
+      std::string("\"a\0b\"", 5),
+      "\"\xff\xfe\"",
       std::string(300, '[') + std::string(300, ']'),
   };
   for (const std::string& text : texts) {
@@ -135,8 +145,13 @@ TEST(JSONText, HostileNumbersAndEscapesGiveTheirExactValueOrARefusal) {
     EXPECT_EQ(std::signbit(*value.GetIf<double>()), std::signbit(expected)) << text;
   }
   const std::vector<std::string> refused = {
-      "2e308", "-2e308", "1.7976931348623159e308", R"({"a":2e308})",
-      R"("\uDC00")", R"({"\uDC00":1})", R"(["x\uDFFFy"])",
+      "2e308",
+      "-2e308",
+      "1.7976931348623159e308",
+      R"({"a":2e308})",
+      R"("\uDC00")",
+      R"({"\uDC00":1})",
+      R"(["x\uDFFFy"])",
       "\"999999999999\xF2",  // a four-byte sequence cut short by the end of the text
       "\"\xF0\x9F\x98",
   };
@@ -152,8 +167,9 @@ TEST(JSONText, HostileNumbersAndEscapesGiveTheirExactValueOrARefusal) {
 
 TEST(JSONText, WrittenDoublesReadBackToTheSameBits) {
   std::mt19937_64 random(31);
-  std::vector<double> values = {0.1, -0.0, std::numeric_limits<double>::denorm_min(),
-                                std::numeric_limits<double>::max(), 9007199254740993.0, 1e23};
+  std::vector<double> values = {
+      0.1, -0.0, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(), 9007199254740993.0,
+      1e23};
   for (int i = 0; i < 2000; ++i) {
     const std::uint64_t bits = random();
     double d;

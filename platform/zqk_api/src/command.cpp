@@ -6,7 +6,8 @@ namespace {
 int readIntMember(const JsonValue& value, const wchar_t* key, const char* name, int fallback) {
     const JsonValue* member = findMember(value, key);
     if (!member) return fallback;
-    if (!member->IsInt()) throw JsonReadError(std::string("member '") + name + "' of the command must be a 32-bit integer");
+    if (!member->IsInt())
+        throw JsonReadError(std::string("member '") + name + "' of the command must be a 32-bit integer");
     return member->GetInt();
 }
 

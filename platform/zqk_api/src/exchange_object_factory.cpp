@@ -3,7 +3,7 @@
 namespace zqk {
 
 ExchangeObjectFactory& ExchangeObjectFactory::instance() {
-    static ExchangeObjectFactory& factory = [] () -> ExchangeObjectFactory& {
+    static ExchangeObjectFactory& factory = []() -> ExchangeObjectFactory& {
         static ExchangeObjectFactory built;
         registerExchangeRecords(built);
         return built;

@@ -140,8 +140,8 @@ void parseJson(std::wstring_view text, JsonDocument& document) {
     ParseIntoDocument parse{stream};
     document.Populate(parse);
     if (parse.result.IsError()) {
-        const rapidjson::ParseErrorCode code =
-            parse.numberTooBig ? rapidjson::kParseErrorNumberTooBig : parse.result.Code();
+        const rapidjson::ParseErrorCode code = parse.numberTooBig ? rapidjson::kParseErrorNumberTooBig
+                                                                  : parse.result.Code();
         throw JsonReadError("JSON parse error at offset " + std::to_string(parse.result.Offset()) + ": " +
                             narrowAscii(rapidjson::GetParseError_En(code)));
     }

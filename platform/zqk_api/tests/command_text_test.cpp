@@ -45,8 +45,9 @@ TEST(CommandText, RoundTripKeepsEveryField) {
 TEST(CommandText, WrittenWithTheFieldNames) {
     Command command;
     command.type = eCommandPing;
-    EXPECT_EQ(textOf(command),
-              LR"({"type":4,"internalInterface":0,"useMultiThreading":false,"importOptions":null,"exportOptions":null})");
+    EXPECT_EQ(
+        textOf(command),
+        LR"({"type":4,"internalInterface":0,"useMultiThreading":false,"importOptions":null,"exportOptions":null})");
 }
 
 TEST(CommandText, AbsentMembersKeepDefaults) {
@@ -77,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandReadErrors,
     ::testing::Values(UnreadableCommand{L"", "parse error at offset 0"}, UnreadableCommand{L"PING", "parse error"},
                       UnreadableCommand{L"{\"type\":4", "parse error"}, UnreadableCommand{L"[4]", "JSON object"},
-                      UnreadableCommand{L"{\"type\":\"4\"}", "'type'"},
-                      UnreadableCommand{L"{\"type\":4.5}", "'type'"},
+                      UnreadableCommand{L"{\"type\":\"4\"}", "'type'"}, UnreadableCommand{L"{\"type\":4.5}", "'type'"},
                       UnreadableCommand{L"{\"type\":99999999999}", "'type'"},
                       UnreadableCommand{L"{\"type\":2,\"useMultiThreading\":1}", "'useMultiThreading'"},
                       UnreadableCommand{L"{\"type\":2,\"importOptions\":7}", "options must be"},

@@ -16,7 +16,6 @@ namespace {
 using test::EagerRecord;
 using test::ProbeRecord;
 
-
 std::shared_ptr<ProbeRecord> probe(std::wstring label, int count) {
     auto record = std::make_shared<ProbeRecord>();
     record->label = std::move(label);
@@ -103,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEnvelope{L"[1,2]", "JSON object"}, BadEnvelope{L"{\"data\":{}}", "'class'"},
                       BadEnvelope{L"{\"class\":5,\"data\":{}}", "'class'"},
                       BadEnvelope{L"{\"class\":\"ProbeRecord\"}", "'data'"},
-                      BadEnvelope{L"{\"class\":\"NoSuchRecord\",\"data\":{}}", "unknown exchange object class 'NoSuchRecord'"},
+                      BadEnvelope{L"{\"class\":\"NoSuchRecord\",\"data\":{}}",
+                                  "unknown exchange object class 'NoSuchRecord'"},
                       BadEnvelope{L"{\"class\":\"ProbeRecord\",\"data\":{}} trailing", "parse error"}));
 
 TEST(Envelope, TextAfterAnEmbeddedNulIsNotIgnored) {

@@ -23,8 +23,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StepFormat,
                                            PathCase{L"/x/y/Part.StEp", true}, PathCase{L"dir.stp/file", false},
                                            PathCase{L"dir.stp\\file.txt", false}, PathCase{L".stp", false},
                                            PathCase{L"stp", false}, PathCase{L"a.stpx", false},
-                                           PathCase{L"a_stp", false}, PathCase{L"", false},
-                                           PathCase{L"a.stp.3", false}, PathCase{L"a.stp ", false}));
+                                           PathCase{L"a_stp", false}, PathCase{L"", false}, PathCase{L"a.stp.3", false},
+                                           PathCase{L"a.stp ", false}));
 
 class VersionedFormat : public ::testing::TestWithParam<PathCase> {};
 
@@ -40,14 +40,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, VersionedFormat,
 
 TEST(FormatLists, EveryListIsFreshAndNonEmpty) {
     using List = FormatList (*)();
-    const List lists[] = {ImporterFormats::tesk,     ImporterFormats::velkorV4, ImporterFormats::velkorV5,
-                          ImporterFormats::creo,     ImporterFormats::nx,       ImporterFormats::solidEdge,
-                          ImporterFormats::iges,     ImporterFormats::inventor, ImporterFormats::jt,
-                          ImporterFormats::parasolid, ImporterFormats::grivelt, ImporterFormats::step,
-                          ImporterFormats::stl,      ImporterFormats::vda,      ImporterFormats::xqrm,
-                          ExporterFormats::tesk,     ExporterFormats::velkorV4, ExporterFormats::velkorV5,
-                          ExporterFormats::iges,     ExporterFormats::parasolid, ExporterFormats::step,
-                          ExporterFormats::vda,      ExporterFormats::xqrm,     ExporterFormats::pdf};
+    const List lists[] = {
+        ImporterFormats::tesk,     ImporterFormats::velkorV4,  ImporterFormats::velkorV5, ImporterFormats::creo,
+        ImporterFormats::nx,       ImporterFormats::solidEdge, ImporterFormats::iges,     ImporterFormats::inventor,
+        ImporterFormats::jt,       ImporterFormats::parasolid, ImporterFormats::grivelt,  ImporterFormats::step,
+        ImporterFormats::stl,      ImporterFormats::vda,       ImporterFormats::xqrm,     ExporterFormats::tesk,
+        ExporterFormats::velkorV4, ExporterFormats::velkorV5,  ExporterFormats::iges,     ExporterFormats::parasolid,
+        ExporterFormats::step,     ExporterFormats::vda,       ExporterFormats::xqrm,     ExporterFormats::pdf};
     for (List list : lists) {
         FormatList first = list();
         FormatList second = list();

@@ -71,11 +71,11 @@ constexpr double kTiniest = std::numeric_limits<double>::denorm_min();
 INSTANTIATE_TEST_SUITE_P(
     Texts, JsonNumbers,
     ::testing::Values(
-        NumberText{"zero", "0", NumberText::Unsigned},
-        NumberText{"minusZeroIsAnInteger", "-0", NumberText::Signed, 0},
+        NumberText{"zero", "0", NumberText::Unsigned}, NumberText{"minusZeroIsAnInteger", "-0", NumberText::Signed, 0},
         NumberText{"int64Min", "-9223372036854775808", NumberText::Signed, std::numeric_limits<std::int64_t>::min()},
         NumberText{"belowInt64", "-9223372036854775809", NumberText::Real, 0, 0, -9223372036854775808.0},
-        NumberText{"uint64Max", "18446744073709551615", NumberText::Unsigned, 0, std::numeric_limits<std::uint64_t>::max()},
+        NumberText{"uint64Max", "18446744073709551615", NumberText::Unsigned, 0,
+                   std::numeric_limits<std::uint64_t>::max()},
         NumberText{"beyondUint64", "184467440737095516157", NumberText::Real, 0, 0, 184467440737095516157.0},
         NumberText{"zeroWithExponent", "0e-55", NumberText::Real, 0, 0, 0.0},
         NumberText{"tenth", "0.1", NumberText::Real, 0, 0, 0.1},
@@ -98,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JsonNumbers, WrittenDoublesReadBackToTheSameBits) {
     std::mt19937_64 random(31);
-    std::vector<double> values = {0.1, -0.0, kTiniest, kMax, -kMax, std::numeric_limits<double>::min(),
-                                  9007199254740993.0, 1e23, 5e-324 * 3, 0.30000000000000004};
+    std::vector<double> values = {
+        0.1,  -0.0,       kTiniest,           kMax, -kMax, std::numeric_limits<double>::min(), 9007199254740993.0,
+        1e23, 5e-324 * 3, 0.30000000000000004};
     for (int i = 0; i < 2000; ++i) {
         double d;
         std::uint64_t bits = random();
@@ -117,9 +118,10 @@ TEST(JsonNumbers, WrittenDoublesReadBackToTheSameBits) {
 }
 
 TEST(JsonNumbers, ACommandWithANumberNoReaderTakesIsUnreadable) {
-    for (const wchar_t* text :
-         {L"{\"type\":4,\"internalInterface\":25.61376148827622222711700000000000000000000000000000000000000000000000000000000000000000015e-415}",
-          L"{\"type\":4,\"internalInterface\":184467440737095516157}", L"{\"type\":0e-55}"}) {
+    for (
+        const wchar_t* text :
+        {L"{\"type\":4,\"internalInterface\":25.61376148827622222711700000000000000000000000000000000000000000000000000000000000000000015e-415}",
+         L"{\"type\":4,\"internalInterface\":184467440737095516157}", L"{\"type\":0e-55}"}) {
         Command command;
         std::wistringstream in(text);
         command.readObject(in);

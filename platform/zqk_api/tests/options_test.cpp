@@ -45,11 +45,12 @@ TEST(ConverterOptions, ARecordCountsOnlyUnderItsOwnNumber) {
 TEST(ConverterOptions, TextRoundTripKeepsRecordsAndSkipsMismatchedOnes) {
     ASSERT_TRUE(registered);
     JsonDocument document;
-    parseJson(LR"({"path":"x.stp","records":[
+    parseJson(
+        LR"({"path":"x.stp","records":[
         {"number":901,"class":"Numbered901","data":{"value":5}},
         {"number":902,"class":"Numbered901","data":{"value":6}},
         {"number":903,"class":"Numbered903","data":{}}]})",
-              document);
+        document);
     ExportOptions options;
     options.readObject(document);
     EXPECT_EQ(options.path(), L"x.stp");
@@ -63,7 +64,8 @@ TEST(ConverterOptions, TextRoundTripKeepsRecordsAndSkipsMismatchedOnes) {
     ExportOptions again;
     again.readObject(written);
     EXPECT_EQ(again.formatOptionsAs<RecordA>(901)->value, 5);
-    EXPECT_EQ(toJsonText(written), LR"({"path":"x.stp","records":[{"number":901,"class":"Numbered901","data":{"value":5}}]})");
+    EXPECT_EQ(toJsonText(written),
+              LR"({"path":"x.stp","records":[{"number":901,"class":"Numbered901","data":{"value":5}}]})");
 }
 
 TEST(ConverterOptions, MalformedRecordListRaises) {

@@ -27,7 +27,8 @@ TEST(RecordWalkTest, EveryFactoryClassHasAFilledRoundTrip) {
     const auto registered = ExchangeObjectFactory::instance().classNames();
     ASSERT_FALSE(registered.empty());
     for (const auto& name : registered) {
-        EXPECT_NE(testing::makeFilledObject(name), nullptr) << "no filled round trip for " << std::string(name.begin(), name.end());
+        EXPECT_NE(testing::makeFilledObject(name), nullptr)
+            << "no filled round trip for " << std::string(name.begin(), name.end());
     }
     EXPECT_EQ(registered, testing::filledClassNames());
 }
@@ -63,7 +64,8 @@ TEST_P(RoundTripTest, FilledRecordSetsEveryMember) {
     for (auto it = freshData.MemberBegin(); it != freshData.MemberEnd(); ++it) {
         const std::wstring key(it->name.GetString());
         ASSERT_TRUE(filledData.HasMember(it->name)) << std::string(key.begin(), key.end());
-        EXPECT_NE(filledData[it->name], it->value) << "member left at its default: " << std::string(key.begin(), key.end());
+        EXPECT_NE(filledData[it->name], it->value)
+            << "member left at its default: " << std::string(key.begin(), key.end());
     }
 }
 

@@ -41,8 +41,8 @@ TEST_F(TemplateJsonTest, VectorReadsLeadingFloatingPointElements) {
     } cases[] = {
         {L"[1.0, 2.0]", {1.0, 2.0, 9.0}, false},
         {L"[1.0, 2.0, 3.0, 4.0]", {1.0, 2.0, 3.0}, false},
-        {L"[1, 2, 3]", {7.0, 8.0, 9.0}, false},         // integers stop at once
-        {L"[1.0, 2, 3.0]", {1.0, 8.0, 9.0}, false},     // the reading stops at the integer
+        {L"[1, 2, 3]", {7.0, 8.0, 9.0}, false},      // integers stop at once
+        {L"[1.0, 2, 3.0]", {1.0, 8.0, 9.0}, false},  // the reading stops at the integer
         {L"[]", {7.0, 8.0, 9.0}, false},
         {L"[1.0, \"2\", 3.0]", {1.0, 8.0, 9.0}, false},
         {L"{\"x\": 1.0}", {7.0, 8.0, 9.0}, true},
@@ -186,10 +186,11 @@ TEST(EnumTextTest, UnitTextsRoundTrip) {
     const struct {
         const wchar_t* text;
         int value;
-    } cases[] = {{L"4", 4}, {L"04", 4}, {L"0", 0}, {L"11", 0}, {L"-1", 0}, {L" 3", 0}, {L"", 0}, {L"kilogram", 0},
-                 {L"99999999999", 0}};
+    } cases[] = {{L"4", 4},  {L"04", 4}, {L"0", 0},        {L"11", 0},         {L"-1", 0},
+                 {L" 3", 0}, {L"", 0},   {L"kilogram", 0}, {L"99999999999", 0}};
     for (const auto& c : cases) {
-        EXPECT_EQ(static_cast<int>(enumFromString<EMassUnitType>(c.text)), c.value) << std::string(c.text, c.text + wcslen(c.text));
+        EXPECT_EQ(static_cast<int>(enumFromString<EMassUnitType>(c.text)), c.value)
+            << std::string(c.text, c.text + wcslen(c.text));
     }
 }
 

@@ -17,7 +17,8 @@ bool isOwnBufferName(const std::wstring& name) {
     const std::wstring prefix = L"zqk-geo-";
     if (name.size() <= prefix.size() || name.size() > 200 || name.compare(0, prefix.size(), prefix) != 0) return false;
     for (wchar_t c : name) {
-        if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-')) return false;
+        if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-'))
+            return false;
     }
     return true;
 }
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!object) std::abort();  // a read that raised nothing hands out a record
-    if (auto geometry = std::dynamic_pointer_cast<zqk::ExcBlockGeometry>(object); geometry && isOwnBufferName(geometry->bufferName()) && !geometry->owns()) {
+    if (auto geometry = std::dynamic_pointer_cast<zqk::ExcBlockGeometry>(object);
+        geometry && isOwnBufferName(geometry->bufferName()) && !geometry->owns()) {
         std::abort();
     }
     return 0;

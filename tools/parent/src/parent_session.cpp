@@ -23,7 +23,8 @@ ParentSession::~ParentSession() {
 void ParentSession::start() {
     ProcessOptions process = m_options.process;
     process.program = m_options.workerProgram;
-    std::vector<std::string> args = {"-p=" + std::to_string(*m_options.parentPid), "-t=" + mp::wideToAnsi(m_options.taskId)};
+    std::vector<std::string> args = {"-p=" + std::to_string(*m_options.parentPid),
+                                     "-t=" + mp::wideToAnsi(m_options.taskId)};
     args.insert(args.end(), process.arguments.begin(), process.arguments.end());
     process.arguments = std::move(args);
     process.environment.emplace(mp::task_protocol::kHandshakeSuffixVariable, m_options.handshakeSuffix);

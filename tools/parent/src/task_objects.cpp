@@ -13,7 +13,8 @@ TaskObjects::TaskObjects(std::uint32_t parentPid, const std::wstring& taskId, co
     cmdSync.create(m_base + protocol::kCommandSignalSuffix);
     res.create(m_base + protocol::kResultSuffix);
     resSync.create(m_base + protocol::kResultSignalSuffix);
-    if (options.createInQueue) in.create(m_base + protocol::kInQueueSuffix, options.in.maxMessageCount, options.in.maxMessageSize);
+    if (options.createInQueue)
+        in.create(m_base + protocol::kInQueueSuffix, options.in.maxMessageCount, options.in.maxMessageSize);
     if (options.createOutQueue)
         out.create(m_base + protocol::kOutQueueSuffix, options.out.maxMessageCount, options.out.maxMessageSize);
     interruption.create(m_base + protocol::kInterruptionSuffix);

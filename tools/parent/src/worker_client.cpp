@@ -10,11 +10,11 @@ namespace {
 
 std::string codeName(int code) {
     switch (code) {
-    case zqk::eResultSuccess: return "success";
-    case zqk::eResultSuccessWithMessage: return "success with a converter message";
-    case zqk::eResultError: return "error";
-    case zqk::eResultInterrupted: return "interrupted";
-    default: return "unknown code";
+        case zqk::eResultSuccess: return "success";
+        case zqk::eResultSuccessWithMessage: return "success with a converter message";
+        case zqk::eResultError: return "error";
+        case zqk::eResultInterrupted: return "interrupted";
+        default: return "unknown code";
     }
 }
 
@@ -106,7 +106,9 @@ std::string describeInfo(const zqk::TransvoyInfo& info) {
     std::string text = mp::wideToAnsi(info.name) + " " + mp::wideToAnsi(info.version) + "\n";
     text += "  interface: " + std::to_string(info.requestedInterface) + "\n";
     for (const auto& module : info.modules) {
-        if (module) text += "  module: " + mp::wideToAnsi(module->getName()) + " " + mp::wideToAnsi(module->getVersion()) + "\n";
+        if (module)
+            text += "  module: " + mp::wideToAnsi(module->getName()) + " " + mp::wideToAnsi(module->getVersion()) +
+                    "\n";
     }
     text += "  Parasolid mode: " + std::to_string(info.parasolidMode) + "\n";
     text += "  modeller major version: " + std::to_string(info.modelerMajorVersion) + "\n";

@@ -71,7 +71,9 @@ WorkerProcess WorkerProcess::start(const ProcessOptions& options) {
         const int nullIn = ::open("/dev/null", O_RDONLY);
         if (nullIn >= 0) ::dup2(nullIn, STDIN_FILENO);
         // Workers that abort on purpose leave no core files behind.
-        struct rlimit noCore {0, 0};
+        struct rlimit noCore {
+            0, 0
+        };
         ::setrlimit(RLIMIT_CORE, &noCore);
         if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());

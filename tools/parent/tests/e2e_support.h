@@ -19,9 +19,13 @@ inline constexpr std::chrono::milliseconds kWait{10000};
 inline std::filesystem::path testFolder() { return mp::testing::testFolder("zqk-frame-e2e"); }
 
 // Task ids unique across the tests that CTest runs side by side.
-inline std::wstring uniqueTask(const std::string& label) { return mp::testing::uniqueName(mp::utf8ToWide("e2e" + label)); }
+inline std::wstring uniqueTask(const std::string& label) {
+    return mp::testing::uniqueName(mp::utf8ToWide("e2e" + label));
+}
 
-inline std::string readLog(const std::filesystem::path& folder) { return mp::testing::readFile(folder / "zqk_ost.log"); }
+inline std::string readLog(const std::filesystem::path& folder) {
+    return mp::testing::readFile(folder / "zqk_ost.log");
+}
 
 inline parent::SessionOptions sessionOptions(const std::filesystem::path& folder, const std::string& label,
                                              const char* logLevel = "5") {

@@ -28,7 +28,8 @@ TEST(ParentEnvelope, ARecordComesBackAsItsClassAndReadWhole) {
     // Records that may delay their reading are read whole on this side too.
     auto product = std::make_shared<zqk::ExcProductStructure>();
     product->setProductName(L"bracket");
-    auto structure = std::dynamic_pointer_cast<zqk::ExcProductStructure>(parent::readEnvelope(parent::envelopeText(product)));
+    auto structure = std::dynamic_pointer_cast<zqk::ExcProductStructure>(
+        parent::readEnvelope(parent::envelopeText(product)));
     ASSERT_TRUE(structure);
     EXPECT_TRUE(structure->isLoaded());
     EXPECT_EQ(structure->productName(), L"bracket");
@@ -50,13 +51,14 @@ TEST_P(ParentEnvelopeReadErrors, RaiseTheReadersMessage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParentEnvelopeReadErrors,
-    ::testing::Values(NotAnEnvelope{L"", "parse error"}, NotAnEnvelope{L"pong", "parse error"},
-                      NotAnEnvelope{L"[1]", "must be a JSON object"},
-                      NotAnEnvelope{LR"({"class":"ExcProgress"})", "'data'"},
-                      NotAnEnvelope{LR"({"class":"NoSuchRecord","data":{}})", "unknown exchange object class 'NoSuchRecord'"},
-                      NotAnEnvelope{LR"({"class":"ExcProgress","data":{"progress":"half"}})", "progress"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ParentEnvelopeReadErrors,
+                         ::testing::Values(NotAnEnvelope{L"", "parse error"}, NotAnEnvelope{L"pong", "parse error"},
+                                           NotAnEnvelope{L"[1]", "must be a JSON object"},
+                                           NotAnEnvelope{LR"({"class":"ExcProgress"})", "'data'"},
+                                           NotAnEnvelope{LR"({"class":"NoSuchRecord","data":{}})",
+                                                         "unknown exchange object class 'NoSuchRecord'"},
+                                           NotAnEnvelope{LR"({"class":"ExcProgress","data":{"progress":"half"}})",
+                                                         "progress"}));
 
 TEST(ParentEnvelope, ARecordHoldingANaNCannotBeWritten) {
     auto reference = std::make_shared<zqk::ExcBlockReference>();

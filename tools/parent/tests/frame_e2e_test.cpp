@@ -69,10 +69,10 @@ TEST(FrameEndToEnd, HandshakeCommandsQueuesAndClose) {
     session.close();
     expectExit(session, 0);
     const std::string log = e2e::readLog(folder);
-    for (const char* line : {"Command line arguments were parsed successfully", "Initialization MessageQueue with name = ",
-                             "Authorization string: ", "Authorization good", "Waiting for command...",
-                             "Received command: echo hello", "Sending result: echo:hello", "Closing...",
-                             "Transvoy process finished with status 0"})
+    for (const char* line : {"Command line arguments were parsed successfully",
+                             "Initialization MessageQueue with name = ", "Authorization string: ", "Authorization good",
+                             "Waiting for command...", "Received command: echo hello", "Sending result: echo:hello",
+                             "Closing...", "Transvoy process finished with status 0"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
     // The digest is never written in the clear.
     EXPECT_EQ(log.find(mp::wideToAnsi(digest)), std::string::npos);
@@ -84,7 +84,6 @@ struct BadAnswer {
     bool uppercase;  // the right digest in uppercase, else a wrong digest
 };
 void PrintTo(const BadAnswer& p, std::ostream* os) { *os << p.name; }
-
 
 class FrameBadAnswer : public ::testing::TestWithParam<BadAnswer> {};
 
@@ -133,7 +132,6 @@ struct MissingQueue {
 };
 void PrintTo(const MissingQueue& p, std::ostream* os) { *os << p.name; }
 
-
 class FrameMissingQueue : public ::testing::TestWithParam<MissingQueue> {};
 
 TEST_P(FrameMissingQueue, EndsTheWorkerBeforeTheHandshake) {
@@ -159,7 +157,6 @@ struct BadSuffix {
 };
 void PrintTo(const BadSuffix& p, std::ostream* os) { *os << p.name; }
 
-
 class FrameHandshakeSuffix : public ::testing::TestWithParam<BadSuffix> {};
 
 TEST_P(FrameHandshakeSuffix, MissingOrMalformedFailsTheHandshake) {
@@ -180,12 +177,12 @@ TEST_P(FrameHandshakeSuffix, MissingOrMalformedFailsTheHandshake) {
     EXPECT_EQ(log.find("Authorization string: "), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Suffixes, FrameHandshakeSuffix,
-    ::testing::Values(BadSuffix{"absent", std::nullopt}, BadSuffix{"empty", std::string()},
-                      BadSuffix{"short", std::string(63, 'a')}, BadSuffix{"long", std::string(65, 'a')},
-                      BadSuffix{"notHex", std::string(63, 'a') + "g"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Suffixes, FrameHandshakeSuffix,
+                         ::testing::Values(BadSuffix{"absent", std::nullopt}, BadSuffix{"empty", std::string()},
+                                           BadSuffix{"short", std::string(63, 'a')},
+                                           BadSuffix{"long", std::string(65, 'a')},
+                                           BadSuffix{"notHex", std::string(63, 'a') + "g"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CommandLine {
     const char* name;
@@ -194,7 +191,6 @@ struct CommandLine {
     const char* logLine;  // a line the log must hold, or nullptr for an empty log
 };
 void PrintTo(const CommandLine& p, std::ostream* os) { *os << p.name; }
-
 
 class FrameCommandLine : public ::testing::TestWithParam<CommandLine> {};
 
@@ -223,9 +219,10 @@ TEST_P(FrameCommandLine, EndsWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, FrameCommandLine,
     ::testing::Values(CommandLine{"help", {"-h"}, 0, nullptr}, CommandLine{"longHelp", {"--help"}, 0, nullptr},
-                      CommandLine{"version", {"--version"}, 0, nullptr},
-                      CommandLine{"nothing", {}, 1, "error: "},
-                      CommandLine{"pidInNextArgument", {"-p", "812", "-t=7"}, 1,
+                      CommandLine{"version", {"--version"}, 0, nullptr}, CommandLine{"nothing", {}, 1, "error: "},
+                      CommandLine{"pidInNextArgument",
+                                  {"-p", "812", "-t=7"},
+                                  1,
                                   "error: Couldn't find delimiter for this argument! for arg Argument: -p (--pid)"},
                       CommandLine{"missingTask", {"-p=812"}, 1, "for arg "},
                       CommandLine{"missingPid", {"-t=7"}, 1, "error: "},
@@ -234,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLine{"unknownFlag", {"-p=812", "-t=7", "-x=1"}, 1, "error: "},
                       CommandLine{"givenTwice", {"-p=812", "-p=813", "-t=7"}, 1, "error: "},
                       CommandLine{"emptyTask", {"-p=812", "-t="}, 1, "error: "},
-                      CommandLine{"taskWithSlash", {"-p=812", "-t=a/b"}, 1,
+                      CommandLine{"taskWithSlash",
+                                  {"-p=812", "-t=a/b"},
+                                  1,
                                   "error: Task ID must not be empty nor hold a path separator, \"..\" or NUL "
                                   "for arg Argument: -t (--task)"},
                       CommandLine{"taskWithBackslash", {"-p=812", "-t=a\\b"}, 1, "Task ID must not be empty"},
@@ -248,7 +247,6 @@ struct LogLevel {
     bool details;  // level-5 lines written
 };
 void PrintTo(const LogLevel& p, std::ostream* os) { *os << p.name; }
-
 
 class FrameLogLevel : public ::testing::TestWithParam<LogLevel> {};
 
@@ -270,17 +268,17 @@ TEST_P(FrameLogLevel, DecidesTheLogAndTheWorkerRunsNormally) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, FrameLogLevel,
-    ::testing::Values(LogLevel{"unset", std::nullopt, false, false}, LogLevel{"empty", std::string(), false, false},
-                      LogLevel{"zero", std::string("0"), false, false},
-                      LogLevel{"negative", std::string("-3"), false, false},
-                      LogLevel{"letters", std::string("abc"), false, false},
-                      LogLevel{"beyond32Bits", std::string("4294967301"), false, false},
-                      LogLevel{"milestones", std::string("4"), true, false},
-                      LogLevel{"fiveWithTail", std::string("5x"), true, true},
-                      LogLevel{"blankAndSign", std::string("  +6"), true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, FrameLogLevel,
+                         ::testing::Values(LogLevel{"unset", std::nullopt, false, false},
+                                           LogLevel{"empty", std::string(), false, false},
+                                           LogLevel{"zero", std::string("0"), false, false},
+                                           LogLevel{"negative", std::string("-3"), false, false},
+                                           LogLevel{"letters", std::string("abc"), false, false},
+                                           LogLevel{"beyond32Bits", std::string("4294967301"), false, false},
+                                           LogLevel{"milestones", std::string("4"), true, false},
+                                           LogLevel{"fiveWithTail", std::string("5x"), true, true},
+                                           LogLevel{"blankAndSign", std::string("  +6"), true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameEndToEnd, InterruptionWhileIdleEndsWithZero) {
     const auto folder = e2e::testFolder();
@@ -359,7 +357,6 @@ struct Escaping {
 };
 void PrintTo(const Escaping& p, std::ostream* os) { *os << p.name; }
 
-
 class FrameEscapingException : public ::testing::TestWithParam<Escaping> {};
 
 TEST_P(FrameEscapingException, EndsTheLoopWithMinusOne) {
@@ -376,11 +373,10 @@ TEST_P(FrameEscapingException, EndsTheLoopWithMinusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Exceptions, FrameEscapingException,
-    ::testing::Values(
-        Escaping{"standard", L"throw std", {"std::exception: test handler failure", "Aborted."}},
-        Escaping{"sharedMemory", L"throw shared", {"SharedMemoryException: test shared failure"}},
-        Escaping{"interrupted", L"throw interrupted", {"Unknown exception: Command interrupted"}},
-        Escaping{"other", L"throw other", {"Unhandled exception was thrown, aborted."}}),
+    ::testing::Values(Escaping{"standard", L"throw std", {"std::exception: test handler failure", "Aborted."}},
+                      Escaping{"sharedMemory", L"throw shared", {"SharedMemoryException: test shared failure"}},
+                      Escaping{"interrupted", L"throw interrupted", {"Unknown exception: Command interrupted"}},
+                      Escaping{"other", L"throw other", {"Unhandled exception was thrown, aborted."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The parent dies while the worker waits for a command: killed and reaped, or left a zombie.
@@ -389,7 +385,6 @@ struct DeadParent {
     bool reap;
 };
 void PrintTo(const DeadParent& p, std::ostream* os) { *os << p.name; }
-
 
 class FrameDeadParent : public ::testing::TestWithParam<DeadParent> {};
 

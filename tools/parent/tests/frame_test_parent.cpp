@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
     parent::SessionOptions options;
     options.workerProgram = argv[1];
     options.taskId = mp::utf8ToWide(argv[2]);
-    options.handshakeSuffix = std::getenv(mp::task_protocol::kHandshakeSuffixVariable) ? std::getenv(mp::task_protocol::kHandshakeSuffixVariable) : "";
+    options.handshakeSuffix = std::getenv(mp::task_protocol::kHandshakeSuffixVariable)
+                                  ? std::getenv(mp::task_protocol::kHandshakeSuffixVariable)
+                                  : "";
     options.process.workingDirectory = argv[4];
     options.process.environment["MZ_VOY_LOG_LEVEL"] = "5";
     parent::ParentSession session(options);

@@ -356,7 +356,8 @@ TEST(WorkerThreads, ARecordHoldingANaNSendsNoTextAndTheCommandSaysSo) {
     worker.session().startDraining();
     expectResult(worker.import(L"x.tnan"), 3, L"1 exchange object did not reach the parent", true);
     // Only the sound record after it arrives; no cut-off text comes before it.
-    auto record = std::dynamic_pointer_cast<zqk::probe::ProbeRecord>(worker.session().nextObject(std::chrono::seconds(5)));
+    auto record = std::dynamic_pointer_cast<zqk::probe::ProbeRecord>(
+        worker.session().nextObject(std::chrono::seconds(5)));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->text, L"after the NaN");
     EXPECT_FALSE(worker.session().nextFromWorker(std::chrono::milliseconds(300)));
@@ -414,8 +415,8 @@ TEST(WorkerProgram, HostileNumbersInACommandGiveAnErrorAndTheWorkerGoesOn) {
 }
 
 TEST(WorkerProgram, TheCommandLineParentPrintsPingAndInfo) {
-    const std::string command = std::string(ZQK_PARENT_CLI) + " --worker " + ZQK_OST_PROBE +
-                                " --task cli" + std::to_string(::getpid()) + " ping info --interface 0 2>&1";
+    const std::string command = std::string(ZQK_PARENT_CLI) + " --worker " + ZQK_OST_PROBE + " --task cli" +
+                                std::to_string(::getpid()) + " ping info --interface 0 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

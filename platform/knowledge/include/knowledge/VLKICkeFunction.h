@@ -29,8 +29,7 @@ class VLKICkeFunctionFactory : public VLKBaseUnknown {
 public:
     // A null function object means the creation failed.
     virtual VLKICkeFunction_var CreateFunction(const VLKUnicodeString& name, const VLKICkeType_var& returnType,
-                                               VLKCkeEvaluator evaluator, VLKCkeCheckUnitFunction check,
-                                               int flag) = 0;
+                                               VLKCkeEvaluator evaluator, VLKCkeCheckUnitFunction check, int flag) = 0;
     virtual VLKICkeArg_var CreateArg(const VLKUnicodeString& name, const VLKICkeType_var& type, int flag) = 0;
 };
 using VLKICkeFunctionFactory_var = VLKVar<VLKICkeFunctionFactory>;

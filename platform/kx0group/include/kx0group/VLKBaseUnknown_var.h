@@ -14,13 +14,19 @@ public:
     VLKBaseUnknown_var(VLKBaseUnknown* object);
     VLKBaseUnknown_var(const VLKBaseUnknown_var& other);
     // The move forms act as the copy forms, as the framework's handles do.
-    VLKBaseUnknown_var(VLKBaseUnknown_var&& other) : VLKBaseUnknown_var(static_cast<const VLKBaseUnknown_var&>(other)) {}
+    VLKBaseUnknown_var(VLKBaseUnknown_var&& other)
+        : VLKBaseUnknown_var(static_cast<const VLKBaseUnknown_var&>(other)) {}
     ~VLKBaseUnknown_var();
 
     VLKBaseUnknown_var& operator=(const VLKBaseUnknown_var& other);
-    VLKBaseUnknown_var& operator=(VLKBaseUnknown_var&& other) { return *this = static_cast<const VLKBaseUnknown_var&>(other); }
+    VLKBaseUnknown_var& operator=(VLKBaseUnknown_var&& other) {
+        return *this = static_cast<const VLKBaseUnknown_var&>(other);
+    }
     VLKBaseUnknown_var& operator=(VLKBaseUnknown* object);
-    VLKBaseUnknown_var& operator=(std::nullptr_t) { Clear(); return *this; }
+    VLKBaseUnknown_var& operator=(std::nullptr_t) {
+        Clear();
+        return *this;
+    }
 
     // Dereferencing a null handle throws through ThrowErrorNullVar.
     VLKBaseUnknown* operator->() const;
@@ -57,14 +63,23 @@ public:
     VLKVar(const VLKBaseUnknown_var& other) { __CastTo(other.Get()); }
     explicit VLKVar(VLKBaseUnknown* object) { __CastTo(object); }
 
-    VLKVar& operator=(const VLKVar& other) { VLKBaseUnknown_var::operator=(other); return *this; }
-    VLKVar& operator=(VLKVar&& other) { VLKBaseUnknown_var::operator=(other); return *this; }
+    VLKVar& operator=(const VLKVar& other) {
+        VLKBaseUnknown_var::operator=(other);
+        return *this;
+    }
+    VLKVar& operator=(VLKVar&& other) {
+        VLKBaseUnknown_var::operator=(other);
+        return *this;
+    }
     VLKVar& operator=(const VLKBaseUnknown_var& other) {
         VLKVar cast(other);
         VLKBaseUnknown_var::operator=(cast);
         return *this;
     }
-    VLKVar& operator=(std::nullptr_t) { Clear(); return *this; }
+    VLKVar& operator=(std::nullptr_t) {
+        Clear();
+        return *this;
+    }
 
     Itf* operator->() const {
         if (!object_) ThrowErrorNullVar();

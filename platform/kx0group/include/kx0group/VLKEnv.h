@@ -9,7 +9,7 @@ const char* VLKGetEnv(const char* name);
 
 // Test access to the names VLKGetEnv was asked for (thread-safe).
 class VLKEnvRecord {
- public:
-  static std::vector<std::string> Queries();
-  static void Clear();
+public:
+    static std::vector<std::string> Queries();
+    static void Clear();
 };

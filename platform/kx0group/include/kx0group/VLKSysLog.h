@@ -10,8 +10,8 @@ void VLKSysLogAbend(const char* message);
 
 // Test access to the sink behind VLKSysLogAbend (thread-safe).
 class VLKSysLogSink {
- public:
-  static std::vector<std::string> Lines();
-  static std::size_t Count();
-  static void Clear();
+public:
+    static std::vector<std::string> Lines();
+    static std::size_t Count();
+    static void Clear();
 };

@@ -13,8 +13,14 @@ namespace {
 std::vector<std::string> g_ran;
 VLKOMModule* g_module = nullptr;
 
-VLKOMModule* first() { g_ran.push_back("first"); return g_module; }
-VLKOMModule* second() { g_ran.push_back("second"); return g_module; }
+VLKOMModule* first() {
+    g_ran.push_back("first");
+    return g_module;
+}
+VLKOMModule* second() {
+    g_ran.push_back("second");
+    return g_module;
+}
 
 const VLKOMRegistrationEntry table[] = {nullptr, &first, nullptr, &second, nullptr};
 

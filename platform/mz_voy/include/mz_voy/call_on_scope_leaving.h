@@ -19,7 +19,9 @@ public:
             }
         }
         m_function = [callable = std::forward<Callable>(callable),
-                      ... arguments = std::forward<Arguments>(arguments)]() mutable { std::invoke(callable, arguments...); };
+                      ... arguments = std::forward<Arguments>(arguments)]() mutable {
+            std::invoke(callable, arguments...);
+        };
     }
 
     CallOnScopeLeaving(const CallOnScopeLeaving&) = delete;

@@ -62,10 +62,8 @@ std::vector<LogLine> LogCapture::lines() const {
     std::istringstream in(text());
     for (std::string line; std::getline(in, line);) {
         LogLine parsed = parse(line);
-        if (parsed.level == 0 && !result.empty())
-            result.back().text += "\n" + parsed.text;
-        else
-            result.push_back(std::move(parsed));
+        if (parsed.level == 0 && !result.empty()) result.back().text += "\n" + parsed.text;
+        else result.push_back(std::move(parsed));
     }
     return result;
 }

@@ -17,8 +17,8 @@ enum class CallKind {
 
 struct CallRequest {
     CallKind kind = CallKind::ObjectFunction;
-    std::string scope;      // the namespace, or the library for LibraryFunction
-    std::string objectID;   // only for ObjectFunction
+    std::string scope;     // the namespace, or the library for LibraryFunction
+    std::string objectID;  // only for ObjectFunction
     std::string function;
     std::string arguments;  // JSON text of an object; "{}" when the caller gave none
     std::string clientID;   // the session that asked

@@ -31,14 +31,14 @@ private:
 
 enum class Status {
     Ok,
-    InvalidRange,      // the range text does not parse, or the asked port is outside it
-    NoFreePort,        // every port of the range is taken
+    InvalidRange,  // the range text does not parse, or the asked port is outside it
+    NoFreePort,    // every port of the range is taken
     AlreadyListening,
-    NotListening,      // Start before a successful ListenOnWebSocket
+    NotListening,  // Start before a successful ListenOnWebSocket
     AlreadyStarted,
-    Stopped,           // the hypervisor was stopped; it cannot be used again
-    InjectedFailure,   // a test made this call fail
-    SystemError,       // the operating system refused (threads, sockets)
+    Stopped,          // the hypervisor was stopped; it cannot be used again
+    InjectedFailure,  // a test made this call fail
+    SystemError,      // the operating system refused (threads, sockets)
 };
 
 const char* ToString(Status status);

@@ -11,8 +11,8 @@
 namespace NB::wire {
 
 struct CallFrame {
-    std::string idJSON;  // the caller's id, as JSON text, echoed in the answer
-    CallRequest request; // clientID is left empty; the session fills it
+    std::string idJSON;   // the caller's id, as JSON text, echoed in the answer
+    CallRequest request;  // clientID is left empty; the session fills it
 };
 
 struct SubscribeFrame {

@@ -68,7 +68,8 @@ const LineRow& row(LineKind kind) { return kLines[static_cast<std::size_t>(kind)
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -125,31 +126,26 @@ bool acceptsFileName(Format format, std::string_view fileName) {
 
 std::string signatureLine(LineKind kind, std::size_t markerAt, std::string_view name) {
     switch (kind) {
-    case LineKind::CreoPart:
-        return padded("#UGC:2 PART", 7, markerAt);
-    case LineKind::CreoAssembly:
-        return padded("#UGC:2 ASSEMBLY", 7, markerAt);
-    case LineKind::Nx:
-        return padded("SPLMSSTR", 0, markerAt);
-    case LineKind::SolidEdge:
-    case LineKind::Inventor: {
-        std::string line(kCompoundMagic);
-        if (markerAt > line.size()) {
-            line.append(markerAt - line.size(), ' ');
+        case LineKind::CreoPart: return padded("#UGC:2 PART", 7, markerAt);
+        case LineKind::CreoAssembly: return padded("#UGC:2 ASSEMBLY", 7, markerAt);
+        case LineKind::Nx: return padded("SPLMSSTR", 0, markerAt);
+        case LineKind::SolidEdge:
+        case LineKind::Inventor: {
+            std::string line(kCompoundMagic);
+            if (markerAt > line.size()) {
+                line.append(markerAt - line.size(), ' ');
+            }
+            line.append(kind == LineKind::SolidEdge ? "SOLIDEDGE" : "INVENTOR");
+            return line;
         }
-        line.append(kind == LineKind::SolidEdge ? "SOLIDEDGE" : "INVENTOR");
-        return line;
-    }
-    case LineKind::Iges: {
-        std::string line = "stand-in model file";
-        line.resize(kIgesWidth - kIgesStartColumns.size(), ' ');
-        line.append(kIgesStartColumns);
-        return line;
-    }
-    case LineKind::Stl:
-        return std::string("solid ").append(name.empty() ? std::string_view("model") : name);
-    default:
-        return std::string(row(kind).prefix);
+        case LineKind::Iges: {
+            std::string line = "stand-in model file";
+            line.resize(kIgesWidth - kIgesStartColumns.size(), ' ');
+            line.append(kIgesStartColumns);
+            return line;
+        }
+        case LineKind::Stl: return std::string("solid ").append(name.empty() ? std::string_view("model") : name);
+        default: return std::string(row(kind).prefix);
     }
 }
 

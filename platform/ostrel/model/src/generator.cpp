@@ -41,7 +41,8 @@ const std::vector<KernelData>& bodyTemplates() {
 
 class ModelMaker {
 public:
-    ModelMaker(const GeneratorOptions& options) : m_options(options), m_random(options.seed), m_sections(m_random, options) {}
+    ModelMaker(const GeneratorOptions& options)
+        : m_options(options), m_random(options.seed), m_sections(m_random, options) {}
 
     std::vector<GeneratedFile> run(const std::string& stem) {
         Model main;
@@ -56,7 +57,8 @@ public:
 
         const std::size_t partCount = std::max<std::size_t>(m_options.parts, 1);
         std::vector<std::uint32_t> partIds;
-        for (std::size_t p = 0; p < partCount; ++p) partIds.push_back(addReference(s, "Part-" + std::to_string(p), true));
+        for (std::size_t p = 0; p < partCount; ++p)
+            partIds.push_back(addReference(s, "Part-" + std::to_string(p), true));
 
         const bool lonePart = m_options.depth <= 1;
         if (lonePart) {
@@ -66,7 +68,8 @@ public:
             buildAssemblies(s, partIds);
         }
         for (std::size_t c = 0; c < m_options.configurations; ++c) s.configurations.push_back(configuration(c, s));
-        for (std::size_t f = 0; f < m_options.missingFiles; ++f) s.missingFiles.push_back("missing-" + std::to_string(f) + ".prt");
+        for (std::size_t f = 0; f < m_options.missingFiles; ++f)
+            s.missingFiles.push_back("missing-" + std::to_string(f) + ".prt");
 
         const bool apart = m_options.multiFile && hasPartFiles(m_options.kind) && !lonePart;
         std::vector<GeneratedFile> files;
@@ -99,7 +102,8 @@ public:
         if (m_options.rootPmi > 0) {
             const Instance& root = s.roots.front();
             main.rootPmi = m_sections.pmi(m_options.rootPmi, root.target, {*root.persistentId});
-            for (std::size_t l = 0; l < m_options.logLines; ++l) main.rootLog.push_back("root PMI line " + std::to_string(l));
+            for (std::size_t l = 0; l < m_options.logLines; ++l)
+                main.rootLog.push_back("root PMI line " + std::to_string(l));
         }
         if (m_options.written) main.written = written();
         if (m_options.scriptCalls > 0) main.script = script(partIds);
@@ -147,9 +151,11 @@ private:
         std::vector<std::vector<std::uint32_t>> level(levels);
         level[0].push_back(addReference(s, "Assembly-0", false));
         for (std::size_t k = 1; k < levels; ++k) {
-            const std::size_t width = std::min(widest, level[k - 1].size() * std::max<std::size_t>(m_options.children, 1));
+            const std::size_t width = std::min(widest,
+                                               level[k - 1].size() * std::max<std::size_t>(m_options.children, 1));
             for (std::size_t a = 0; a < width; ++a) {
-                const std::uint32_t id = addReference(s, "Assembly-" + std::to_string(k) + "-" + std::to_string(a), false);
+                const std::uint32_t id = addReference(s, "Assembly-" + std::to_string(k) + "-" + std::to_string(a),
+                                                      false);
                 level[k].push_back(id);
                 const std::uint32_t parent = level[k - 1][a % level[k - 1].size()];
                 place(s, parent, id);
@@ -187,22 +193,29 @@ private:
         Part part;
         part.reference = id;
         const auto& templates = bodyTemplates();
-        for (std::size_t b = 0; b < m_options.bodies; ++b) part.bodies.push_back({templates[(id + b) % templates.size()]});
-        if (m_options.meshFaces + m_options.wires + m_options.pointSets + m_options.pmiLeaves + m_options.viewsAndCaptures > 0) {
+        for (std::size_t b = 0; b < m_options.bodies; ++b)
+            part.bodies.push_back({templates[(id + b) % templates.size()]});
+        if (m_options.meshFaces + m_options.wires + m_options.pointSets + m_options.pmiLeaves +
+                m_options.viewsAndCaptures >
+            0) {
             part.visualization = m_sections.partVisualization(id);
         }
         if (m_options.pmi > 0) part.pmi = m_sections.pmi(m_options.pmi, id, {});
         if (m_options.features > 0) part.manufacturing = m_sections.manufacturing(m_options.features);
         if (m_options.misc > 0) part.misc = m_sections.misc(m_options.misc);
-        for (std::size_t l = 0; l < m_options.logLines; ++l) part.log.push_back("part " + std::to_string(id) + " line " + std::to_string(l));
+        for (std::size_t l = 0; l < m_options.logLines; ++l)
+            part.log.push_back("part " + std::to_string(id) + " line " + std::to_string(l));
         return part;
     }
 
     WriterRecord written() {
         WriterRecord w;
-        w.legacyOptions = {{"TeskVersion", IntegerOption, "33"}, {"Tolerance", RealOption, "0.001"},
-                           {"KeepColors", FlagOption, "true"}, {"Author", TextOption, "generator"}};
-        w.options.push_back({"QOBOstStepExportOptions", {{"Version", IntegerOption, "3"}, {"Units", IntegerOption, "4"}}});
+        w.legacyOptions = {{"TeskVersion", IntegerOption, "33"},
+                           {"Tolerance", RealOption, "0.001"},
+                           {"KeepColors", FlagOption, "true"},
+                           {"Author", TextOption, "generator"}};
+        w.options.push_back(
+            {"QOBOstStepExportOptions", {{"Version", IntegerOption, "3"}, {"Units", IntegerOption, "4"}}});
         w.units = 4;
         w.saveVersion = "33";
         return w;
@@ -212,7 +225,8 @@ private:
         Script s;
         for (std::size_t c = 0; c < m_options.scriptCalls; ++c) {
             ScriptCall call;
-            call.call = c % 2 == 0 ? "QOBOstProductStructureImporter::ImportWithPolicy" : "QOBOstTeskPartImporter::Import";
+            call.call = c % 2 == 0 ? "QOBOstProductStructureImporter::ImportWithPolicy"
+                                   : "QOBOstTeskPartImporter::Import";
             if (c % 2 == 1) call.reference = partIds[c % partIds.size()];
             call.progress = {0.25, 0.5, 1};
             call.delayMs = static_cast<std::uint32_t>(c);
@@ -244,59 +258,57 @@ private:
 
 std::string defaultEnding(LineKind kind) {
     switch (kind) {
-    case LineKind::Tesk: return "kvb";
-    case LineKind::VelkorV4: return "vlk4";
-    case LineKind::VelkorV5Part: return "vlkpart";
-    case LineKind::VelkorV5Product: return "vlkproduct";
-    case LineKind::VelkorV5Visu: return "qvr";
-    case LineKind::CreoPart: return "prt";
-    case LineKind::CreoAssembly: return "asm";
-    case LineKind::Nx: return "prt";
-    case LineKind::SolidEdge: return "asm";
-    case LineKind::Inventor: return "iam";
-    case LineKind::Iges: return "igs";
-    case LineKind::Jt: return "jt";
-    case LineKind::ParasolidText: return "x_t";
-    case LineKind::ParasolidBinary: return "x_b";
-    case LineKind::GriveltPart: return "grvpart";
-    case LineKind::GriveltAssembly: return "grvasm";
-    case LineKind::Step: return "stp";
-    case LineKind::Stl: return "stl";
-    case LineKind::VdaFs: return "vda";
-    case LineKind::Xqrm: return "xqrm";
+        case LineKind::Tesk: return "kvb";
+        case LineKind::VelkorV4: return "vlk4";
+        case LineKind::VelkorV5Part: return "vlkpart";
+        case LineKind::VelkorV5Product: return "vlkproduct";
+        case LineKind::VelkorV5Visu: return "qvr";
+        case LineKind::CreoPart: return "prt";
+        case LineKind::CreoAssembly: return "asm";
+        case LineKind::Nx: return "prt";
+        case LineKind::SolidEdge: return "asm";
+        case LineKind::Inventor: return "iam";
+        case LineKind::Iges: return "igs";
+        case LineKind::Jt: return "jt";
+        case LineKind::ParasolidText: return "x_t";
+        case LineKind::ParasolidBinary: return "x_b";
+        case LineKind::GriveltPart: return "grvpart";
+        case LineKind::GriveltAssembly: return "grvasm";
+        case LineKind::Step: return "stp";
+        case LineKind::Stl: return "stl";
+        case LineKind::VdaFs: return "vda";
+        case LineKind::Xqrm: return "xqrm";
     }
     return "model";
 }
 
 bool hasPartFiles(LineKind kind) {
     switch (kind) {
-    case LineKind::VelkorV5Product:
-    case LineKind::Inventor:
-    case LineKind::GriveltAssembly:
-    case LineKind::CreoAssembly:
-    case LineKind::SolidEdge:
-    case LineKind::Nx:
-    case LineKind::Jt:
-        return true;
-    default:
-        return false;
+        case LineKind::VelkorV5Product:
+        case LineKind::Inventor:
+        case LineKind::GriveltAssembly:
+        case LineKind::CreoAssembly:
+        case LineKind::SolidEdge:
+        case LineKind::Nx:
+        case LineKind::Jt: return true;
+        default: return false;
     }
 }
 
 LineKind partFileKind(LineKind kind) {
     switch (kind) {
-    case LineKind::VelkorV5Product: return LineKind::VelkorV5Part;
-    case LineKind::GriveltAssembly: return LineKind::GriveltPart;
-    case LineKind::CreoAssembly: return LineKind::CreoPart;
-    default: return kind;
+        case LineKind::VelkorV5Product: return LineKind::VelkorV5Part;
+        case LineKind::GriveltAssembly: return LineKind::GriveltPart;
+        case LineKind::CreoAssembly: return LineKind::CreoPart;
+        default: return kind;
     }
 }
 
 std::string partFileEnding(LineKind kind) {
     switch (kind) {
-    case LineKind::SolidEdge: return "par";
-    case LineKind::Inventor: return "ipt";
-    default: return defaultEnding(partFileKind(kind));
+        case LineKind::SolidEdge: return "par";
+        case LineKind::Inventor: return "ipt";
+        default: return defaultEnding(partFileKind(kind));
     }
 }
 
@@ -325,7 +337,8 @@ std::vector<GeneratedFile> generateSet(const GeneratorOptions& options, const st
     return ModelMaker(options).run(stem);
 }
 
-std::vector<std::filesystem::path> writeSet(const std::vector<GeneratedFile>& set, const std::filesystem::path& folder) {
+std::vector<std::filesystem::path> writeSet(const std::vector<GeneratedFile>& set,
+                                            const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     std::vector<std::filesystem::path> written;
     for (const GeneratedFile& file : set) {

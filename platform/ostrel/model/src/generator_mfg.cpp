@@ -18,7 +18,8 @@ MfgIndexedInstance SectionMaker::indexedInstance(bool withIndex) {
     return instance;
 }
 
-template <class Pattern> void SectionMaker::gridPattern(Pattern& p) {
+template <class Pattern>
+void SectionMaker::gridPattern(Pattern& p) {
     p.anchorPoint = Vec3d{m_random.real(), 0, 0};
     p.alignment.emplace();
     p.instanceCount = std::array<std::int32_t, 2>{3, 2};

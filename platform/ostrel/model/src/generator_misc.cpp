@@ -32,7 +32,8 @@ Material SectionMaker::miscMaterial(std::size_t serial) {
     if (serial % 2 == 1) return m;
     m.name = "Steel \\X2\\00C4\\X0\\" + std::to_string(serial);
     m.poissonsRatio->unit.text = "";
-    const auto mechanical = [&](double value, std::int32_t massExp, std::int32_t lengthExp, std::int32_t timeExp, const char* text) {
+    const auto mechanical = [&](double value, std::int32_t massExp, std::int32_t lengthExp, std::int32_t timeExp,
+                                const char* text) {
         MaterialProperty<MechanicalUnit> p{value, {}};
         p.unit.text = text;
         p.unit.mass = UnitComponent{massExp, m_random.between(0, 11)};
@@ -84,7 +85,8 @@ MiscData SectionMaker::misc(std::size_t n) {
         layer.current = k == 0;
         layer.entities.push_back(entity());
         m.layers.push_back(std::move(layer));
-        m.layerFilters.push_back({"filter-" + s, static_cast<std::int32_t>(k % 4), k == 0, {static_cast<std::int32_t>(k), 7, 3}});
+        m.layerFilters.push_back(
+            {"filter-" + s, static_cast<std::int32_t>(k % 4), k == 0, {static_cast<std::int32_t>(k), 7, 3}});
         m.materials.push_back(miscMaterial(k));
         m.noteParameters.push_back({"notes-" + s, properties(1)});
         Symmetry symmetry;

@@ -19,10 +19,12 @@ void SectionMaker::annotation(PmiAnnotation& a, const std::string& id, const std
     a.name = "Annotation " + id;
     a.hidden = m_random.chance(10);
     if (m_random.chance(70)) {
-        a.positioning = PmiPositioning{{m_random.coordinate(), m_random.coordinate()}, m_random.between(0, 5), 45, -1.5f};
+        a.positioning = PmiPositioning{
+            {m_random.coordinate(), m_random.coordinate()}, m_random.between(0, 5), 45, -1.5f};
     }
     a.linkedElements.push_back(entity(path));
-    a.leaders.push_back({{{m_random.coordinate(), m_random.coordinate()}, {m_random.coordinate(), m_random.coordinate()}}});
+    a.leaders.push_back(
+        {{{m_random.coordinate(), m_random.coordinate()}, {m_random.coordinate(), m_random.coordinate()}}});
 }
 
 PmiGdtRow SectionMaker::gdtRow(std::size_t serial) {
@@ -58,8 +60,19 @@ PmiView SectionMaker::view(std::size_t v, std::size_t count, const std::vector<s
         note.flagNote = a % 2 == 0;
         note.noa = a % 2 == 1;
         for (int run = 0; run < 2; ++run) {
-            note.texts.push_back({"run \\X2\\2300\\X0\\" + std::to_string(run), "Arial", m_random.between(0, 9), run == 1, 3.5f,
-                                  run == 0, run == 1, a % 2 == 0, false, run == 1, 1, 0.25f, {0.5, 0.25, 0, 1}});
+            note.texts.push_back({"run \\X2\\2300\\X0\\" + std::to_string(run),
+                                  "Arial",
+                                  m_random.between(0, 9),
+                                  run == 1,
+                                  3.5f,
+                                  run == 0,
+                                  run == 1,
+                                  a % 2 == 0,
+                                  false,
+                                  run == 1,
+                                  1,
+                                  0.25f,
+                                  {0.5, 0.25, 0, 1}});
         }
         view.notes.push_back(std::move(note));
 
@@ -108,7 +121,8 @@ PmiView SectionMaker::view(std::size_t v, std::size_t count, const std::vector<s
         dimension.tolerancePrecision = 2;
         dimension.note = text(a + 1);
         dimension.driving = a % 2 == 0;
-        dimension.dimensionLine = {{0, 0}, {m_random.coordinate(), 0}, m_random.between(0, 32), m_random.between(0, 32), a % 2 == 1};
+        dimension.dimensionLine = {
+            {0, 0}, {m_random.coordinate(), 0}, m_random.between(0, 32), m_random.between(0, 32), a % 2 == 1};
         view.dimensions.push_back(std::move(dimension));
 
         PmiRoughness roughness;

@@ -52,7 +52,8 @@ private:
     void hole(MfgHole& h, bool full);
     MfgPatternInstance patternInstance();
     MfgIndexedInstance indexedInstance(bool withIndex);
-    template <class Pattern> void gridPattern(Pattern& p);
+    template <class Pattern>
+    void gridPattern(Pattern& p);
     MfgThreadFeature threadFeature(std::size_t serial, bool full);
 
     // misc data

@@ -118,7 +118,8 @@ VisuNode SectionMaker::mesh(const std::string& name, std::size_t faces) {
         VisuPolygon polygon;
         if (f % 4 != 3) polygon.type = static_cast<std::int32_t>(1 + f % 4);  // 4: a type out of the table
         for (std::size_t i = 0; i + 2 < n; ++i) {
-            polygon.indices.insert(polygon.indices.end(), {0, static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(i + 2)});
+            polygon.indices.insert(polygon.indices.end(),
+                                   {0, static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(i + 2)});
         }
         face.polygons.push_back(std::move(polygon));
         // Now and then the polygon iterator counts more polygons than it yields.
@@ -146,7 +147,8 @@ VisuData SectionMaker::partVisualization(std::uint32_t id) {
     }
     for (std::size_t p = 0; p < m_options.pointSets; ++p) {
         VisuNode points = leafNode(9, "points-" + std::to_string(p));
-        points.leaf->pointSets.push_back({coordinates(9), {0, 1, 2}, m_random.between(0, 12), Rgb16{1, 2, 3}, std::nullopt});
+        points.leaf->pointSets.push_back(
+            {coordinates(9), {0, 1, 2}, m_random.between(0, 12), Rgb16{1, 2, 3}, std::nullopt});
         points.leaf->pointSets.push_back({coordinates(6), {0, 1}, std::nullopt, std::nullopt, std::uint16_t{7}});
         root.children.push_back(std::move(points));
     }

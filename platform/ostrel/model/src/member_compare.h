@@ -22,7 +22,8 @@ class MemberComparer {
 public:
     explicit MemberComparer(std::vector<Difference>& out) : m_out(out) {}
 
-    template <class T> void compare(const std::string& path, const T& a, const T& b) {
+    template <class T>
+    void compare(const std::string& path, const T& a, const T& b) {
         if constexpr (requires { a.has_value(); }) {
             if (a.has_value() != b.has_value()) {
                 m_out.push_back({path, a ? "present" : "absent", b ? "present" : "absent"});
@@ -38,8 +39,13 @@ public:
         } else if constexpr (std::is_same_v<T, FileName>) {
             if (a != b) m_out.push_back({path, shortText(a.text), shortText(b.text)});
         } else if constexpr (std::is_same_v<T, KernelData>) {
-            if (a != b) m_out.push_back({path, std::to_string(a.bytes.size()) + " bytes", std::to_string(b.bytes.size()) + " bytes"});
-        } else if constexpr (requires { a.begin(); a.size(); }) {
+            if (a != b)
+                m_out.push_back(
+                    {path, std::to_string(a.bytes.size()) + " bytes", std::to_string(b.bytes.size()) + " bytes"});
+        } else if constexpr (requires {
+                                 a.begin();
+                                 a.size();
+                             }) {
             if (a.size() != b.size()) {
                 m_out.push_back({path, std::to_string(a.size()) + " elements", std::to_string(b.size()) + " elements"});
             }
@@ -60,7 +66,8 @@ public:
     }
 
 private:
-    template <class N> static std::string number(N value) {
+    template <class N>
+    static std::string number(N value) {
         if constexpr (std::is_floating_point_v<N>) {
             char text[32];
             const auto result = std::to_chars(text, text + sizeof text, value);

@@ -31,7 +31,8 @@ void readBool(void* target, const Token& token, ReadState& state, const Bounds*)
 
 void readString(void* target, const Token& token, ReadState& state, const Bounds*) {
     expectKind(token, Token::Text, "a string", state);
-    if (token.text.size() > Limits::kStringBytes) state.fail("string longer than " + std::to_string(Limits::kStringBytes) + " bytes");
+    if (token.text.size() > Limits::kStringBytes)
+        state.fail("string longer than " + std::to_string(Limits::kStringBytes) + " bytes");
     static_cast<std::string*>(target)->assign(token.text);
 }
 

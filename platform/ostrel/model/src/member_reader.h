@@ -66,30 +66,36 @@ struct FieldTable {
     }
 };
 
-template <class T> const TypeOps& opsOf();
+template <class T>
+const TypeOps& opsOf();
 
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
     using Inner = T;
 };
 
 // Builds a struct's field table from its member list, by the members' places in a probe.
-template <class T> struct TableBuilder {
+template <class T>
+struct TableBuilder {
     const T* probe;
     FieldTable* table;
-    template <class M> void operator()(std::string_view name, const M& member, std::optional<Bounds> bounds = std::nullopt) {
+    template <class M>
+    void operator()(std::string_view name, const M& member, std::optional<Bounds> bounds = std::nullopt) {
         const std::ptrdiff_t offset = reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(probe);
         if constexpr (IsOptional<M>::value) {
             using Inner = typename IsOptional<M>::Inner;
-            table->fields.push_back({name, &opsOf<Inner>, offset,
-                                     [](void* m) -> void* { return &static_cast<M*>(m)->emplace(); }, bounds});
+            table->fields.push_back(
+                {name, &opsOf<Inner>, offset, [](void* m) -> void* { return &static_cast<M*>(m)->emplace(); }, bounds});
         } else {
             table->fields.push_back({name, &opsOf<M>, offset, [](void* m) { return m; }, bounds});
         }
     }
 };
 
-template <class T> const FieldTable& fieldsOf() {
+template <class T>
+const FieldTable& fieldsOf() {
     static const FieldTable table = [] {
         FieldTable t;
         const T probe{};
@@ -117,9 +123,9 @@ public:
     struct Frame {
         void* target;
         const TypeOps* ops;
-        const Field* field = nullptr;  // the member being read (objects)
-        std::uint64_t seen = 0;        // members read so far (objects)
-        std::size_t count = 0;         // elements read so far (arrays)
+        const Field* field = nullptr;    // the member being read (objects)
+        std::uint64_t seen = 0;          // members read so far (objects)
+        std::size_t count = 0;           // elements read so far (arrays)
         const Bounds* bounds = nullptr;  // the array's member bounds, for its elements
         std::size_t nextField = 0;       // the member expected next: canonical files keep list order
     };
@@ -138,14 +144,16 @@ inline void expectKind(const Token& token, Token::Kind kind, const char* expecte
     if (token.kind != kind) state.fail(std::string("expected ") + expected);
 }
 
-template <class T> void readInteger(void* target, const Token& token, ReadState& state, const Bounds* bounds) {
+template <class T>
+void readInteger(void* target, const Token& token, ReadState& state, const Bounds* bounds) {
     expectKind(token, Token::Number, "an integer", state);
     if (token.text.find_first_of(".eE") != std::string_view::npos) state.fail("expected an integer");
     using Wide = std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>;
     Wide value{};
     const auto [end, ec] = std::from_chars(token.text.data(), token.text.data() + token.text.size(), value);
     if (ec != std::errc() || end != token.text.data() + token.text.size()) state.fail("integer out of range");
-    if (value < static_cast<Wide>(std::numeric_limits<T>::min()) || value > static_cast<Wide>(std::numeric_limits<T>::max())) {
+    if (value < static_cast<Wide>(std::numeric_limits<T>::min()) ||
+        value > static_cast<Wide>(std::numeric_limits<T>::max())) {
         state.fail("integer out of range");
     }
     if (bounds) {
@@ -158,7 +166,8 @@ template <class T> void readInteger(void* target, const Token& token, ReadState&
     *static_cast<T*>(target) = static_cast<T>(value);
 }
 
-template <class T> void readReal(void* target, const Token& token, ReadState& state, const Bounds*) {
+template <class T>
+void readReal(void* target, const Token& token, ReadState& state, const Bounds*) {
     expectKind(token, Token::Number, "a number", state);
     T value{};
     const auto [end, ec] = std::from_chars(token.text.data(), token.text.data() + token.text.size(), value);
@@ -175,39 +184,46 @@ void readKernelData(void* target, const Token& token, ReadState& state, const Bo
 
 // ---- the ops of each type -----------------------------------------------------------------
 
-template <class T> struct OpsFor;
+template <class T>
+struct OpsFor;
 
-template <> struct OpsFor<bool> {
+template <>
+struct OpsFor<bool> {
     static constexpr TypeOps ops{TypeOps::Scalar, "true or false", &readBool};
 };
-template <> struct OpsFor<std::string> {
+template <>
+struct OpsFor<std::string> {
     static constexpr TypeOps ops{TypeOps::Scalar, "a string", &readString};
 };
-template <> struct OpsFor<FileName> {
+template <>
+struct OpsFor<FileName> {
     static constexpr TypeOps ops{TypeOps::Scalar, "a file name", &readFileName};
 };
-template <> struct OpsFor<KernelData> {
+template <>
+struct OpsFor<KernelData> {
     static constexpr TypeOps ops{TypeOps::Scalar, "base64 kernel file data", &readKernelData};
 };
 template <class T>
-    requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
-struct OpsFor<T> {
+requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)struct OpsFor<T> {
     static constexpr TypeOps ops{TypeOps::Scalar, "an integer", &readInteger<T>};
 };
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct OpsFor<T> {
     static constexpr TypeOps ops{TypeOps::Scalar, "a number", &readReal<T>};
 };
-template <class T> struct OpsFor<std::vector<T>> {
+template <class T>
+struct OpsFor<std::vector<T>> {
     static void* element(void* target, std::size_t index, ReadState& state) {
         auto& list = *static_cast<std::vector<T>*>(target);
-        if (index >= Limits::kArrayElements) state.fail("more than " + std::to_string(Limits::kArrayElements) + " elements");
+        if (index >= Limits::kArrayElements)
+            state.fail("more than " + std::to_string(Limits::kArrayElements) + " elements");
         return &list.emplace_back();
     }
     static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr, &element, &opsOf<T>, nullptr};
 };
-template <class T, std::size_t N> struct OpsFor<std::array<T, N>> {
+template <class T, std::size_t N>
+struct OpsFor<std::array<T, N>> {
     static void* element(void* target, std::size_t index, ReadState& state) {
         if (index >= N) state.fail(std::to_string(N) + " elements expected", true);
         return &(*static_cast<std::array<T, N>*>(target))[index];
@@ -219,22 +235,28 @@ template <class T, std::size_t N> struct OpsFor<std::array<T, N>> {
 };
 // Accepts any member list, to tell structs with one from other types.
 struct AnyVisitor {
-    template <class M> void operator()(std::string_view, const M&, std::optional<Bounds> = std::nullopt) {}
+    template <class M>
+    void operator()(std::string_view, const M&, std::optional<Bounds> = std::nullopt) {}
 };
 template <class T>
-    requires requires(const T& t, AnyVisitor& v) { T::members(t, v); }
+requires requires(const T& t, AnyVisitor& v) { T::members(t, v); }
 struct OpsFor<T> {
     static constexpr bool recordsOffset = requires { T::kRecordsOffset; };
-    static constexpr TypeOps ops{TypeOps::Object, "an object", nullptr, &fieldsOf<T>, nullptr, nullptr, nullptr, recordsOffset};
+    static constexpr TypeOps ops{TypeOps::Object, "an object", nullptr, &fieldsOf<T>,
+                                 nullptr,         nullptr,     nullptr, recordsOffset};
 };
 
-template <class T> const TypeOps& opsOf() { return OpsFor<T>::ops; }
+template <class T>
+const TypeOps& opsOf() {
+    return OpsFor<T>::ops;
+}
 
 // ---- the SAX handler ------------------------------------------------------------------------
 
 class MemberHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MemberHandler> {
 public:
-    MemberHandler(ReadState& state, void* root, const TypeOps& rootOps) : m_state(state), m_root(root), m_rootOps(rootOps) {}
+    MemberHandler(ReadState& state, void* root, const TypeOps& rootOps)
+        : m_state(state), m_root(root), m_rootOps(rootOps) {}
 
     bool Null() { return scalarWrongType(); }
     bool Bool(bool b) { return scalar(Token{Token::Flag, b, {}}); }

@@ -26,7 +26,8 @@ public:
                                          rapidjson::CrtAllocator, rapidjson::kWriteValidateEncodingFlag>;
     explicit MemberWriter(JsonWriter& writer) : m_writer(writer) {}
 
-    template <class M> void operator()(std::string_view name, const M& member, std::optional<Bounds> = std::nullopt) {
+    template <class M>
+    void operator()(std::string_view name, const M& member, std::optional<Bounds> = std::nullopt) {
         if constexpr (requires { member.has_value(); }) {
             if (!member) return;
             key(name);
@@ -38,7 +39,8 @@ public:
         m_path.pop_back();
     }
 
-    template <class T> void value(const T& v) {
+    template <class T>
+    void value(const T& v) {
         if constexpr (std::is_same_v<T, bool>) {
             check(m_writer.Bool(v));
         } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
@@ -55,7 +57,10 @@ public:
             m_text.clear();
             appendBase64(v.bytes, m_text);
             check(m_writer.String(m_text.data(), static_cast<rapidjson::SizeType>(m_text.size())));
-        } else if constexpr (requires { v.begin(); v.size(); }) {
+        } else if constexpr (requires {
+                                 v.begin();
+                                 v.size();
+                             }) {
             enter();
             check(m_writer.StartArray());
             std::size_t index = 0;
@@ -82,7 +87,8 @@ private:
         m_path.emplace_back(name);
         check(m_writer.Key(name.data(), static_cast<rapidjson::SizeType>(name.size())));
     }
-    template <class T> void real(T v) {
+    template <class T>
+    void real(T v) {
         if (!std::isfinite(v)) fail("not a finite number");
         char text[32];
         const auto result = std::to_chars(text, text + sizeof text, v);

@@ -54,7 +54,8 @@ std::string readWholeFile(const std::filesystem::path& file) {
     return bytes;
 }
 
-template <class Root> std::string writeDocument(std::string_view line, const Root& root) {
+template <class Root>
+std::string writeDocument(std::string_view line, const Root& root) {
     rapidjson::StringBuffer buffer;
     detail::MemberWriter::JsonWriter json(buffer);
     detail::MemberWriter writer(json);
@@ -96,7 +97,8 @@ ScriptFile readScriptFile(std::string_view fileBytes) {
 std::string writeModel(const Model& model) {
     const std::string& line = model.signature.line;
     if (line.find('\n') != std::string::npos || recognizeLine(line) != model.signature.kind) {
-        throw ModelWriteError("signature: the line does not announce " + std::string(lineKindName(model.signature.kind)));
+        throw ModelWriteError("signature: the line does not announce " +
+                              std::string(lineKindName(model.signature.kind)));
     }
     return writeDocument(line, model);
 }
@@ -116,10 +118,12 @@ std::string writeScriptFile(const ScriptFile& script) { return writeDocument(kSc
 std::vector<Difference> compareModels(const Model& left, const Model& right) {
     std::vector<Difference> out;
     if (left.signature.kind != right.signature.kind) {
-        out.push_back({"signature.kind", std::string(lineKindName(left.signature.kind)), std::string(lineKindName(right.signature.kind))});
+        out.push_back({"signature.kind", std::string(lineKindName(left.signature.kind)),
+                       std::string(lineKindName(right.signature.kind))});
     }
     if (left.signature.line != right.signature.line) {
-        out.push_back({"signature.line", detail::shortText(left.signature.line), detail::shortText(right.signature.line)});
+        out.push_back(
+            {"signature.line", detail::shortText(left.signature.line), detail::shortText(right.signature.line)});
     }
     detail::MemberComparer(out).compare("$", left, right);
     return out;

@@ -39,7 +39,8 @@ private:
     void indexReferences() {
         const auto& refs = m_structure.references;
         if (refs.size() > Limits::kReferences) {
-            fail(referencePath(Limits::kReferences), "", "more than " + std::to_string(Limits::kReferences) + " references");
+            fail(referencePath(Limits::kReferences), "",
+                 "more than " + std::to_string(Limits::kReferences) + " references");
         }
         m_index.reserve(refs.size());
         for (std::size_t r = 0; r < refs.size(); ++r) {
@@ -51,7 +52,8 @@ private:
         const auto& refs = m_structure.references;
         for (std::size_t r = 0; r < refs.size(); ++r) {
             for (std::size_t i = 0; i < refs[r].instances.size(); ++i) {
-                if (!m_index.count(refs[r].instances[i].target)) fail(instancePath(r, i), ".target", "no reference with this id");
+                if (!m_index.count(refs[r].instances[i].target))
+                    fail(instancePath(r, i), ".target", "no reference with this id");
             }
         }
         for (std::size_t i = 0; i < m_structure.roots.size(); ++i) {
@@ -87,7 +89,8 @@ private:
                 }
                 const std::size_t child = m_index.at(instances[step.next].target);
                 const std::size_t through = step.next++;
-                if (mark[child] == OnPath) fail(instancePath(step.ref, through), ".target", "an assembly that contains itself");
+                if (mark[child] == OnPath)
+                    fail(instancePath(step.ref, through), ".target", "an assembly that contains itself");
                 if (mark[child] == Done) {
                     m_height[step.ref] = std::max(m_height[step.ref], m_height[child] + 1);
                 } else {
@@ -101,7 +104,8 @@ private:
     void checkDepth() const {
         for (std::size_t i = 0; i < m_structure.roots.size(); ++i) {
             if (m_height[m_index.at(m_structure.roots[i].target)] > Limits::kAssemblyDepth) {
-                fail(rootPath(i), ".target", "assembly deeper than " + std::to_string(Limits::kAssemblyDepth) + " levels");
+                fail(rootPath(i), ".target",
+                     "assembly deeper than " + std::to_string(Limits::kAssemblyDepth) + " levels");
             }
         }
     }

@@ -33,8 +33,10 @@ TEST(FormatTable, EveryFormatAcceptsItsEndingsInAnyCaseAndNoForeignOne) {
         {Format::Xqrm, {"a.xqrm"}, {"a.xqr"}},
     };
     for (const auto& c : cases) {
-        for (const auto& name : c.accepted) EXPECT_TRUE(acceptsFileName(c.format, name)) << formatName(c.format) << " " << name;
-        for (const auto& name : c.refused) EXPECT_FALSE(acceptsFileName(c.format, name)) << formatName(c.format) << " " << name;
+        for (const auto& name : c.accepted)
+            EXPECT_TRUE(acceptsFileName(c.format, name)) << formatName(c.format) << " " << name;
+        for (const auto& name : c.refused)
+            EXPECT_FALSE(acceptsFileName(c.format, name)) << formatName(c.format) << " " << name;
     }
 }
 
@@ -109,7 +111,8 @@ TEST(FormatTable, HeadMarkersSitInTheWrittenFileExactlyWhereTheModelPutsThem) {
             const std::string bytes = writeModel(model);
             EXPECT_EQ(bytes.find(c.marker), at) << lineKindName(c.kind) << " at " << at;
             const std::string head = bytes.substr(0, 31);
-            EXPECT_EQ(head.find(c.marker) != std::string::npos, at + c.marker.size() <= 31) << lineKindName(c.kind) << " at " << at;
+            EXPECT_EQ(head.find(c.marker) != std::string::npos, at + c.marker.size() <= 31)
+                << lineKindName(c.kind) << " at " << at;
             EXPECT_EQ(readModel(bytes).signature.kind, c.kind);
         }
     }

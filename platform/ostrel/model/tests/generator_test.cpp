@@ -35,20 +35,26 @@ std::size_t depthOf(const Structure& s) {
     return height[s.roots.at(0).target];
 }
 
-
 // The members of every struct of the model, each by its struct and name, with the first
 // path that leads to it.
-template <class T> struct Unwrapped {
+template <class T>
+struct Unwrapped {
     using Type = T;
 };
-template <class T> struct Unwrapped<std::optional<T>> : Unwrapped<T> {};
-template <class T> struct Unwrapped<std::vector<T>> : Unwrapped<T> {};
-template <class T, std::size_t N> struct Unwrapped<std::array<T, N>> : Unwrapped<T> {};
+template <class T>
+struct Unwrapped<std::optional<T>> : Unwrapped<T> {};
+template <class T>
+struct Unwrapped<std::vector<T>> : Unwrapped<T> {};
+template <class T, std::size_t N>
+struct Unwrapped<std::array<T, N>> : Unwrapped<T> {};
 struct AnyMember {
-    template <class M> void operator()(std::string_view, const M&, std::optional<Bounds> = std::nullopt) const {}
+    template <class M>
+    void operator()(std::string_view, const M&, std::optional<Bounds> = std::nullopt) const {}
 };
 template <class T>
-concept HasMembers = requires(const T& t, AnyMember& v) { T::members(t, v); };
+concept HasMembers = requires(const T& t, AnyMember& v) {
+    T::members(t, v);
+};
 using MemberKey = std::pair<std::type_index, std::string>;
 
 class MemberCensus {
@@ -56,7 +62,8 @@ public:
     std::map<MemberKey, std::string> members;
 
     // Every member the types can hold.
-    template <class T> void declared(const std::string& path) {
+    template <class T>
+    void declared(const std::string& path) {
         using U = typename Unwrapped<T>::Type;
         if constexpr (HasMembers<U>) {
             if (!m_walked.insert(typeid(U)).second) return;
@@ -71,17 +78,23 @@ public:
     }
 
     // The members a model holds: optionals present, lists not empty.
-    template <class T> void held(const T& value, const std::string& path) {
+    template <class T>
+    void held(const T& value, const std::string& path) {
         if constexpr (requires { value.has_value(); }) {
             if (value) held(*value, path);
-        } else if constexpr (requires { value.begin(); value.size(); } && !std::is_same_v<T, std::string>) {
+        } else if constexpr (requires {
+                                 value.begin();
+                                 value.size();
+                             } &&
+                             !std::is_same_v<T, std::string>) {
             for (const auto& element : value) held(element, path);
         } else if constexpr (HasMembers<T>) {
             auto visit = [&](std::string_view name, const auto& member, std::optional<Bounds> = std::nullopt) {
                 using M = std::remove_cvref_t<decltype(member)>;
                 bool present = true;
                 if constexpr (requires { member.has_value(); }) present = member.has_value();
-                if constexpr (requires { member.empty(); } && !std::is_same_v<M, std::string>) present = !member.empty();
+                if constexpr (requires { member.empty(); } && !std::is_same_v<M, std::string>)
+                    present = !member.empty();
                 const std::string at = path + "." + std::string(name);
                 if (present) members.emplace(MemberKey{typeid(T), std::string(name)}, at);
                 held(member, at);

@@ -46,8 +46,9 @@ TEST(ModelReader, ReadsTheValidFileCompletely) {
 }
 
 TEST(ModelReader, MembersInAnyOrderReadAsInTheirListOrder) {
-    const std::string reordered = replaced(replaced(kValid, R"({"name":"r","target":1,"alpha":7})", R"({"alpha":7,"target":1,"name":"r"})"),
-                                           R"({"id":2,"name":"P","file":"p.vlkpart"})", R"({"file":"p.vlkpart","id":2,"name":"P"})");
+    const std::string reordered = replaced(
+        replaced(kValid, R"({"name":"r","target":1,"alpha":7})", R"({"alpha":7,"target":1,"name":"r"})"),
+        R"({"id":2,"name":"P","file":"p.vlkpart"})", R"({"file":"p.vlkpart","id":2,"name":"P"})");
     EXPECT_TRUE(compareModels(readModel(kValid), readModel(reordered)).empty());
     EXPECT_THROW(readModel(replaced(reordered, R"("alpha":7,)", R"("alpha":7,"name":"x","alpha":8,)")), ModelError);
 }
@@ -64,17 +65,18 @@ TEST(ModelReader, BadFilesGiveTheirErrorWithPathAndOffset) {
         bool markerStart = false;  // ... or where it begins
     } cases[] = {
         {"not JSON", "VELKOR-V4\n{nope", "$", "Missing a name", "VELKOR-V4\n{"},
-        {"truncated JSON", kValid.substr(0, 60), "$.structure.references[0].name", "Missing a colon", kValid.substr(0, 60)},
+        {"truncated JSON", kValid.substr(0, 60), "$.structure.references[0].name", "Missing a colon",
+         kValid.substr(0, 60)},
         {"no signature line", R"({"version":1})", "signature", "no signature line", R"({"version":1})"},
         {"a line of no format", "HELLO\n{}", "signature", "no format", "", true},
         {"wrong type", replaced(kValid, R"("name":"A")", R"("name":5)"), "$.structure.references[0].name",
          "expected a string", R"("name":5)"},
         {"object for a number", replaced(kValid, R"("alpha":7)", R"("alpha":{})"), "$.structure.roots[0].alpha",
          "expected an integer", R"("alpha":)"},
-        {"null", replaced(kValid, R"("alpha":7)", R"("alpha":null)"), "$.structure.roots[0].alpha", "expected an integer",
-         R"("alpha":null)"},
-        {"16-bit channel out of range", replaced(kValid, R"("alpha":7)", R"("alpha":65536)"), "$.structure.roots[0].alpha",
-         "out of range", R"("alpha":65536)"},
+        {"null", replaced(kValid, R"("alpha":7)", R"("alpha":null)"), "$.structure.roots[0].alpha",
+         "expected an integer", R"("alpha":null)"},
+        {"16-bit channel out of range", replaced(kValid, R"("alpha":7)", R"("alpha":65536)"),
+         "$.structure.roots[0].alpha", "out of range", R"("alpha":65536)"},
         {"negative unsigned", replaced(kValid, R"("target":1,)", R"("target":-1,)"), "$.structure.roots[0].target",
          "out of range", R"("target":-1)"},
         {"fraction for an integer", replaced(kValid, R"("alpha":7)", R"("alpha":7.0)"), "$.structure.roots[0].alpha",
@@ -107,32 +109,39 @@ TEST(ModelReader, BadFilesGiveTheirErrorWithPathAndOffset) {
          "no reference", R"({"name":"r")", true},
         {"part data of no reference", replaced(kValid, R"("reference":2)", R"("reference":5)"), "$.parts[0].reference",
          "no reference", R"({"reference":5)", true},
-        {"annotation set of no reference", replaced(kValid, R"("reference":2)", R"("reference":2,"pmi":{"sets":[{"reference":7}]})"),
+        {"annotation set of no reference",
+         replaced(kValid, R"("reference":2)", R"("reference":2,"pmi":{"sets":[{"reference":7}]})"),
          "$.parts[0].pmi.sets[0].reference", "no reference", R"({"reference":7})", true},
-        {"root annotation set of no reference", replaced(kValid, R"("parts")", R"("rootPmi":{"sets":[{},{"reference":3}]},"parts")"),
+        {"root annotation set of no reference",
+         replaced(kValid, R"("parts")", R"("rootPmi":{"sets":[{},{"reference":3}]},"parts")"),
          "$.rootPmi.sets[1].reference", "no reference", R"({"reference":3})", true},
-        {"an assembly containing itself", replaced(kValid, R"({"id":2,"name":"P","file":"p.vlkpart"})",
-                                                  R"({"id":2,"name":"P","instances":[{"name":"loop","target":1}]})"),
+        {"an assembly containing itself",
+         replaced(kValid, R"({"id":2,"name":"P","file":"p.vlkpart"})",
+                  R"({"id":2,"name":"P","instances":[{"name":"loop","target":1}]})"),
          "$.structure.references[1].instances[0].target", "contains itself", R"({"name":"loop")", true},
         {"nesting past the limit", replaced(kValid, R"([{"leaf")", "[" + nestedChildren(60) + R"(,{"leaf")"),
-         "$.parts[0].visualization.scene[0]" + [] {
-             std::string p;
-             // Six containers lead to scene[0]; each level below adds an array and an object.
-             for (std::size_t i = 0; i < (Limits::kNesting - 6) / 2; ++i) p += ".children[0]";
-             return p + ".children";
-         }(), "nested deeper", ""},
+         "$.parts[0].visualization.scene[0]" +
+             [] {
+                 std::string p;
+                 // Six containers lead to scene[0]; each level below adds an array and an object.
+                 for (std::size_t i = 0; i < (Limits::kNesting - 6) / 2; ++i) p += ".children[0]";
+                 return p + ".children";
+             }(),
+         "nested deeper", ""},
         {"bad base64", replaced(kValid, R"("reference":2)", R"("reference":2,"bodies":[{"kernel":"ab!d"}])"),
          "$.parts[0].bodies[0].kernel", "malformed base64", R"("ab!d")"},
-        {"base64 with stray padding bits", replaced(kValid, R"("reference":2)", R"("reference":2,"bodies":[{"kernel":"QR=="}])"),
+        {"base64 with stray padding bits",
+         replaced(kValid, R"("reference":2)", R"("reference":2,"bodies":[{"kernel":"QR=="}])"),
          "$.parts[0].bodies[0].kernel", "malformed base64", R"("QR==")"},
-        {"bad kernel head", replaced(kValid, R"("reference":2)", R"("reference":2,"bodies":[{"kernel":"aGVsbG8gd29ybGQh"}])"),
+        {"bad kernel head",
+         replaced(kValid, R"("reference":2)", R"("reference":2,"bodies":[{"kernel":"aGVsbG8gd29ybGQh"}])"),
          "$.parts[0].bodies[0].kernel", "not kernel file data", R"("aGVsbG8gd29ybGQh")"},
         {"file name with a separator", replaced(kValid, "p.vlkpart", "sub/p.vlkpart"), "$.structure.references[1].file",
          "file name", R"("sub/p.vlkpart")"},
-        {"file name with a backslash", replaced(kValid, "p.vlkpart", R"(sub\\p.vlkpart)"), "$.structure.references[1].file",
-         "file name", R"(p.vlkpart")"},
-        {"file name with ..", replaced(kValid, "p.vlkpart", "..p.vlkpart"), "$.structure.references[1].file", "file name",
-         R"("..p.vlkpart")"},
+        {"file name with a backslash", replaced(kValid, "p.vlkpart", R"(sub\\p.vlkpart)"),
+         "$.structure.references[1].file", "file name", R"(p.vlkpart")"},
+        {"file name with ..", replaced(kValid, "p.vlkpart", "..p.vlkpart"), "$.structure.references[1].file",
+         "file name", R"("..p.vlkpart")"},
         {"bytes after the document", kValid + " x", "$", "after the document", kValid + " ", false},
         {"NUL after the document", kValid + std::string(1, '\0') + "{}", "$", "after the document", kValid, false},
         {"invalid UTF-8", replaced(kValid, R"("name":"A")", "\"name\":\"A\xC3(\""), "$.structure.references[0].name",
@@ -164,7 +173,9 @@ TEST(ModelReader, AssemblyDeeperThanTheLimitIsRefusedAndOneWithinItReads) {
             if (id < levels) refs += R"(,"instances":[{"target":)" + std::to_string(id + 1) + "}]";
             refs += "}";
         }
-        return "VELKOR-V5 PRODUCT\n" R"({"structure":{"references":[)" + refs + R"(],"roots":[{"target":1}]}})";
+        return "VELKOR-V5 PRODUCT\n"
+               R"({"structure":{"references":[)" +
+               refs + R"(],"roots":[{"target":1}]}})";
     };
     EXPECT_NO_THROW(readModel(chain(Limits::kAssemblyDepth)));
     try {
@@ -185,12 +196,15 @@ TEST(ModelReader, NumbersReadExactlyWhereTheFullPrecisionPathWouldMisreadThem) {
 }
 
 TEST(ModelReader, ScriptFileNeedsItsOwnLine) {
-    const std::string body = R"({"script":{"failures":[{"call":"QOBOstTeskPartImporter::Import","nth":2,"errorId":5}]}})";
+    const std::string body =
+        R"({"script":{"failures":[{"call":"QOBOstTeskPartImporter::Import","nth":2,"errorId":5}]}})";
     const ScriptFile script = readScriptFile(std::string(kScriptFileLine) + "\n" + body);
     ASSERT_EQ(script.script.failures.size(), 1u);
     EXPECT_EQ(script.script.failures[0].nth, 2u);
     EXPECT_THROW(readScriptFile("VELKOR-V4\n" + body), ModelError);
-    EXPECT_THROW(readScriptFile(std::string(kScriptFileLine) + "\n" R"({"script":{"failures":[{"nth":0}]}})"), ModelError);
+    EXPECT_THROW(readScriptFile(std::string(kScriptFileLine) + "\n"
+                                                               R"({"script":{"failures":[{"nth":0}]}})"),
+                 ModelError);
 }
 
 }  // namespace

@@ -54,8 +54,13 @@ TEST(ModelRoundTrip, NumbersAndTextsAtTheirEdgesComeBackBitForBit) {
     Part part;
     part.reference = 1;
     VisuFace face;
-    face.vertices = {0.1f, -0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
-                     std::numeric_limits<float>::lowest(), 1.0f / 3.0f, 16777217.0f};
+    face.vertices = {0.1f,
+                     -0.0f,
+                     std::numeric_limits<float>::denorm_min(),
+                     std::numeric_limits<float>::max(),
+                     std::numeric_limits<float>::lowest(),
+                     1.0f / 3.0f,
+                     16777217.0f};
     part.visualization.scene.emplace_back();
     part.visualization.scene[0].leaf.emplace().faces.push_back(face);
     model.structure.references.push_back({});

@@ -57,8 +57,8 @@ std::shared_ptr<const ostrel::model::Model> readDocument(const std::filesystem::
         return std::make_shared<const ostrel::model::Model>(ostrel::model::readModelFile(file));
     } catch (const ostrel::model::ModelError& malformed) {
         raise(ostrel::kMalformedModelId, L"The file is damaged",
-              file.filename().string() + ": " + malformed.path() + " at byte " +
-                  std::to_string(malformed.offset()) + ": " + malformed.message());
+              file.filename().string() + ": " + malformed.path() + " at byte " + std::to_string(malformed.offset()) +
+                  ": " + malformed.message());
     }
 }
 

@@ -20,8 +20,7 @@ std::string wideToUtf8(std::wstring_view text) {
     out.reserve(text.size());
     for (const wchar_t unit : text) {
         const auto codePoint = static_cast<std::uint32_t>(unit);
-        utf8::append(isScalarValue(codePoint) ? codePoint : kReplacement,
-                     std::back_inserter(out));
+        utf8::append(isScalarValue(codePoint) ? codePoint : kReplacement, std::back_inserter(out));
     }
     return out;
 }

@@ -39,8 +39,7 @@ protected:
     void SetUp() override {
         ostrel::testing::reset();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = fs::temp_directory_path() /
-                   ("quarn_document_" + std::to_string(::getpid()) + "_" + test->name());
+        m_folder = fs::temp_directory_path() / ("quarn_document_" + std::to_string(::getpid()) + "_" + test->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -65,9 +64,7 @@ protected:
         ADD_FAILURE() << file << " read without an error";
         return QOBOstTeskError(0);
     }
-    static std::string diagnostic(const QOBOstTeskError& error) {
-        return narrow(error.GetDiagnostic());
-    }
+    static std::string diagnostic(const QOBOstTeskError& error) { return narrow(error.GetDiagnostic()); }
 
     fs::path m_folder;
 };
@@ -115,10 +112,10 @@ TEST_F(Document, RefusesAFileNotOfItsNamesFormat) {
     const std::string velkorPart = ostrel::model::writeModel(
         ostrel::model::generateSet({.kind = LineKind::VelkorV5Part}).front().model);
     const Case cases[] = {
-        {"part.stp", velkorPart},                         // a known line under another format's ending
-        {"part.noending", velkorPart},                    // an ending no format has
-        {"empty.vlkpart", ""},                            // no line at all
-        {"text.vlkpart", "just some text\n{}"},           // a line of no format
+        {"part.stp", velkorPart},                // a known line under another format's ending
+        {"part.noending", velkorPart},           // an ending no format has
+        {"empty.vlkpart", ""},                   // no line at all
+        {"text.vlkpart", "just some text\n{}"},  // a line of no format
     };
     for (const Case& item : cases) {
         const QOBOstTeskError error = readError(writeBytes(item.name, item.bytes));

@@ -14,11 +14,11 @@ namespace Rqm {
 // Results of the write and emit operations.
 enum : int {
     kOk = 0,
-    kInvalidKey = 1,          // an empty parameter key
-    kInvalidEvent = 2,        // an empty event name
-    kInvalidTarget = 3,       // an empty target given to the targeted Emit
-    kInjectedFailure = 4,     // a test made this call fail
-    kInvalidBuffer = 5,       // a null buffer with a non-zero size
+    kInvalidKey = 1,       // an empty parameter key
+    kInvalidEvent = 2,     // an empty event name
+    kInvalidTarget = 3,    // an empty target given to the targeted Emit
+    kInjectedFailure = 4,  // a test made this call fail
+    kInvalidBuffer = 5,    // a null buffer with a non-zero size
 };
 
 class Parameters {
@@ -28,10 +28,10 @@ public:
     int WriteBuffer(const std::string& key, const void* data, std::size_t size);
     // Any byte buffer with GetData() and GetSize(), such as NB::Binary.
     template <class Buffer>
-        requires requires(const Buffer& b) {
-            b.GetData();
-            b.GetSize();
-        }
+    requires requires(const Buffer& b) {
+        b.GetData();
+        b.GetSize();
+    }
     int WriteBuffer(const std::string& key, const Buffer& buffer) {
         return WriteBuffer(key, static_cast<const void*>(buffer.GetData()), buffer.GetSize());
     }

@@ -200,7 +200,9 @@ public:
     // Appends the model unless null or listed; `flag` is accepted and ignored.
     void add(asm_model* model, int flag = 1);
     int count() const { return static_cast<int>(m_models.size()); }
-    asm_model* operator[](int i) const { return i >= 0 && i < count() ? m_models[static_cast<std::size_t>(i)] : nullptr; }
+    asm_model* operator[](int i) const {
+        return i >= 0 && i < count() ? m_models[static_cast<std::size_t>(i)] : nullptr;
+    }
     int hold_state() const { return m_holdState; }
     void clear() { m_models.clear(); }
     void init() const { m_cursor = 0; }

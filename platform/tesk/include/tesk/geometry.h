@@ -80,7 +80,7 @@ QOBtransf translate_transf(const QOBvector& translation);
 QOBtransf inverse(const QOBtransf& t, bool* ok = nullptr);
 
 QOBposition operator*(const QOBposition& p, const QOBtransf& t);
-QOBvector operator*(const QOBvector& v, const QOBtransf& t);  // no translation
+QOBvector operator*(const QOBvector& v, const QOBtransf& t);           // no translation
 QOBtransf operator*(const QOBtransf& first, const QOBtransf& second);  // first, then second
 QOBvector operator-(const QOBposition& a, const QOBposition& b);
 QOBvector operator-(const QOBvector& a, const QOBvector& b);

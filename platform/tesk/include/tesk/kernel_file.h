@@ -19,7 +19,7 @@
 
 // What the head of a kernel file says.
 struct kernel_file_header {
-    int save_major = 0;    // the save version the file was written in
+    int save_major = 0;  // the save version the file was written in
     int save_minor = 0;
     int writer_major = 0;  // the kernel that wrote it
     int writer_minor = 0;

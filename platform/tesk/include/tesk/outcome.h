@@ -16,21 +16,21 @@ namespace tesk {
 // Error numbers of this kernel. 0 is success.
 enum error_code : err_mess_type {
     ok_code = 0,
-    modeller_not_started = 101,   // a call on a thread whose modeller is not running
-    modeller_not_running = 102,   // stop without a matching start
-    injected_failure = 103,       // a test hook asked this call to fail
-    bad_argument = 104,           // null entity, wrong kind, bad count, ...
-    bad_save_version = 105,       // set_save_file_version outside the supported range
-    pool_running = 106,           // worker pool already started
-    pool_bad_size = 107,          // worker pool of fewer than 1 thread
-    file_io = 110,                // a kernel file could not be read or written
-    file_bad_header = 111,        // not a kernel file
-    file_bad_version = 112,       // written in a version this kernel cannot read
-    file_truncated = 113,         // the file ends inside a record
-    file_corrupt = 114,           // a record contradicts the format
-    entity_deleted = 120,         // the entity was deleted already
-    not_found = 121,              // no such component, model or attribute
-    interrupted = 130,            // the kernel was asked to stop the running call
+    modeller_not_started = 101,  // a call on a thread whose modeller is not running
+    modeller_not_running = 102,  // stop without a matching start
+    injected_failure = 103,      // a test hook asked this call to fail
+    bad_argument = 104,          // null entity, wrong kind, bad count, ...
+    bad_save_version = 105,      // set_save_file_version outside the supported range
+    pool_running = 106,          // worker pool already started
+    pool_bad_size = 107,         // worker pool of fewer than 1 thread
+    file_io = 110,               // a kernel file could not be read or written
+    file_bad_header = 111,       // not a kernel file
+    file_bad_version = 112,      // written in a version this kernel cannot read
+    file_truncated = 113,        // the file ends inside a record
+    file_corrupt = 114,          // a record contradicts the format
+    entity_deleted = 120,        // the entity was deleted already
+    not_found = 121,             // no such component, model or attribute
+    interrupted = 130,           // the kernel was asked to stop the running call
 };
 
 // The fixed text of an error number ("unknown error" for numbers this kernel does not use).

@@ -11,8 +11,7 @@ class Binary {
  public:
   Binary() = default;
   Binary(const void* data, std::size_t size)
-      : m_bytes(static_cast<const std::uint8_t*>(data),
-                static_cast<const std::uint8_t*>(data) + size) {}
+      : m_bytes(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size) {}
   explicit Binary(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
   Binary(std::initializer_list<std::uint8_t> bytes) : m_bytes(bytes) {}
 

@@ -28,17 +28,50 @@ constexpr std::string_view PlainSpelling() {
 }
 
 // Name of a value type as VormxAny::GetTypeName reports it.
-template <class T> constexpr std::string_view ValueTypeName() { return PlainSpelling<T>(); }
-template <> constexpr std::string_view ValueTypeName<bool>() { return "bool"; }
-template <> constexpr std::string_view ValueTypeName<int>() { return "int"; }
-template <> constexpr std::string_view ValueTypeName<std::int64_t>() { return "int64"; }
-template <> constexpr std::string_view ValueTypeName<std::uint64_t>() { return "uint64"; }
-template <> constexpr std::string_view ValueTypeName<double>() { return "double"; }
-template <> constexpr std::string_view ValueTypeName<std::string>() { return "std::string"; }
-template <> constexpr std::string_view ValueTypeName<NB::Binary>() { return "NB::Binary"; }
-template <> constexpr std::string_view ValueTypeName<VormxJSONValue>() { return "VormxJSONValue"; }
-template <> constexpr std::string_view ValueTypeName<VormxJSONObject>() { return "VormxJSONObject"; }
-template <> constexpr std::string_view ValueTypeName<VormxJSONArray>() { return "VormxJSONArray"; }
+template <class T>
+constexpr std::string_view ValueTypeName() {
+  return PlainSpelling<T>();
+}
+template <>
+constexpr std::string_view ValueTypeName<bool>() {
+  return "bool";
+}
+template <>
+constexpr std::string_view ValueTypeName<int>() {
+  return "int";
+}
+template <>
+constexpr std::string_view ValueTypeName<std::int64_t>() {
+  return "int64";
+}
+template <>
+constexpr std::string_view ValueTypeName<std::uint64_t>() {
+  return "uint64";
+}
+template <>
+constexpr std::string_view ValueTypeName<double>() {
+  return "double";
+}
+template <>
+constexpr std::string_view ValueTypeName<std::string>() {
+  return "std::string";
+}
+template <>
+constexpr std::string_view ValueTypeName<NB::Binary>() {
+  return "NB::Binary";
+}
+template <>
+constexpr std::string_view ValueTypeName<VormxJSONValue>() {
+  return "VormxJSONValue";
+}
+template <>
+constexpr std::string_view ValueTypeName<VormxJSONObject>() {
+  return "VormxJSONObject";
+}
+template <>
+constexpr std::string_view ValueTypeName<VormxJSONArray>() {
+  return "VormxJSONArray";
+}
 
 template <class T, class = void>
 struct EqualityComparable : std::false_type {};
@@ -82,8 +115,7 @@ class VormxAny {
   class RawValue;
 
   VormxAny() noexcept = default;
-  template <class T, class D = std::decay_t<T>,
-            std::enable_if_t<!std::is_base_of_v<VormxAny, D>, int> = 0>
+  template <class T, class D = std::decay_t<T>, std::enable_if_t<!std::is_base_of_v<VormxAny, D>, int> = 0>
   VormxAny(T&& value) : m_raw(new RawValue<D>(std::forward<T>(value))) {}
   VormxAny(const VormxAny& other) : m_raw(other.m_raw ? other.m_raw->Clone() : nullptr) {}
   VormxAny(VormxAny&& other) noexcept : m_raw(std::exchange(other.m_raw, nullptr)) {}
@@ -112,9 +144,7 @@ class VormxAny {
   // 0 when empty.
   std::uint64_t GetTypeID() const { return m_raw ? m_raw->GetTypeInfo().id : 0; }
   // "empty" when empty.
-  std::string GetTypeName() const {
-    return m_raw ? std::string(m_raw->GetTypeInfo().name) : std::string("empty");
-  }
+  std::string GetTypeName() const { return m_raw ? std::string(m_raw->GetTypeInfo().name) : std::string("empty"); }
   template <class T>
   bool Is() const {
     return m_raw && m_raw->GetTypeInfo().id == VormxTypeID<T>();
@@ -150,9 +180,7 @@ class VormxAny::RawValue final : public VormxAny::RawBase {
  public:
   template <class U>
   explicit RawValue(U&& value) : m_value(std::forward<U>(value)) {}
-  TypeInfo GetTypeInfo() const override {
-    return {VormxTypeID<T>(), VormxTypes::ValueTypeName<T>()};
-  }
+  TypeInfo GetTypeInfo() const override { return {VormxTypeID<T>(), VormxTypes::ValueTypeName<T>()}; }
   RawBase* Clone() const override { return new RawValue(m_value); }
   RawBase* CloneForAssign() const override { return new RawValue(m_value); }
   bool IsEqual(const RawBase& other) const override {

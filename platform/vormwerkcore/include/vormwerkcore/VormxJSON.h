@@ -18,12 +18,18 @@ class VormxJSONArray;
 
 class VormxJSONValue {
  public:
-  using Storage = std::variant<std::monostate, std::int64_t, bool, double, std::uint64_t,
-                               std::string, std::shared_ptr<VormxJSONObject>,
-                               std::shared_ptr<VormxJSONArray>>;
+  using Storage = std::variant<std::monostate, std::int64_t, bool, double, std::uint64_t, std::string,
+                               std::shared_ptr<VormxJSONObject>, std::shared_ptr<VormxJSONArray>>;
   enum Position : std::uint8_t {
-    kNull = 0, kInteger = 1, kBoolean = 2, kReal = 3, kUnsigned = 4,
-    kString = 5, kObject = 6, kArray = 7, kNothing = 255
+    kNull = 0,
+    kInteger = 1,
+    kBoolean = 2,
+    kReal = 3,
+    kUnsigned = 4,
+    kString = 5,
+    kObject = 6,
+    kArray = 7,
+    kNothing = 255
   };
 
   VormxJSONValue() = default;
@@ -135,9 +141,7 @@ class VormxJSONObject {
 
   std::string Stringify() const;
 
-  friend bool operator==(const VormxJSONObject& a, const VormxJSONObject& b) {
-    return a.m_members == b.m_members;
-  }
+  friend bool operator==(const VormxJSONObject& a, const VormxJSONObject& b) { return a.m_members == b.m_members; }
 
  private:
   VormxJSONValue& _TryEmplace(std::string&& key, VormxJSONValue&& value);
@@ -166,9 +170,7 @@ class VormxJSONArray {
 
   std::string Stringify() const;
 
-  friend bool operator==(const VormxJSONArray& a, const VormxJSONArray& b) {
-    return a.m_values == b.m_values;
-  }
+  friend bool operator==(const VormxJSONArray& a, const VormxJSONArray& b) { return a.m_values == b.m_values; }
 
  private:
   std::vector<VormxJSONValue> m_values;

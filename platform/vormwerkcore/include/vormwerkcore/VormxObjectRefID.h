@@ -10,16 +10,13 @@ class VormxObjectRefID {
   static constexpr std::uint32_t kInvalidSequence = ~std::uint32_t{0};
 
   constexpr VormxObjectRefID() = default;  // the invalid id
-  constexpr VormxObjectRefID(std::uint64_t rawID, std::uint32_t sequence)
-      : m_rawID(rawID), m_sequence(sequence) {}
+  constexpr VormxObjectRefID(std::uint64_t rawID, std::uint32_t sequence) : m_rawID(rawID), m_sequence(sequence) {}
   // Parses the text form of ToString(); any other text gives the invalid id.
   explicit VormxObjectRefID(const std::string& text);
 
   constexpr std::uint64_t GetRawID() const noexcept { return m_rawID; }
   constexpr std::uint32_t GetSequence() const noexcept { return m_sequence; }
-  constexpr bool IsValid() const noexcept {
-    return m_rawID != kInvalidRaw && m_sequence != kInvalidSequence;
-  }
+  constexpr bool IsValid() const noexcept { return m_rawID != kInvalidRaw && m_sequence != kInvalidSequence; }
   // 16 lower-case hex digits of the raw id, ":", the sequence in decimal.
   std::string ToString() const;
 

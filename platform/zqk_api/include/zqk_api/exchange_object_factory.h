@@ -59,8 +59,8 @@ struct ExchangeObjectRegistration {
 //     ZQK_REGISTER_EXCHANGE_OBJECT(zqk::ExcProgress)
 #define ZQK_EXCHANGE_OBJECT_CONCAT2(a, b) a##b
 #define ZQK_EXCHANGE_OBJECT_CONCAT(a, b) ZQK_EXCHANGE_OBJECT_CONCAT2(a, b)
-#define ZQK_REGISTER_EXCHANGE_OBJECT(Record)                                                  \
-    namespace {                                                                               \
-    const ::zqk::detail::ExchangeObjectRegistration<Record> ZQK_EXCHANGE_OBJECT_CONCAT(       \
-        zqkExchangeObjectRegistration_, __LINE__);                                            \
+#define ZQK_REGISTER_EXCHANGE_OBJECT(Record)                                                                           \
+    namespace {                                                                                                        \
+    const ::zqk::detail::ExchangeObjectRegistration<Record> ZQK_EXCHANGE_OBJECT_CONCAT(zqkExchangeObjectRegistration_, \
+                                                                                       __LINE__);                      \
     }

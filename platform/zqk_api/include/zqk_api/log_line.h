@@ -45,8 +45,7 @@ void writeTraceLine(const char* source, int line, const char* signature);
 
 }  // namespace zqk
 
-#define ZQK_TRACE(source)                                                  \
-    do {                                                                   \
-        if (::mz_voy::LoggerHolder::levelEnabled(6))                       \
-            ::zqk::writeTraceLine((source), __LINE__, __PRETTY_FUNCTION__); \
+#define ZQK_TRACE(source)                                                                                            \
+    do {                                                                                                             \
+        if (::mz_voy::LoggerHolder::levelEnabled(6)) ::zqk::writeTraceLine((source), __LINE__, __PRETTY_FUNCTION__); \
     } while (false)

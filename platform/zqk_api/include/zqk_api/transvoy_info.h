@@ -23,7 +23,9 @@ public:
     void writeJson(JsonValue& value, JsonAllocator& allocator) const;
     void readJson(const JsonValue& value);
 
-    bool operator==(const ThirdpartyCore& other) const { return m_name == other.m_name && m_version == other.m_version; }
+    bool operator==(const ThirdpartyCore& other) const {
+        return m_name == other.m_name && m_version == other.m_version;
+    }
 
 private:
     std::wstring m_name;
@@ -47,8 +49,12 @@ public:
     FormatList exportFormats;
 
     void addModule(std::shared_ptr<ThirdpartyCore> module) { modules.push_back(std::move(module)); }
-    void addImportFormats(const FormatList& formats) { importFormats.insert(importFormats.end(), formats.begin(), formats.end()); }
-    void addExportFormats(const FormatList& formats) { exportFormats.insert(exportFormats.end(), formats.begin(), formats.end()); }
+    void addImportFormats(const FormatList& formats) {
+        importFormats.insert(importFormats.end(), formats.begin(), formats.end());
+    }
+    void addExportFormats(const FormatList& formats) {
+        exportFormats.insert(exportFormats.end(), formats.begin(), formats.end());
+    }
 
     void writeObject(std::wostream& out) const override;
     // Raises JsonReadError when the text is not an information record.

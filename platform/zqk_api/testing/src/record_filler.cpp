@@ -20,7 +20,9 @@ template <class T>
 void fill(T& value, Filler& f);
 
 template <class T>
-concept HasFieldTable = requires { T::jsonFields(); };
+concept HasFieldTable = requires {
+    T::jsonFields();
+};
 
 template <class T>
 void fillFields(T& record, Filler& f) {
@@ -48,10 +50,13 @@ template <class T>
 concept SetLike = requires(T s, typename T::value_type v) {
     typename T::key_compare;
     s.insert(v);
-} && std::is_same_v<typename T::key_type, typename T::value_type>;
+}
+&&std::is_same_v<typename T::key_type, typename T::value_type>;
 
 template <class T>
-concept MapLike = requires { typename T::mapped_type; };
+concept MapLike = requires {
+    typename T::mapped_type;
+};
 
 template <std::size_t N>
 void fillVector(ExcVectorBase<N>& v, Filler& f) {
@@ -165,9 +170,15 @@ std::pair<std::wstring, Maker> maker() {
 
 const std::map<std::wstring, Maker>& makers() {
     static const std::map<std::wstring, Maker> all = {
-        maker<ExcProductStructure>(),   maker<ExcBlockGeometry>(),       maker<ExcBlockVisualization>(),
-        maker<ExcRootAssemblyVisualization>(), maker<ExcBlockMechanicalData>(), maker<ExcRootMechanicalData>(),
-        maker<ExcProgress>(),           maker<ExcStageFinished>(),       maker<ExcMessage>(),
+        maker<ExcProductStructure>(),
+        maker<ExcBlockGeometry>(),
+        maker<ExcBlockVisualization>(),
+        maker<ExcRootAssemblyVisualization>(),
+        maker<ExcBlockMechanicalData>(),
+        maker<ExcRootMechanicalData>(),
+        maker<ExcProgress>(),
+        maker<ExcStageFinished>(),
+        maker<ExcMessage>(),
     };
     return all;
 }

@@ -31,7 +31,7 @@ struct SessionOptions {
     // process's id when not set.
     std::optional<std::uint32_t> parentPid;
     TaskObjectsOptions objects;
-    ProcessOptions process;       // program, -p and -t are filled in by the session
+    ProcessOptions process;  // program, -p and -t are filled in by the session
 };
 
 enum class Verdict { Good, Failed, NoVerdict };

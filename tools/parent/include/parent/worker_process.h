@@ -13,7 +13,7 @@ namespace parent {
 struct ExitStatus {
     bool exited = false;  // ended through exit; `code` holds the status byte
     int code = 0;
-    int signal = 0;       // the signal that ended it, when it did not exit
+    int signal = 0;  // the signal that ended it, when it did not exit
 };
 
 struct ProcessOptions {
@@ -21,8 +21,8 @@ struct ProcessOptions {
     std::vector<std::string> arguments;  // without the program name
     // Variables set (or, with an empty optional, removed) on top of this process's environment.
     std::map<std::string, std::optional<std::string>> environment;
-    std::string workingDirectory;        // empty: this process's
-    std::string outputFile;              // stdout and stderr go here; empty: /dev/null
+    std::string workingDirectory;  // empty: this process's
+    std::string outputFile;        // stdout and stderr go here; empty: /dev/null
 };
 
 class WorkerProcess {

@@ -41,9 +41,7 @@ std::string processIdText(std::uint32_t pid) {
 
 // A digest is never written to the log in the clear; its length is enough to tell a wrong
 // answer from a cut one.
-std::string masked(const std::wstring& digest) {
-    return "[masked, " + std::to_string(digest.size()) + " characters]";
-}
+std::string masked(const std::wstring& digest) { return "[masked, " + std::to_string(digest.size()) + " characters]"; }
 
 // Compares without stopping at the first difference, so the time taken tells nothing.
 bool sameText(const std::wstring& a, const std::wstring& b) {
@@ -89,7 +87,8 @@ Application::Line Application::error() {
 }
 
 Application::Application(int argc, char** argv, ILoggerFactory* loggerFactory) : m_loggerFactory(loggerFactory) {
-    if (const char* suffix = std::getenv(task_protocol::kHandshakeSuffixVariable)) m_handshakeSuffix = utf8ToWide(suffix);
+    if (const char* suffix = std::getenv(task_protocol::kHandshakeSuffixVariable))
+        m_handshakeSuffix = utf8ToWide(suffix);
     Application::parse(argc, argv);
     s_instance.store(this);
 }
@@ -197,7 +196,9 @@ int Application::runWith(const ProcessFunction& process) {
     const int status = commandLoopWith(process);
     m_stop.exchange(true);
     if (watch.joinable()) watch.join();
-    if (!isParentAlive()) info() << "[" << processIdText(os::currentProcessId()) << "] " << "Terminated";
+    if (!isParentAlive())
+        info() << "[" << processIdText(os::currentProcessId()) << "] "
+               << "Terminated";
     return status;
 }
 

@@ -62,8 +62,9 @@ bool isSafeTaskId(const std::wstring& taskId) {
 
 std::variant<CommandLineArguments, CommandLineExit> parseCommandLine(const std::vector<std::string>& args,
                                                                      const ProgramDescription& program) {
-    const std::string message = "\nApplication name: " + wideToAnsi(program.name) + "\nDescription: " +
-                                wideToAnsi(program.description) + "\nVersion: " + wideToAnsi(program.version) + "\n";
+    const std::string message = "\nApplication name: " + wideToAnsi(program.name) +
+                                "\nDescription: " + wideToAnsi(program.description) +
+                                "\nVersion: " + wideToAnsi(program.version) + "\n";
     TCLAP::CmdLine cmd(message, '=', wideToAnsi(program.version), true);
     CapturedOutput output;
     cmd.setOutput(&output);

@@ -33,9 +33,8 @@ MessageQueue::~MessageQueue() { close(); }
 
 void MessageQueue::open(const std::wstring& name) {
     if (name.empty()) throw SharedMemoryException(kEmptyName);
-    auto queue = detail::guarded([&] {
-        return std::make_unique<bip::message_queue>(bip::open_only, detail::libraryName(name).c_str());
-    });
+    auto queue = detail::guarded(
+        [&] { return std::make_unique<bip::message_queue>(bip::open_only, detail::libraryName(name).c_str()); });
     const std::size_t maxBytes = queue->get_max_msg_size();
     if (maxBytes / 2 < kLongestHeaderUnits)
         throw SharedMemoryException(L"Message queue " + name + L" has a maximum message size of " +

@@ -30,8 +30,7 @@ int readPieceCount(std::u16string_view digits) {
     }
     if (i == first) throw SharedMemoryException(L"invalid stoi argument");
     if (negative) value = -value;
-    if (outOfRange || value > INT_MAX || value < INT_MIN)
-        throw SharedMemoryException(L"stoi argument out of range");
+    if (outOfRange || value > INT_MAX || value < INT_MIN) throw SharedMemoryException(L"stoi argument out of range");
     return static_cast<int>(value);
 }
 

@@ -76,8 +76,8 @@ void SharedBuffer<wchar_t>::open(const std::wstring& name) {
 void SharedBuffer<wchar_t>::create(const std::wstring& name) {
     if (name.empty()) throw SharedMemoryException(kEmptyName);
     auto object = detail::guarded([&] {
-        auto created = std::make_unique<bip::shared_memory_object>(
-            bip::create_only, detail::libraryName(name).c_str(), bip::read_write, detail::ownerOnly());
+        auto created = std::make_unique<bip::shared_memory_object>(bip::create_only, detail::libraryName(name).c_str(),
+                                                                   bip::read_write, detail::ownerOnly());
         storeEmpty(*created);
         return created;
     });
@@ -100,8 +100,7 @@ std::u16string SharedBuffer<wchar_t>::read() const {
         std::u16string units;
         const bip::offset_t size = sizeOf(*m_object);
         if (size < static_cast<bip::offset_t>(kHeaderBytes)) return units;
-        bip::mapped_region region(*m_object, bip::read_write, 0, static_cast<std::size_t>(size), nullptr,
-                                  MAP_POPULATE);
+        bip::mapped_region region(*m_object, bip::read_write, 0, static_cast<std::size_t>(size), nullptr, MAP_POPULATE);
         const auto* bytes = static_cast<const unsigned char*>(region.get_address());
         std::uint64_t count = 0;
         std::memcpy(&count, bytes, sizeof count);

@@ -29,8 +29,7 @@ void createFolder(const std::string& path) {
     const int error = errno;
     struct stat info {};
     if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
-    throw SharedMemoryException(utf8ToWide("cannot create the shared folder " + path + ": " +
-                                           std::strerror(error)));
+    throw SharedMemoryException(utf8ToWide("cannot create the shared folder " + path + ": " + std::strerror(error)));
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST_F(Watch, FlagLockedByADeadParentCountsAsNotInterrupted) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_FALSE(m_app->stopRequested());
     EXPECT_EQ(m_fixture.logs.count(2, "Interruption flag stayed locked"), 1u);  // once, not every pass
-    ASSERT_EQ(probe("write " + flag + " 0100000000000000"), "");  // the lock comes free
+    ASSERT_EQ(probe("write " + flag + " 0100000000000000"), "");                // the lock comes free
     watch.join();
     EXPECT_TRUE(m_app->stopRequested());
 }

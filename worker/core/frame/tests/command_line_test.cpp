@@ -16,13 +16,13 @@ mp::CommandLineExit exitOf(const std::vector<std::string>& args) {
     auto outcome = mp::parseCommandLine(args, kProgram);
     EXPECT_TRUE(std::holds_alternative<mp::CommandLineExit>(outcome));
     return std::holds_alternative<mp::CommandLineExit>(outcome) ? std::get<mp::CommandLineExit>(outcome)
-                                                                 : mp::CommandLineExit{};
+                                                                : mp::CommandLineExit{};
 }
 
 TEST(CommandLine, GivesThePidAndTheTaskId) {
-    for (const auto& args : {std::vector<std::string>{"w", "-p=812", "-t=7"},
-                             std::vector<std::string>{"w", "--task=7", "--pid=812"},
-                             std::vector<std::string>{"w", "-p=812", "-t=7", "--", "-x=ignored"}}) {
+    for (const auto& args :
+         {std::vector<std::string>{"w", "-p=812", "-t=7"}, std::vector<std::string>{"w", "--task=7", "--pid=812"},
+          std::vector<std::string>{"w", "-p=812", "-t=7", "--", "-x=ignored"}}) {
         auto outcome = mp::parseCommandLine(args, kProgram);
         ASSERT_TRUE(std::holds_alternative<mp::CommandLineArguments>(outcome)) << args[1];
         EXPECT_EQ(std::get<mp::CommandLineArguments>(outcome).parentPid, 812u);
@@ -46,8 +46,9 @@ TEST(CommandLine, AnArgumentErrorEndsWithOneAndItsLogLine) {
     const mp::CommandLineExit error = exitOf({"w", "-p=812", "-t=a/b"});
     EXPECT_EQ(error.status, 1);
     EXPECT_EQ(error.output.rfind("PARSE ERROR: Argument: -t (--task)\n", 0), 0u) << error.output;
-    EXPECT_EQ(error.logLine,
-              "error: Task ID must not be empty nor hold a path separator, \"..\" or NUL for arg Argument: -t (--task)");
+    EXPECT_EQ(
+        error.logLine,
+        "error: Task ID must not be empty nor hold a path separator, \"..\" or NUL for arg Argument: -t (--task)");
     EXPECT_EQ(exitOf({}).status, 1);  // not even a program name
 }
 

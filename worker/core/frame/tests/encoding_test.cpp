@@ -23,16 +23,18 @@ TEST_P(Utf8ToWide, DecodesAndReplacesInvalidSequences) {
     EXPECT_EQ(mp::utf8ToWide(GetParam().utf8.c_str()), GetParam().wide.substr(0, GetParam().wide.find(L'\0')));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Utf8ToWide,
-    ::testing::Values(Utf8Case{"empty", "", L""}, Utf8Case{"ascii", "abc", L"abc"},
-                      Utf8Case{"twoAndThreeBytes", "\xc3\xa9\xe4\xb8\xad", L"\u00e9\u4e2d"},
-                      Utf8Case{"fourBytes", "\xf0\x9d\x84\x9e", L"\U0001D11E"},
-                      Utf8Case{"loneContinuation", "a\x80" "b", L"a\uFFFDb"},
-                      Utf8Case{"cutSequence", "a\xe4\xb8", L"a\uFFFD"},
-                      Utf8Case{"overlong", "\xc0\xaf", L"\uFFFD"},
-                      Utf8Case{"encodedSurrogate", "\xed\xa0\x80", L"\uFFFD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8ToWide,
+                         ::testing::Values(Utf8Case{"empty", "", L""}, Utf8Case{"ascii", "abc", L"abc"},
+                                           Utf8Case{"twoAndThreeBytes", "\xc3\xa9\xe4\xb8\xad", L"\u00e9\u4e2d"},
+                                           Utf8Case{"fourBytes", "\xf0\x9d\x84\x9e", L"\U0001D11E"},
+                                           Utf8Case{"loneContinuation",
+                                                    "a\x80"
+                                                    "b",
+                                                    L"a\uFFFDb"},
+                                           Utf8Case{"cutSequence", "a\xe4\xb8", L"a\uFFFD"},
+                                           Utf8Case{"overlong", "\xc0\xaf", L"\uFFFD"},
+                                           Utf8Case{"encodedSurrogate", "\xed\xa0\x80", L"\uFFFD"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Encoding, NullTextsGiveEmptyResults) {
     EXPECT_EQ(mp::utf8ToWide(static_cast<const char*>(nullptr)), L"");

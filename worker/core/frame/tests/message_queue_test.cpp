@@ -77,13 +77,13 @@ TEST_P(QueueChunking, CutsIntoTheFewestPiecesAndJoinsThemBack) {
     EXPECT_EQ(received, text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, QueueChunking,
-    ::testing::Values(Chunking{"empty", 0, {}}, Chunking{"oneUnit", 1, {}}, Chunking{"slotLessOne", kM - 1, {}},
-                      Chunking{"slot", kM, {kM}}, Chunking{"slotPlusOne", kM + 1, {kM, 1}},
-                      Chunking{"twoAndAHalfSlots", kM * 5 / 2, {kM, kM, kM / 2}},
-                      Chunking{"threeSlots", 3 * kM, {kM, kM, kM}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lengths, QueueChunking,
+                         ::testing::Values(Chunking{"empty", 0, {}}, Chunking{"oneUnit", 1, {}},
+                                           Chunking{"slotLessOne", kM - 1, {}}, Chunking{"slot", kM, {kM}},
+                                           Chunking{"slotPlusOne", kM + 1, {kM, 1}},
+                                           Chunking{"twoAndAHalfSlots", kM * 5 / 2, {kM, kM, kM / 2}},
+                                           Chunking{"threeSlots", 3 * kM, {kM, kM, kM}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageQueue, LengthsCountUtf16UnitsAndACutSurrogatePairSurvives) {
     QueuePair queues;
@@ -110,8 +110,8 @@ struct Header {
     const char* name;
     std::wstring header;
     std::vector<std::wstring> pieces;
-    std::wstring expected;     // the received text when no error
-    const wchar_t* error;      // the exception's message, or nullptr
+    std::wstring expected;  // the received text when no error
+    const wchar_t* error;   // the exception's message, or nullptr
 };
 
 void PrintTo(const Header& h, std::ostream* os) { *os << h.name; }

@@ -43,11 +43,18 @@ TEST(SharedString, LayoutIsCountThenUtf16LittleEndian) {
     EXPECT_EQ(dump(text.name()), "8 0000000000000000");
     // 'A', e-acute, and a character beyond the BMP (a surrogate pair): 4 units.
     text.write(std::wstring(L"A\u00e9\U0001D11E"));
-    EXPECT_EQ(dump(text.name()), "16 0400000000000000" "4100" "e900" "34d8" "1edd");
+    EXPECT_EQ(dump(text.name()),
+              "16 0400000000000000"
+              "4100"
+              "e900"
+              "34d8"
+              "1edd");
     EXPECT_EQ(text.str(), L"A\u00e9\U0001D11E");
     // A shorter text after a longer one leaves exactly 8 + 2n bytes.
     text.write(std::wstring(L"z"));
-    EXPECT_EQ(dump(text.name()), "10 0100000000000000" "7a00");
+    EXPECT_EQ(dump(text.name()),
+              "10 0100000000000000"
+              "7a00");
     text.clear();
     EXPECT_EQ(dump(text.name()), "8 0000000000000000");
     text.write(std::wstring(L"abc"));
@@ -72,20 +79,38 @@ TEST_P(SharedStringRead, TakesOnlyWhatTheSizeHolds) {
     EXPECT_EQ(text.read(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, SharedStringRead,
-    ::testing::Values(RawString{"empty", "", u""}, RawString{"sevenBytes", "01000000000000", u""},
-                      RawString{"countBeyondSize", "0a00000000000000" "4100420043004400", u""},
-                      RawString{"hugeCount", "ffffffffffffffff" "4100", u""},
-                      RawString{"exact", "0200000000000000" "41004200", u"AB"},
-                      RawString{"trailingBytes", "0100000000000000" "41004200ff", u"A"},
-                      RawString{"oddTail", "0100000000000000" "410042", u"A"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, SharedStringRead,
+                         ::testing::Values(RawString{"empty", "", u""}, RawString{"sevenBytes", "01000000000000", u""},
+                                           RawString{"countBeyondSize",
+                                                     "0a00000000000000"
+                                                     "4100420043004400",
+                                                     u""},
+                                           RawString{"hugeCount",
+                                                     "ffffffffffffffff"
+                                                     "4100",
+                                                     u""},
+                                           RawString{"exact",
+                                                     "0200000000000000"
+                                                     "41004200",
+                                                     u"AB"},
+                                           RawString{"trailingBytes",
+                                                     "0100000000000000"
+                                                     "41004200ff",
+                                                     u"A"},
+                                           RawString{"oddTail",
+                                                     "0100000000000000"
+                                                     "410042",
+                                                     u"A"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SharedString, UnpairedSurrogateFromTheParentBecomesReplacement) {
     mp::SharedString text;
     text.create(mp::testing::uniqueName(L"surrogate"));
-    overwrite(text.name(), "0300000000000000" "4100" "00d8" "4200");
+    overwrite(text.name(),
+              "0300000000000000"
+              "4100"
+              "00d8"
+              "4200");
     EXPECT_EQ(text.str(), L"A\uFFFDB");
 }
 
@@ -98,7 +123,7 @@ TEST(SharedSynchronizer, LayoutIsSignalledByteThenSpinMutexAndCondition) {
     EXPECT_EQ(dump(signal.name()), "20 01" + std::string(38, '0'));
     EXPECT_TRUE(signal.wait(1000));  // takes the waiting notification at once
     EXPECT_EQ(dump(signal.name()), zeros);
-    EXPECT_FALSE(signal.wait(20));   // nothing notified in between
+    EXPECT_FALSE(signal.wait(20));  // nothing notified in between
 }
 
 TEST(SharedSynchronizer, NotifyWakesEveryWaiter) {
@@ -195,7 +220,9 @@ TEST(SharedObjects, OpeningCreatesMissingObjectsWithZeroContentOwnerOnly) {
     signal.close();
     flag.close();
     again.close();
-    EXPECT_EQ(dump(textName), "16 0400000000000000" "6b00650070007400");
+    EXPECT_EQ(dump(textName),
+              "16 0400000000000000"
+              "6b00650070007400");
     for (const auto& name : {textName, signalName, flagName}) EXPECT_TRUE(mp::removeSharedObject(name));
 }
 
@@ -214,7 +241,9 @@ TEST(SharedObjects, NameOutsideTheCodePageGetsTheDefaultCharacter) {
     mp::SharedString text;
     text.create(name);
     text.write(std::wstring(L"q"));
-    EXPECT_EQ(dump(mp::wideToAnsi(name)), "10 0100000000000000" "7100");
+    EXPECT_EQ(dump(mp::wideToAnsi(name)),
+              "10 0100000000000000"
+              "7100");
     EXPECT_NE(mp::wideToAnsi(name).find("?y"), std::string::npos);
 }
 

@@ -14,8 +14,8 @@ namespace protocol = mp::task_protocol;
 
 TEST(TaskProtocol, ObjectsAreNamedByPidTaskAndSuffix) {
     EXPECT_EQ(protocol::baseName(812, L"7"), L"812-7");
-    const std::array<std::wstring, 7> expected = {L"-cmd", L"-cmd-sync", L"-res", L"-res-sync",
-                                                  L"-in", L"-out", L"-interruption"};
+    const std::array<std::wstring, 7> expected = {L"-cmd", L"-cmd-sync", L"-res",         L"-res-sync",
+                                                  L"-in",  L"-out",      L"-interruption"};
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(protocol::kObjectSuffixes[i], expected[i]);
     EXPECT_EQ(std::wstring(protocol::kCloseText), L"~~~close~~~");
 }

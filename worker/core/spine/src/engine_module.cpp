@@ -116,7 +116,8 @@ int workerThreadCount(int defaultCount, const char* setting) {
         value = std::stoi(setting);
         parsed = true;
     } catch (const std::invalid_argument&) {
-        LogLine(2) << "Failed to parse value of MZ_VOY_THREADS_COUNT environment variable: " << "invalid stoi argument";
+        LogLine(2) << "Failed to parse value of MZ_VOY_THREADS_COUNT environment variable: "
+                   << "invalid stoi argument";
     } catch (const std::out_of_range&) {
         LogLine(2) << "Failed to parse value of MZ_VOY_THREADS_COUNT environment variable: "
                    << "stoi argument out of range";

@@ -71,24 +71,22 @@ void Handler::handle(const Command& command, Result& result) {
         // parent gets a result and the loop goes on.
         if (!command.readError().empty()) throw std::runtime_error(command.readError());
         switch (command.type) {
-        case eCommandInfo:
-            LogLine(4) << "Received command: INFO";
-            runInfo(command, result);
-            break;
-        case eCommandImport:
-        case eCommandExport:
-            runImportExport(command, result);
-            break;
-        case eCommandPing:
-            LogLine(4) << "Received command: PING";
-            result.code = eResultSuccess;
-            result.message = L"pong";
-            result.finished = true;
-            break;
-        default:
-            result.code = eResultError;
-            result.message = L"Unknown command";
-            break;
+            case eCommandInfo:
+                LogLine(4) << "Received command: INFO";
+                runInfo(command, result);
+                break;
+            case eCommandImport:
+            case eCommandExport: runImportExport(command, result); break;
+            case eCommandPing:
+                LogLine(4) << "Received command: PING";
+                result.code = eResultSuccess;
+                result.message = L"pong";
+                result.finished = true;
+                break;
+            default:
+                result.code = eResultError;
+                result.message = L"Unknown command";
+                break;
         }
         LogLine(4) << "Command finished";
     } catch (const mp::InterruptedException&) {

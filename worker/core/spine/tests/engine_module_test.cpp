@@ -215,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorTextCase{-7, L"Open file", L"", L"", L"Error id: -7\nDescription: Open file\n"},
                       ErrorTextCase{3, L"", L"Check the path", L"errno 2",
                                     L"Error id: 3\nAdvise: Check the path\nDiagnostic: errno 2\n"},
-                      ErrorTextCase{0, L"R\u00e4d", L"A", L"D", L"Error id: 0\nDescription: R\u00e4d\nAdvise: A\nDiagnostic: D\n"},
+                      ErrorTextCase{0, L"R\u00e4d", L"A", L"D",
+                                    L"Error id: 0\nDescription: R\u00e4d\nAdvise: A\nDiagnostic: D\n"},
                       // Copied up to the terminating NUL; a text that starts with one is empty.
                       ErrorTextCase{1, std::wstring(L"cut\0off", 7), std::wstring(L"\0x", 2), L"",
                                     L"Error id: 1\nDescription: cut\n"}));
@@ -232,7 +233,8 @@ TEST(CheckResult, ToleratesSuccessesAndBoxFailuresAndReportsOthers) {
     }
     {
         mz_voy::testing::LogCapture log;
-        EXPECT_TRUE(checkResult(QOBIResult(QOBIResult::kCodeBoxTooBig, "big", QOBIResult::kCriticityFatal), "p: ", true));
+        EXPECT_TRUE(
+            checkResult(QOBIResult(QOBIResult::kCodeBoxTooBig, "big", QOBIResult::kCriticityFatal), "p: ", true));
         EXPECT_TRUE(log.has("Conversion result: fatal error returned (QOBI_ERROR_FATAL)"));
         EXPECT_TRUE(log.has("Conversion result: model size exceeds valid box (QOBI_E_BOX_TOO_BIG)"));
         EXPECT_TRUE(checkResult(QOBIResult(QOBIResult::kCodeBoxTooSmall, "small"), nullptr, true));

@@ -29,7 +29,9 @@ namespace {
 class InterruptedImporter : public IImportConverter {
 public:
     std::wstring name() const override { return L"Interrupted importer"; }
-    FormatList formats() const override { return {std::make_shared<Format>(L"Int", std::vector<std::wstring>{L"tint"})}; }
+    FormatList formats() const override {
+        return {std::make_shared<Format>(L"Int", std::vector<std::wstring>{L"tint"})};
+    }
     std::optional<std::wstring> message() const override { return std::wstring(L"never read"); }
     std::shared_ptr<IConverter> create() const override { return std::make_shared<InterruptedImporter>(); }
     void run(const ImportOptions&) override { throw mp::InterruptedException(); }
@@ -179,10 +181,8 @@ TEST_F(HandlerInProcess, TheConverterIsKeptAfterItsRunWhetherItReturnedOrRaised)
         bool kept;
     };
     const Case cases[] = {
-        {L"a.tok", eResultSuccess, true},
-        {L"a.tmsg", eResultSuccessWithMessage, true},
-        {L"a.tthrow", eResultError, true},
-        {L"a.pdf", eResultError, false},       // no converter accepts the path
+        {L"a.tok", eResultSuccess, true},       {L"a.tmsg", eResultSuccessWithMessage, true},
+        {L"a.tthrow", eResultError, true},      {L"a.pdf", eResultError, false},  // no converter accepts the path
         {L"a.tint", eResultInterrupted, false},  // the interruption leaves before the converter is kept
     };
     for (const Case& c : cases) {

@@ -26,7 +26,12 @@ TEST(ThreadPoolInline, RunsEveryTaskOnTheCallingThreadAtOnce) {
     EXPECT_FALSE(pool->usesKernelThreads());
     const auto caller = std::this_thread::get_id();
     std::thread::id ranOn;
-    auto future = pool->enqueueTask([&ranOn](int value) { ranOn = std::this_thread::get_id(); return value * 2; }, 21);
+    auto future = pool->enqueueTask(
+        [&ranOn](int value) {
+            ranOn = std::this_thread::get_id();
+            return value * 2;
+        },
+        21);
     EXPECT_EQ(future.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_EQ(future.get(), 42);
     EXPECT_EQ(ranOn, caller);
@@ -62,7 +67,8 @@ TEST_F(ThreadPoolOnKernelThreads, TasksRunOnModellerThreadsWithFuturesThatCarryE
     ASSERT_TRUE(pool->usesKernelThreads());
     std::vector<std::future<bool>> onKernel;
     for (int i = 0; i < 50; ++i) {
-        onKernel.push_back(pool->enqueueTask([] { return thread_work_base::is_worker_thread() && is_modeler_started(); }));
+        onKernel.push_back(
+            pool->enqueueTask([] { return thread_work_base::is_worker_thread() && is_modeler_started(); }));
     }
     auto failing = pool->enqueueTask([] { throw std::runtime_error("task failed"); });
     for (auto& future : onKernel) EXPECT_TRUE(future.get());

@@ -54,9 +54,8 @@ void removeColorAttributes(ENTITY_LIST& list) {
                 throw;  // leaves the function as a kernel error
             } catch (const tesk_exception& error) {
                 return outcome(error.error_number(),
-                               std::make_shared<const error_info_base>(error.error_number(),
-                                                                       error.info().error_message(), kCatchFile,
-                                                                       kCatchLine));
+                               std::make_shared<const error_info_base>(
+                                   error.error_number(), error.info().error_message(), kCatchFile, kCatchLine));
             }
         });
         problems.process_result(result, 1, 0);

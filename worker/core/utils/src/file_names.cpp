@@ -11,9 +11,7 @@
 
 namespace {
 
-bool isSeparator(wchar_t c) {
-    return c == L'/' || c == L'\\';
-}
+bool isSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 
 // Length of the root name: "C:" or "\\server" (two separators and a name).
 std::size_t rootNameLength(const std::wstring& path) {

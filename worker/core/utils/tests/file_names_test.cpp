@@ -17,7 +17,7 @@ TEST(MatchesFileNamePatternTest, MatchesOnlyTheWholeText) {
         {L"a.asm.3", L".*\\.asm", false},
         {L"a.asm.3", L".*\\.asm\\.\\d+", true},
         {L"a.asm", L".*\\.asm", true},
-        {L"a.asm", L"\\.asm", false},  // a search would find it; a full match does not
+        {L"a.asm", L"\\.asm", false},    // a search would find it; a full match does not
         {L"a.ASM", L".*\\.asm", false},  // case-sensitive
         {L"", L".*", true},
         {L"", L".+", false},

@@ -52,7 +52,9 @@ TEST(MakeUniqueNameTest, NothingLeftGivesEmptyAndCountsNothing) {
 TEST(MakeUniqueNameTest, LeadingBlanksGoTrailingBlanksStay) {
     NameCounters counters;
     expectSequence(UniqueNameStyle::Parentheses,
-                   {{L"  Part", L"", L"Part"}, {L"Part", L"", L"Part(1)"}, {L"Part ", L"", L"Part "},
+                   {{L"  Part", L"", L"Part"},
+                    {L"Part", L"", L"Part(1)"},
+                    {L"Part ", L"", L"Part "},
                     {L"\tpart ", L"", L"part (1)"}},
                    counters);
 }

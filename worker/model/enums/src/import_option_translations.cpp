@@ -21,7 +21,8 @@ QOBOstTranslateHiddenEntitiesModeType toQOBOstTranslateHiddenEntitiesModeType(ET
     return translate<QOBOstTranslateHiddenEntitiesModeType>(table, value);
 }
 
-QOBOstTranslateSuppressedEntitiesModeType toQOBOstTranslateSuppressedEntitiesModeType(ETranslateSuppressedEntitiesModeType value) {
+QOBOstTranslateSuppressedEntitiesModeType toQOBOstTranslateSuppressedEntitiesModeType(
+    ETranslateSuppressedEntitiesModeType value) {
     static constexpr auto pairs = shiftedPairs<1, 2>();
     static const TranslationTable<std::int32_t> table(pairs, Direction::IntoEngine, 0);
     return translate<QOBOstTranslateSuppressedEntitiesModeType>(table, value);
@@ -99,7 +100,8 @@ QOBOstUserPropertiesModeType toQOBOstUserPropertiesModeType(EUserPropertiesModeT
     return translate<QOBOstUserPropertiesModeType>(table, value);
 }
 
-QOBOstTranslateConstructionGeometriesModeType toQOBOstTranslateConstructionGeometriesModeType(ETranslateConstructionGeometriesModeType value) {
+QOBOstTranslateConstructionGeometriesModeType toQOBOstTranslateConstructionGeometriesModeType(
+    ETranslateConstructionGeometriesModeType value) {
     static constexpr auto pairs = shiftedPairs<1, 2>();
     static const TranslationTable<std::int32_t> table(pairs, Direction::IntoEngine, 0);
     return translate<QOBOstTranslateConstructionGeometriesModeType>(table, value);
@@ -111,7 +113,8 @@ QOBOstCopiousDataModeType toQOBOstCopiousDataModeType(ECopiousDataModeType value
     return translate<QOBOstCopiousDataModeType>(table, value);
 }
 
-QOBOstTrimCurveImportPreferenceModeType toQOBOstTrimCurveImportPreferenceModeType(ETrimCurveImportPreferenceModeType value) {
+QOBOstTrimCurveImportPreferenceModeType toQOBOstTrimCurveImportPreferenceModeType(
+    ETrimCurveImportPreferenceModeType value) {
     static constexpr auto pairs = shiftedPairs<1, 3>();
     static const TranslationTable<std::int32_t> table(pairs, Direction::IntoEngine, 0);
     return translate<QOBOstTrimCurveImportPreferenceModeType>(table, value);

@@ -51,7 +51,8 @@ QOBOstVisuTextStrokingMode toQOBOstVisuTextStrokingMode(EVisuTextStrokingMode va
     return translate<QOBOstVisuTextStrokingMode>(table, value);
 }
 
-QOBOstFeatureToleranceProcessingModeType toQOBOstFeatureToleranceProcessingModeType(EFeatureToleranceProcessingModeType value) {
+QOBOstFeatureToleranceProcessingModeType toQOBOstFeatureToleranceProcessingModeType(
+    EFeatureToleranceProcessingModeType value) {
     static constexpr auto pairs = shiftedPairs<1, 2>();
     static const TranslationTable<std::int32_t> table(pairs, Direction::IntoEngine, 0);
     return translate<QOBOstFeatureToleranceProcessingModeType>(table, value);
@@ -87,7 +88,8 @@ QOBOstPreserveMfgModeType toQOBOstPreserveMfgModeType(EPreserveMfgModeType value
     return translate<QOBOstPreserveMfgModeType>(table, value);
 }
 
-QOBOstPreserveModelAssociativityModeType toQOBOstPreserveModelAssociativityModeType(EPreserveModelAssociativityModeType value) {
+QOBOstPreserveModelAssociativityModeType toQOBOstPreserveModelAssociativityModeType(
+    EPreserveModelAssociativityModeType value) {
     static constexpr auto pairs = shiftedPairs<1, 2>();
     static const TranslationTable<std::int32_t> table(pairs, Direction::IntoEngine, 0);
     return translate<QOBOstPreserveModelAssociativityModeType>(table, value);
@@ -105,7 +107,8 @@ QOBOstTeskSplineResurfacingModeType toQOBOstTeskSplineResurfacingModeType(ETeskS
     return translate<QOBOstTeskSplineResurfacingModeType>(table, value);
 }
 
-QOBOstTopologicalEntityInspectorModeType toQOBOstTopologicalEntityInspectorModeType(ETopologicalEntityInspectorModeType value) {
+QOBOstTopologicalEntityInspectorModeType toQOBOstTopologicalEntityInspectorModeType(
+    ETopologicalEntityInspectorModeType value) {
     static constexpr auto pairs = shiftedPairs<1, 2>();
     static const TranslationTable<std::int32_t> table(pairs, Direction::IntoEngine, 0);
     return translate<QOBOstTopologicalEntityInspectorModeType>(table, value);

@@ -82,7 +82,8 @@ TEST(FirstUseRaceTest, RealTablesGiveTheRightValuesOnConcurrentFirstCalls) {
                     check(toQOBOstTeskHealType(static_cast<ETeskHealType>(3)) == static_cast<QOBOstTeskHealType>(2));
                     break;
                 case 2:
-                    check(toQOBOstPersistentNameProcessingMode(static_cast<EPersistentNameProcessingModeType>(8)) == 255);
+                    check(toQOBOstPersistentNameProcessingMode(static_cast<EPersistentNameProcessingModeType>(8)) ==
+                          255);
                     break;
                 case 3:
                     check(toZqkPMICalloutFeatureAnnotationType(static_cast<QOBOstPMICalloutFeatureAnnotationType>(0)) ==

@@ -11,9 +11,7 @@ namespace {
 
 using Mode = EPersistentNameProcessingModeType;
 
-Mode mode(std::uint16_t number) {
-    return static_cast<Mode>(number);
-}
+Mode mode(std::uint16_t number) { return static_cast<Mode>(number); }
 
 TEST(PersistentNameFlagWordTest, OrsTheTranslationsOfTheSet) {
     struct Case {
@@ -25,7 +23,7 @@ TEST(PersistentNameFlagWordTest, OrsTheTranslationsOfTheSet) {
         {{mode(0)}, 0},
         {{mode(1), mode(4), mode(16)}, 21},
         {{mode(1), mode(2), mode(4), mode(16)}, 23},
-        {{mode(2), mode(8)}, 255},   // 8 is unknown and sets the low eight bits
+        {{mode(2), mode(8)}, 255},  // 8 is unknown and sets the low eight bits
         {{mode(16), mode(3)}, 255 | 16},
         {{mode(0xFFFF)}, 255},
     };

@@ -65,17 +65,16 @@ std::atomic<bool> g_failNextBuild{true};
 
 std::int32_t flakyTranslation(std::int32_t key) {
     static constexpr auto pairs = shiftedPairs<1, 5, 100>();
-    static const TranslationTable<std::int32_t> table(
-        pairs | std::views::transform([](const ValuePair& pair) {
-            if (pair.zqkValue == 1) {
-                ++g_flakyBuilds;
-            }
-            if (pair.zqkValue == 3 && g_failNextBuild.exchange(false)) {
-                throw std::bad_alloc();
-            }
-            return pair;
-        }),
-        Direction::IntoEngine, 0);
+    static const TranslationTable<std::int32_t> table(pairs | std::views::transform([](const ValuePair& pair) {
+                                                          if (pair.zqkValue == 1) {
+                                                              ++g_flakyBuilds;
+                                                          }
+                                                          if (pair.zqkValue == 3 && g_failNextBuild.exchange(false)) {
+                                                              throw std::bad_alloc();
+                                                          }
+                                                          return pair;
+                                                      }),
+                                                      Direction::IntoEngine, 0);
     return table.lookup(key);
 }
 

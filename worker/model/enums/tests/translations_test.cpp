@@ -53,12 +53,10 @@ struct Row {
 };
 
 // Names the row in failure messages instead of dumping its bytes.
-void PrintTo(const Row& row, std::ostream* out) {
-    *out << row.name;
-}
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 #define ROW(function, lowestKey, highestKey, valueAtLowest, valueAtHighest, defaultValue) \
-    Row{#function, numeric(&function), lowestKey, highestKey, valueAtLowest, valueAtHighest, defaultValue}
+    Row { #function, numeric(&function), lowestKey, highestKey, valueAtLowest, valueAtHighest, defaultValue }
 
 const Row kRows[] = {
     // Option groups onto the engine options.
@@ -186,8 +184,8 @@ TEST(PersistentNameProcessingModeTest, KnowsZeroOneTwoFourAndSixteenOnly) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {0, 0},    {1, 1},    {2, 2},   {3, 255},  {4, 4},      {5, 255},
-        {8, 255},  {15, 255}, {16, 16}, {17, 255}, {255, 255}, {0xFFFF, 255},
+        {0, 0},   {1, 1},    {2, 2},   {3, 255},  {4, 4},     {5, 255},
+        {8, 255}, {15, 255}, {16, 16}, {17, 255}, {255, 255}, {0xFFFF, 255},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(toQOBOstPersistentNameProcessingMode(static_cast<EPersistentNameProcessingModeType>(c.key)),

@@ -22,8 +22,8 @@ class ENTITY_LIST;
 namespace zqk {
 
 class ExcBlockGeometry : public IExchangeObject {
-#define ZQK_FIELDS(F)                                             \
-    F(std::uint64_t, m_blockId, blockId, setBlockId, L"blockId")    \
+#define ZQK_FIELDS(F)                                                   \
+    F(std::uint64_t, m_blockId, blockId, setBlockId, L"blockId")        \
     F(std::wstring, m_bufferName, bufferName, setBufferName, L"buffer") \
     F(std::uint64_t, m_bufferSize, bufferSize, setBufferSize, L"bufferSize")
     ZQK_EXC_OBJECT_FIELDS_WITHOUT_LOAD(ExcBlockGeometry, false, ZQK_FIELDS)

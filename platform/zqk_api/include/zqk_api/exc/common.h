@@ -66,9 +66,7 @@ class ExcVector2d : public ExcVectorBase<2> {
 public:
     ExcVector2d() = default;
     ExcVector2d(double x, double y) { set(x, y); }
-    void set(double x, double y) {
-        m_coordinates = {x, y};
-    }
+    void set(double x, double y) { m_coordinates = {x, y}; }
 };
 
 class ExcVector3d : public ExcVectorBase<3> {
@@ -95,7 +93,7 @@ public:
 
 // An affine part and a translation; fresh: identity and (0, 0, 0).
 class ExcTransformation : public IJsonObject {
-#define ZQK_FIELDS(F)                                    \
+#define ZQK_FIELDS(F)                                      \
     F(ExcMatrix3d, m_affine, affine, setAffine, L"affine") \
     F(ExcVector3d, m_translation, translation, setTranslation, L"translation")
     ZQK_EXC_FIELDS(ExcTransformation, IJsonObject, ZQK_FIELDS)
@@ -105,8 +103,8 @@ class ExcTransformation : public IJsonObject {
 // Four unsigned 16-bit channels (0 red, 1 green, 2 blue, 3 alpha) and whether the RGB and
 // the alpha parts are known. Fresh: all channels 0, both flags false.
 class ExcColor : public IJsonObject {
-#define ZQK_FIELDS(F)                                    \
-    F(bool, m_hasRGB, hasRGB, setHasRGB, L"hasRGB")        \
+#define ZQK_FIELDS(F)                                       \
+    F(bool, m_hasRGB, hasRGB, setHasRGB, L"hasRGB")         \
     F(bool, m_hasAlpha, hasAlpha, setHasAlpha, L"hasAlpha") \
     F(Channels, m_channels, channels, setChannels, L"channels")
     using Channels = std::array<std::uint16_t, 4>;
@@ -118,11 +116,11 @@ public:
 };
 
 class ExcClippingPlane : public IJsonObject {
-#define ZQK_FIELDS(F)                                                           \
-    F(bool, m_hasPlane, hasPlane, setHasPlane, L"hasPlane")                       \
-    F(ExcVector3d, m_origin, origin, setOrigin, L"origin")                        \
-    F(ExcVector3d, m_vectorU, vectorU, setVectorU, L"vectorU")                    \
-    F(ExcVector3d, m_vectorV, vectorV, setVectorV, L"vectorV")                    \
+#define ZQK_FIELDS(F)                                                                   \
+    F(bool, m_hasPlane, hasPlane, setHasPlane, L"hasPlane")                             \
+    F(ExcVector3d, m_origin, origin, setOrigin, L"origin")                              \
+    F(ExcVector3d, m_vectorU, vectorU, setVectorU, L"vectorU")                          \
+    F(ExcVector3d, m_vectorV, vectorV, setVectorV, L"vectorV")                          \
     F(bool, m_hasCoefficients, hasCoefficients, setHasCoefficients, L"hasCoefficients") \
     F(Coefficients, m_coefficients, coefficients, setCoefficients, L"coefficients")
     using Coefficients = std::array<double, 4>;
@@ -139,12 +137,12 @@ public:
     enum class EType : std::int32_t { None = 0, Perspective = 1, Orthographic = 2 };
 
 private:
-#define ZQK_FIELDS(F)                                                                   \
-    F(EType, m_type, type, setType, L"type")                                              \
-    F(std::wstring, m_name, name, setName, L"name")                                       \
-    F(ExcVector3d, m_eye, eye, setEye, L"eye")                                            \
-    F(ExcVector3d, m_target, target, setTarget, L"target")                                \
-    F(ExcVector3d, m_up, up, setUp, L"up")                                                \
+#define ZQK_FIELDS(F)                                                                                         \
+    F(EType, m_type, type, setType, L"type")                                                                  \
+    F(std::wstring, m_name, name, setName, L"name")                                                           \
+    F(ExcVector3d, m_eye, eye, setEye, L"eye")                                                                \
+    F(ExcVector3d, m_target, target, setTarget, L"target")                                                    \
+    F(ExcVector3d, m_up, up, setUp, L"up")                                                                    \
     F(double, m_perspectiveViewAngle, perspectiveViewAngle, setPerspectiveViewAngle, L"perspectiveViewAngle") \
     F(double, m_orthographicZoomFactor, orthographicZoomFactor, setOrthographicZoomFactor, L"orthographicZoomFactor")
     ZQK_EXC_FIELDS(ExcCamera, IJsonObject, ZQK_FIELDS)
@@ -159,11 +157,11 @@ public:
     enum class ESubentType : std::uint16_t { Body = 'b', Face = 'f', Edge = 'e', Vertex = 'v' };
 
 private:
-#define ZQK_FIELDS(F)                                                        \
-    F(std::vector<std::wstring>, m_refs, refs, setRefs, L"refs")               \
-    F(std::uint64_t, m_subentId, subentId, setSubentId, L"subentId")           \
-    F(ESubentType, m_subentType, subentType, setSubentType, L"subentType")     \
-    F(std::wstring, m_visuId, visuId, setVisuId, L"visuId")                    \
+#define ZQK_FIELDS(F)                                                      \
+    F(std::vector<std::wstring>, m_refs, refs, setRefs, L"refs")           \
+    F(std::uint64_t, m_subentId, subentId, setSubentId, L"subentId")       \
+    F(ESubentType, m_subentType, subentType, setSubentType, L"subentType") \
+    F(std::wstring, m_visuId, visuId, setVisuId, L"visuId")                \
     F(bool, m_instancePath, isInstancePath, setInstancePath, L"instancePath")
     ZQK_EXC_FIELDS(ExcFullSubentPath, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -178,9 +176,9 @@ public:
     enum class EType : std::int32_t { Unknown = 0, Path = 1, Feature = 2, Model = 3 };
 
 private:
-#define ZQK_FIELDS(F)                                \
-    F(EType, m_type, type, setType, L"type")           \
-    F(std::wstring, m_id, id, setId, L"id")            \
+#define ZQK_FIELDS(F)                        \
+    F(EType, m_type, type, setType, L"type") \
+    F(std::wstring, m_id, id, setId, L"id")  \
     F(std::shared_ptr<ExcFullSubentPath>, m_fsp, fsp, setFsp, L"fsp")
     ZQK_EXC_FIELDS(ExcEntity, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS

@@ -8,8 +8,8 @@
 namespace zqk {
 
 class ExcProgress : public IExchangeObject {
-#define ZQK_FIELDS(F)                                       \
-    F(std::int32_t, m_progress, progress, setProgress, L"progress") \
+#define ZQK_FIELDS(F)                                                   \
+    F(std::int32_t, m_progress, progress, setProgress, L"progress")     \
     F(std::int32_t, m_maximum, progressMax, setProgressMax, L"maximum") \
     F(std::wstring, m_stage, stage, setStage, L"stage")
     ZQK_EXC_OBJECT_FIELDS(ExcProgress, false, ZQK_FIELDS)

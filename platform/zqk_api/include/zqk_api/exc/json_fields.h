@@ -370,15 +370,16 @@ void writeRecord(const Record& record, JsonValue& out, JsonAllocator& a) {
     // Records of several kinds held through one base carry their kind number, so that the
     // reader can make the right class (the base's createFromJson).
     if constexpr (requires { requires Record::kWritesKindNumber; }) {
-        out.AddMember(JsonValue(rapidjson::StringRef(L"kind", 4)), JsonValue(static_cast<std::int64_t>(record.type())), a);
+        out.AddMember(JsonValue(rapidjson::StringRef(L"kind", 4)), JsonValue(static_cast<std::int64_t>(record.type())),
+                      a);
     }
     if constexpr (requires { record.onWritten(); }) record.onWritten();
 }
 
 // Finds a member; the writer's order is tried first, so reading our own text costs one
 // comparison per field.
-inline const JsonValue* nextMember(const JsonValue& object, JsonValue::ConstMemberIterator& cursor,
-                                   const wchar_t* key, rapidjson::SizeType keyLength) {
+inline const JsonValue* nextMember(const JsonValue& object, JsonValue::ConstMemberIterator& cursor, const wchar_t* key,
+                                   rapidjson::SizeType keyLength) {
     auto matches = [&](JsonValue::ConstMemberIterator it) {
         return it->name.GetStringLength() == keyLength &&
                std::char_traits<wchar_t>::compare(it->name.GetString(), key, keyLength) == 0;
@@ -449,13 +450,13 @@ void readExchangeObject(Record& record, const JsonValue& in) {
 // ---------------------------------------------------------------------------------------
 // Declaration macros.
 
-#define ZQK_EXC_DECLARE_MEMBER(Type, member, getter, setter, key)   \
-public:                                                              \
-    const Type& getter() const noexcept { return member; }           \
-    Type& getter() noexcept { return member; }                       \
-    void setter(Type value) { member = std::move(value); }           \
-                                                                     \
-private:                                                             \
+#define ZQK_EXC_DECLARE_MEMBER(Type, member, getter, setter, key) \
+public:                                                           \
+    const Type& getter() const noexcept { return member; }        \
+    Type& getter() noexcept { return member; }                    \
+    void setter(Type value) { member = std::move(value); }        \
+                                                                  \
+private:                                                          \
     Type member{};
 
 #define ZQK_EXC_FIELD_ENTRY(Type, member, getter, setter, key) std::make_tuple(::zqk::json::field(key, &Self::member)),
@@ -463,60 +464,60 @@ private:                                                             \
 #define ZQK_EXC_WIDEN2(text) L##text
 #define ZQK_EXC_WIDEN(text) ZQK_EXC_WIDEN2(text)
 
-#define ZQK_EXC_FIELDS_COMMON(Record, Base, FIELDS)                                                   \
-    FIELDS(ZQK_EXC_DECLARE_MEMBER)                                                                    \
-public:                                                                                               \
-    static const char* recordName() noexcept { return #Record; }                                      \
-    static const auto& jsonFields() {                                                                 \
-        using Self [[maybe_unused]] = Record;                                                         \
-        static const auto fields =                                                                    \
-            std::tuple_cat(::zqk::json::inheritedFields<Base>(), FIELDS(ZQK_EXC_FIELD_ENTRY) std::tuple<>()); \
-        return fields;                                                                                \
-    }                                                                                                 \
+#define ZQK_EXC_FIELDS_COMMON(Record, Base, FIELDS)                                            \
+    FIELDS(ZQK_EXC_DECLARE_MEMBER)                                                             \
+public:                                                                                        \
+    static const char* recordName() noexcept { return #Record; }                               \
+    static const auto& jsonFields() {                                                          \
+        using Self [[maybe_unused]] = Record;                                                  \
+        static const auto fields = std::tuple_cat(::zqk::json::inheritedFields<Base>(),        \
+                                                  FIELDS(ZQK_EXC_FIELD_ENTRY) std::tuple<>()); \
+        return fields;                                                                         \
+    }                                                                                          \
     void writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const override;
 
 // Members, accessors, field table and JSON form of a record held inside others, whose JSON
 // base is `Base` (IJsonObject or another record). Leaves the access at private.
-#define ZQK_EXC_FIELDS(Record, Base, FIELDS)                                                          \
-    ZQK_EXC_FIELDS_COMMON(Record, Base, FIELDS)                                                       \
-    void readObject(const ::zqk::JsonValue& value) override;                                          \
-                                                                                                      \
+#define ZQK_EXC_FIELDS(Record, Base, FIELDS)                 \
+    ZQK_EXC_FIELDS_COMMON(Record, Base, FIELDS)              \
+    void readObject(const ::zqk::JsonValue& value) override; \
+                                                             \
 private:
 
 // The same for an exchange object (derived from IExchangeObject), with its class name, its
 // copy and its two constant answers (both `answer`). Its load reads strictly: a payload that
 // cannot be read whole raises JsonReadError and is not taken.
-#define ZQK_EXC_OBJECT_FIELDS(Record, answer, FIELDS)                                                 \
-    ZQK_EXC_OBJECT_FIELDS_WITHOUT_LOAD(Record, answer, FIELDS)                                        \
-    bool load() override {                                                                            \
-        ::zqk::json::StrictReadingScope strict;                                                       \
-        return ::zqk::IExchangeObject::load();                                                        \
-    }                                                                                                 \
-                                                                                                      \
+#define ZQK_EXC_OBJECT_FIELDS(Record, answer, FIELDS)          \
+    ZQK_EXC_OBJECT_FIELDS_WITHOUT_LOAD(Record, answer, FIELDS) \
+    bool load() override {                                     \
+        ::zqk::json::StrictReadingScope strict;                \
+        return ::zqk::IExchangeObject::load();                 \
+    }                                                          \
+                                                               \
 private:
 
 // For an exchange object that answers isLoaded and load itself. Leaves the access at public.
-#define ZQK_EXC_OBJECT_FIELDS_WITHOUT_LOAD(Record, answer, FIELDS)                                    \
-    ZQK_EXC_FIELDS_COMMON(Record, ::zqk::IExchangeObject, FIELDS)                                     \
-    static std::wstring objName() { return ZQK_EXC_WIDEN(#Record); }                                  \
-    std::wstring objectName() const override { return objName(); }                                    \
+#define ZQK_EXC_OBJECT_FIELDS_WITHOUT_LOAD(Record, answer, FIELDS)                                             \
+    ZQK_EXC_FIELDS_COMMON(Record, ::zqk::IExchangeObject, FIELDS)                                              \
+    static std::wstring objName() { return ZQK_EXC_WIDEN(#Record); }                                           \
+    std::wstring objectName() const override { return objName(); }                                             \
     std::shared_ptr<::zqk::IExchangeObject> clone() const override { return std::make_shared<Record>(*this); } \
-    bool supportsDelayedLoading() const override { return answer; }                                   \
-    bool carriesModelData() const override { return answer; }                                         \
+    bool supportsDelayedLoading() const override { return answer; }                                            \
+    bool carriesModelData() const override { return answer; }                                                  \
     void readObject(const ::zqk::JsonValue& value) override;
 
 // The JSON reader and writer of a record, in one source file of the library (so that the
 // field-table code is compiled there once, not in every file that uses the record).
-#define ZQK_EXC_DEFINE_RECORD(Record)                                                                 \
-    void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const {        \
-        ::zqk::json::writeRecord(*this, value, allocator);                                            \
-    }                                                                                                 \
+#define ZQK_EXC_DEFINE_RECORD(Record)                                                          \
+    void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const { \
+        ::zqk::json::writeRecord(*this, value, allocator);                                     \
+    }                                                                                          \
     void Record::readObject(const ::zqk::JsonValue& value) { ::zqk::json::readRecord(*this, value); }
 
-#define ZQK_EXC_DEFINE_OBJECT(Record)                                                                 \
-    void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const {        \
-        ::zqk::json::writeRecord(*this, value, allocator);                                            \
-    }                                                                                                 \
+#define ZQK_EXC_DEFINE_OBJECT(Record)                                                          \
+    void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const { \
+        ::zqk::json::writeRecord(*this, value, allocator);                                     \
+    }                                                                                          \
     void Record::readObject(const ::zqk::JsonValue& value) { ::zqk::json::readExchangeObject(*this, value); }
 
 // A record without fields of its own beyond its base's.

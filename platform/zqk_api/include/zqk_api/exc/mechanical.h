@@ -12,10 +12,10 @@
 namespace zqk {
 
 class ExcBlockMechanicalData : public IExchangeObject {
-#define ZQK_FIELDS(F)                                                                     \
-    F(std::uint64_t, m_blockId, blockId, setBlockId, L"blockId")                            \
-    F(std::shared_ptr<ExcPMIData>, m_pmiData, pmiData, setPMIData, L"pmiData")              \
-    F(std::shared_ptr<ExcMechanicalMiscData>, m_miscData, miscData, setMiscData, L"miscData") \
+#define ZQK_FIELDS(F)                                                                                                  \
+    F(std::uint64_t, m_blockId, blockId, setBlockId, L"blockId")                                                       \
+    F(std::shared_ptr<ExcPMIData>, m_pmiData, pmiData, setPMIData, L"pmiData")                                         \
+    F(std::shared_ptr<ExcMechanicalMiscData>, m_miscData, miscData, setMiscData, L"miscData")                          \
     F(std::shared_ptr<ExcMfgData>, m_manufacturingData, manufacturingData, setManufacturingData, L"manufacturingData") \
     F(std::wstring, m_logFile, logFile, setLogFile, L"logFile")
     ZQK_EXC_OBJECT_FIELDS(ExcBlockMechanicalData, true, ZQK_FIELDS)
@@ -23,7 +23,7 @@ class ExcBlockMechanicalData : public IExchangeObject {
 };
 
 class ExcRootMechanicalData : public IExchangeObject {
-#define ZQK_FIELDS(F)                                                        \
+#define ZQK_FIELDS(F)                                                          \
     F(std::shared_ptr<ExcPMIData>, m_pmiData, pmiData, setPMIData, L"pmiData") \
     F(std::wstring, m_logFile, logFile, setLogFile, L"logFile")
     ZQK_EXC_OBJECT_FIELDS(ExcRootMechanicalData, true, ZQK_FIELDS)

@@ -11,8 +11,8 @@
 namespace zqk {
 
 class ExcMfgObject : public IJsonObject {
-#define ZQK_FIELDS(F)                         \
-    F(std::wstring, m_id, id, setId, L"id")     \
+#define ZQK_FIELDS(F)                       \
+    F(std::wstring, m_id, id, setId, L"id") \
     F(ExcEntityList, m_linkedElements, linkedElements, setLinkedElements, L"linkedElements")
     ZQK_EXC_FIELDS(ExcMfgObject, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -26,9 +26,9 @@ public:
     static constexpr bool kWritesKindNumber = true;
 
     class Instance : public IJsonObject {
-#define ZQK_FIELDS(F)                                                \
+#define ZQK_FIELDS(F)                                                         \
     F(bool, m_baseInstance, isBaseInstance, setBaseInstance, L"baseInstance") \
-    F(ExcEntityList, m_limiting, limiting, setLimiting, L"limiting")    \
+    F(ExcEntityList, m_limiting, limiting, setLimiting, L"limiting")          \
     F(ExcEntityList, m_defining, defining, setDefining, L"defining")
         ZQK_EXC_FIELDS(Instance, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -42,7 +42,7 @@ public:
     static std::shared_ptr<ExcMfgPattern> createFromJson(const JsonValue& value);
 
 private:
-#define ZQK_FIELDS(F)                                                \
+#define ZQK_FIELDS(F)                                                          \
     F(ExcVector3d, m_anchorPoint, anchorPoint, setAnchorPoint, L"anchorPoint") \
     F(std::shared_ptr<Instance>, m_baseInstance, baseInstance, setBaseInstance, L"baseInstance")
     ZQK_EXC_FIELDS(ExcMfgPattern, IJsonObject, ZQK_FIELDS)
@@ -52,7 +52,7 @@ private:
 // Index pair (first, second) of a pattern instance.
 class ExcMfgPatternIndex : public IJsonObject {
 #define ZQK_FIELDS(F)                                   \
-    F(std::int32_t, m_first, first, setFirst, L"first")   \
+    F(std::int32_t, m_first, first, setFirst, L"first") \
     F(std::int32_t, m_second, second, setSecond, L"second")
     ZQK_EXC_FIELDS(ExcMfgPatternIndex, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -67,19 +67,19 @@ public:
     std::int32_t type() const override { return 2; }
 
 private:
-#define ZQK_FIELDS(F)                                                                         \
-    F(ExcVector3d, m_alignmentPrimaryDirection, alignmentPrimaryDirection, setAlignmentPrimaryDirection, \
-      L"alignmentPrimaryDirection")                                                            \
-    F(ExcVector3d, m_alignmentSecondaryDirection, alignmentSecondaryDirection,                 \
-      setAlignmentSecondaryDirection, L"alignmentSecondaryDirection")                          \
+#define ZQK_FIELDS(F)                                                                                               \
+    F(ExcVector3d, m_alignmentPrimaryDirection, alignmentPrimaryDirection, setAlignmentPrimaryDirection,            \
+      L"alignmentPrimaryDirection")                                                                                 \
+    F(ExcVector3d, m_alignmentSecondaryDirection, alignmentSecondaryDirection, setAlignmentSecondaryDirection,      \
+      L"alignmentSecondaryDirection")                                                                               \
     F(std::int32_t, m_primaryInstanceCount, primaryInstanceCount, setPrimaryInstanceCount, L"primaryInstanceCount") \
-    F(std::int32_t, m_secondaryInstanceCount, secondaryInstanceCount, setSecondaryInstanceCount, \
-      L"secondaryInstanceCount")                                                               \
-    F(double, m_primarySpacing, primarySpacing, setPrimarySpacing, L"primarySpacing")           \
-    F(double, m_secondarySpacing, secondarySpacing, setSecondarySpacing, L"secondarySpacing")   \
-    F(bool, m_simplified, isSimplified, setSimplified, L"simplified")                           \
-    F(ExcMfgPatternIndexList, m_visibleInstances, visibleInstances, setVisibleInstances, L"visibleInstances") \
-    F(ExcMfgPatternIndexList, m_deactivatedInstances, deactivatedInstances, setDeactivatedInstances, \
+    F(std::int32_t, m_secondaryInstanceCount, secondaryInstanceCount, setSecondaryInstanceCount,                    \
+      L"secondaryInstanceCount")                                                                                    \
+    F(double, m_primarySpacing, primarySpacing, setPrimarySpacing, L"primarySpacing")                               \
+    F(double, m_secondarySpacing, secondarySpacing, setSecondarySpacing, L"secondarySpacing")                       \
+    F(bool, m_simplified, isSimplified, setSimplified, L"simplified")                                               \
+    F(ExcMfgPatternIndexList, m_visibleInstances, visibleInstances, setVisibleInstances, L"visibleInstances")       \
+    F(ExcMfgPatternIndexList, m_deactivatedInstances, deactivatedInstances, setDeactivatedInstances,                \
       L"deactivatedInstances")
     ZQK_EXC_FIELDS(ExcMfgPatternRectangular, ExcMfgPattern, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -95,18 +95,18 @@ public:
     std::int32_t type() const override { return 3; }
 
 private:
-#define ZQK_FIELDS(F)                                                                         \
-    F(ExcVector3d, m_centerOfRotation, centerOfRotation, setCenterOfRotation, L"centerOfRotation") \
-    F(ExcVector3d, m_axisOfRotation, axisOfRotation, setAxisOfRotation, L"axisOfRotation")       \
-    F(std::int32_t, m_axialInstanceCount, axialInstanceCount, setAxialInstanceCount, L"axialInstanceCount") \
+#define ZQK_FIELDS(F)                                                                                           \
+    F(ExcVector3d, m_centerOfRotation, centerOfRotation, setCenterOfRotation, L"centerOfRotation")              \
+    F(ExcVector3d, m_axisOfRotation, axisOfRotation, setAxisOfRotation, L"axisOfRotation")                      \
+    F(std::int32_t, m_axialInstanceCount, axialInstanceCount, setAxialInstanceCount, L"axialInstanceCount")     \
     F(std::int32_t, m_radialInstanceCount, radialInstanceCount, setRadialInstanceCount, L"radialInstanceCount") \
-    F(double, m_axialDistanceDegrees, axialDistanceDegrees, setAxialDistanceDegrees, L"axialDistanceDegrees") \
-    F(double, m_radialDistance, radialDistance, setRadialDistance, L"radialDistance")           \
-    F(bool, m_fixedRotationOrientation, isFixedRotationOrientation, setFixedRotationOrientation, \
-      L"fixedRotationOrientation")                                                             \
-    F(bool, m_simplified, isSimplified, setSimplified, L"simplified")                           \
-    F(ExcMfgPatternIndexList, m_visibleInstances, visibleInstances, setVisibleInstances, L"visibleInstances") \
-    F(ExcMfgPatternIndexList, m_deactivatedInstances, deactivatedInstances, setDeactivatedInstances, \
+    F(double, m_axialDistanceDegrees, axialDistanceDegrees, setAxialDistanceDegrees, L"axialDistanceDegrees")   \
+    F(double, m_radialDistance, radialDistance, setRadialDistance, L"radialDistance")                           \
+    F(bool, m_fixedRotationOrientation, isFixedRotationOrientation, setFixedRotationOrientation,                \
+      L"fixedRotationOrientation")                                                                              \
+    F(bool, m_simplified, isSimplified, setSimplified, L"simplified")                                           \
+    F(ExcMfgPatternIndexList, m_visibleInstances, visibleInstances, setVisibleInstances, L"visibleInstances")   \
+    F(ExcMfgPatternIndexList, m_deactivatedInstances, deactivatedInstances, setDeactivatedInstances,            \
       L"deactivatedInstances")
     ZQK_EXC_FIELDS(ExcMfgPatternCircular, ExcMfgPattern, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -122,9 +122,9 @@ public:
     std::int32_t type() const override { return 4; }
 
 private:
-#define ZQK_FIELDS(F)                                                                            \
+#define ZQK_FIELDS(F)                                                                                               \
     F(std::vector<ExcVector3d>, m_instancePositions, instancePositions, setInstancePositions, L"instancePositions") \
-    F(std::vector<ExcVector3d>, m_deactivatedPositions, deactivatedPositions, setDeactivatedPositions, \
+    F(std::vector<ExcVector3d>, m_deactivatedPositions, deactivatedPositions, setDeactivatedPositions,              \
       L"deactivatedPositions")
     ZQK_EXC_FIELDS(ExcMfgPatternUserDefined, ExcMfgPattern, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -134,7 +134,7 @@ public:
 };
 
 class ExcMfgFeature : public ExcMfgObject {
-#define ZQK_FIELDS(F)                             \
+#define ZQK_FIELDS(F)                               \
     F(std::wstring, m_name, name, setName, L"name") \
     F(std::shared_ptr<ExcMfgPattern>, m_pattern, pattern, setPattern, L"pattern")
     ZQK_EXC_FIELDS(ExcMfgFeature, ExcMfgObject, ZQK_FIELDS)
@@ -142,7 +142,7 @@ class ExcMfgFeature : public ExcMfgObject {
 };
 
 class ExcMfgFeatureHole : public ExcMfgFeature {
-#define ZQK_FIELDS(F)                                                                    \
+#define ZQK_FIELDS(F)                                                                                \
     F(ExcEntityList, m_limitingGeometry, limitingGeometry, setLimitingGeometry, L"limitingGeometry") \
     F(ExcEntityList, m_definingGeometry, definingGeometry, setDefiningGeometry, L"definingGeometry")
     ZQK_EXC_FIELDS(ExcMfgFeatureHole, ExcMfgFeature, ZQK_FIELDS)
@@ -158,12 +158,12 @@ public:
     using EDesignationSystemType = ExcMfgThreadingDesignationSystemType;
 
 private:
-#define ZQK_FIELDS(F)                                                        \
-    F(double, m_diameter, diameter, setDiameter, L"diameter")                  \
-    F(double, m_depth, depth, setDepth, L"depth")                              \
-    F(double, m_pitch, pitch, setPitch, L"pitch")                              \
-    F(EOrientation, m_orientation, orientation, setOrientation, L"orientation") \
-    F(std::wstring, m_designation, designation, setDesignation, L"designation") \
+#define ZQK_FIELDS(F)                                                                                   \
+    F(double, m_diameter, diameter, setDiameter, L"diameter")                                           \
+    F(double, m_depth, depth, setDepth, L"depth")                                                       \
+    F(double, m_pitch, pitch, setPitch, L"pitch")                                                       \
+    F(EOrientation, m_orientation, orientation, setOrientation, L"orientation")                         \
+    F(std::wstring, m_designation, designation, setDesignation, L"designation")                         \
     F(EDesignationSystemType, m_designationSystemType, designationSystemType, setDesignationSystemType, \
       L"designationSystemType")
     ZQK_EXC_FIELDS(ExcMfgThreading, IJsonObject, ZQK_FIELDS)
@@ -171,8 +171,8 @@ private:
 };
 
 class ExcMfgHoleThread : public ExcMfgThreading {
-#define ZQK_FIELDS(F)                                                         \
-    F(std::wstring, m_standart, standart, setStandart, L"standard")             \
+#define ZQK_FIELDS(F)                                                                         \
+    F(std::wstring, m_standart, standart, setStandart, L"standard")                           \
     F(double, m_maximalTolerance, maximalTolerance, setMaximalTolerance, L"maximalTolerance") \
     F(double, m_minimalTolerance, minimalTolerance, setMinimalTolerance, L"minimalTolerance")
     ZQK_EXC_FIELDS(ExcMfgHoleThread, ExcMfgThreading, ZQK_FIELDS)
@@ -184,9 +184,9 @@ public:
     using EBottomType = ExcMfgThreadBottomType;
 
 private:
-#define ZQK_FIELDS(F)                                                                \
+#define ZQK_FIELDS(F)                                                                     \
     F(double, m_supportDiameter, supportDiameter, setSupportDiameter, L"supportDiameter") \
-    F(double, m_supportDepth, supportDepth, setSupportDepth, L"supportDepth")           \
+    F(double, m_supportDepth, supportDepth, setSupportDepth, L"supportDepth")             \
     F(EBottomType, m_bottomType, bottomType, setBottomType, L"bottomType")
     ZQK_EXC_FIELDS(ExcMfgThread, ExcMfgThreading, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -198,17 +198,17 @@ public:
     using EBottomLimitExtentType = ExcMfgHoleBottomLimitExtentType;
 
 private:
-#define ZQK_FIELDS(F)                                                                          \
-    F(std::wstring, m_name, name, setName, L"name")                                              \
-    F(double, m_primaryDiameter, primaryDiameter, setPrimaryDiameter, L"primaryDiameter")        \
+#define ZQK_FIELDS(F)                                                                                             \
+    F(std::wstring, m_name, name, setName, L"name")                                                               \
+    F(double, m_primaryDiameter, primaryDiameter, setPrimaryDiameter, L"primaryDiameter")                         \
     F(double, m_primaryDiameterMaxTol, primaryDiameterMaxTol, setPrimaryDiameterMaxTol, L"primaryDiameterMaxTol") \
     F(double, m_primaryDiameterMinTol, primaryDiameterMinTol, setPrimaryDiameterMinTol, L"primaryDiameterMinTol") \
-    F(double, m_primaryDepth, primaryDepth, setPrimaryDepth, L"primaryDepth")                    \
-    F(double, m_tipAngleDegrees, tipAngleDegrees, setTipAngleDegrees, L"tipAngleDegrees")        \
-    F(EBottomLimitExtentType, m_bottomLimitExtentType, bottomLimitExtentType, setBottomLimitExtentType, \
-      L"bottomLimitExtentType")                                                                   \
-    F(ExcVector3d, m_center, center, setCenter, L"center")                                       \
-    F(ExcVector3d, m_direction, direction, setDirection, L"direction")                           \
+    F(double, m_primaryDepth, primaryDepth, setPrimaryDepth, L"primaryDepth")                                     \
+    F(double, m_tipAngleDegrees, tipAngleDegrees, setTipAngleDegrees, L"tipAngleDegrees")                         \
+    F(EBottomLimitExtentType, m_bottomLimitExtentType, bottomLimitExtentType, setBottomLimitExtentType,           \
+      L"bottomLimitExtentType")                                                                                   \
+    F(ExcVector3d, m_center, center, setCenter, L"center")                                                        \
+    F(ExcVector3d, m_direction, direction, setDirection, L"direction")                                            \
     F(std::shared_ptr<ExcMfgHoleThread>, m_holeThread, holeThread, setHoleThread, L"holeThread")
     ZQK_EXC_FIELDS(ExcMfgHole, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -224,8 +224,8 @@ class ExcMfgTaperHole : public ExcMfgHole {
 #undef ZQK_FIELDS
 };
 
-#define ZQK_EXC_SIZED_HOLE_FIELDS(F)                                                  \
-    F(double, m_diameter, diameter, setDiameter, L"diameter")                           \
+#define ZQK_EXC_SIZED_HOLE_FIELDS(F)                                                          \
+    F(double, m_diameter, diameter, setDiameter, L"diameter")                                 \
     F(double, m_maximumTolerance, maximumTolerance, setMaximumTolerance, L"maximumTolerance") \
     F(double, m_minimumTolerance, minimumTolerance, setMinimumTolerance, L"minimumTolerance")
 
@@ -242,9 +242,9 @@ class ExcMfgCounterSinkHole : public ExcMfgHole {
 };
 
 class ExcMfgCounterDrillHole : public ExcMfgHole {
-#define ZQK_FIELDS(F)                                                  \
-    ZQK_EXC_SIZED_HOLE_FIELDS(F)                                         \
-    F(double, m_depth, depth, setDepth, L"depth")                        \
+#define ZQK_FIELDS(F)                                                         \
+    ZQK_EXC_SIZED_HOLE_FIELDS(F)                                              \
+    F(double, m_depth, depth, setDepth, L"depth")                             \
     F(double, m_sinkDiameter, sinkDiameter, setSinkDiameter, L"sinkDiameter") \
     F(double, m_taperAngle, taperAngle, setTaperAngle, L"taperAngle")
     ZQK_EXC_FIELDS(ExcMfgCounterDrillHole, ExcMfgHole, ZQK_FIELDS)
@@ -295,9 +295,9 @@ private:
 };
 
 class ExcMfgFeatureThread : public ExcMfgFeature {
-#define ZQK_FIELDS(F)                                                   \
-    F(ExcEntityList, m_sideFaces, sideFaces, setSideFaces, L"sideFaces")  \
-    F(ExcEntityList, m_topFaces, topFaces, setTopFaces, L"topFaces")      \
+#define ZQK_FIELDS(F)                                                            \
+    F(ExcEntityList, m_sideFaces, sideFaces, setSideFaces, L"sideFaces")         \
+    F(ExcEntityList, m_topFaces, topFaces, setTopFaces, L"topFaces")             \
     F(ExcEntityList, m_bottomFaces, bottomFaces, setBottomFaces, L"bottomFaces") \
     F(std::shared_ptr<ExcMfgThread>, m_thread, thread, setThread, L"thread")
     ZQK_EXC_FIELDS(ExcMfgFeatureThread, ExcMfgFeature, ZQK_FIELDS)
@@ -331,21 +331,25 @@ class ExcMfgData : public IJsonObject {
     using InternalThreads = List<ExcMfgFeatureInternalThread>;
     using ExternalThreads = List<ExcMfgFeatureExternalThread>;
     using Unclassified = List<ExcMfgFeatureUnclassified>;
-#define ZQK_FIELDS(F)                                                                       \
-    F(bool, m_hasData, hasData, setHasData, L"hasData")                                       \
-    F(SimpleHoles, m_simpleHoles, simpleHoles, setSimpleHoles, L"simpleHoles")                \
-    F(TaperHoles, m_taperHoles, taperHoles, setTaperHoles, L"taperHoles")                     \
-    F(CounterBoreHoles, m_counterBoreHoles, counterBoreHoles, setCounterBoreHoles, L"counterBoreHoles") \
-    F(CounterSinkHoles, m_counterSinkHoles, counterSinkHoles, setCounterSinkHoles, L"counterSinkHoles") \
+#define ZQK_FIELDS(F)                                                                                        \
+    F(bool, m_hasData, hasData, setHasData, L"hasData")                                                      \
+    F(SimpleHoles, m_simpleHoles, simpleHoles, setSimpleHoles, L"simpleHoles")                               \
+    F(TaperHoles, m_taperHoles, taperHoles, setTaperHoles, L"taperHoles")                                    \
+    F(CounterBoreHoles, m_counterBoreHoles, counterBoreHoles, setCounterBoreHoles, L"counterBoreHoles")      \
+    F(CounterSinkHoles, m_counterSinkHoles, counterSinkHoles, setCounterSinkHoles, L"counterSinkHoles")      \
     F(CounterDrillHoles, m_counterDrillHoles, counterDrillHoles, setCounterDrillHoles, L"counterDrillHoles") \
-    F(InternalThreads, m_internalThreads, internalThreads, setInternalThreads, L"internalThreads") \
-    F(ExternalThreads, m_externalThreads, externalThreads, setExternalThreads, L"externalThreads") \
+    F(InternalThreads, m_internalThreads, internalThreads, setInternalThreads, L"internalThreads")           \
+    F(ExternalThreads, m_externalThreads, externalThreads, setExternalThreads, L"externalThreads")           \
     F(Unclassified, m_unclassifiedFeatures, unclassifiedFeatures, setUnclassifiedFeatures, L"unclassifiedFeatures")
     ZQK_EXC_FIELDS(ExcMfgData, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
 public:
-    void addSimpleHole(std::shared_ptr<ExcMfgFeatureHoleType<ExcMfgSimpleHole>> f) { m_simpleHoles.push_back(std::move(f)); }
-    void addTaperHole(std::shared_ptr<ExcMfgFeatureHoleType<ExcMfgTaperHole>> f) { m_taperHoles.push_back(std::move(f)); }
+    void addSimpleHole(std::shared_ptr<ExcMfgFeatureHoleType<ExcMfgSimpleHole>> f) {
+        m_simpleHoles.push_back(std::move(f));
+    }
+    void addTaperHole(std::shared_ptr<ExcMfgFeatureHoleType<ExcMfgTaperHole>> f) {
+        m_taperHoles.push_back(std::move(f));
+    }
     void addCounterBoreHole(std::shared_ptr<ExcMfgFeatureHoleType<ExcMfgCounterBoreHole>> f) {
         m_counterBoreHoles.push_back(std::move(f));
     }
@@ -355,8 +359,12 @@ public:
     void addCounterDrillHole(std::shared_ptr<ExcMfgFeatureHoleType<ExcMfgCounterDrillHole>> f) {
         m_counterDrillHoles.push_back(std::move(f));
     }
-    void addInternalThread(std::shared_ptr<ExcMfgFeatureInternalThread> f) { m_internalThreads.push_back(std::move(f)); }
-    void addExternalThread(std::shared_ptr<ExcMfgFeatureExternalThread> f) { m_externalThreads.push_back(std::move(f)); }
+    void addInternalThread(std::shared_ptr<ExcMfgFeatureInternalThread> f) {
+        m_internalThreads.push_back(std::move(f));
+    }
+    void addExternalThread(std::shared_ptr<ExcMfgFeatureExternalThread> f) {
+        m_externalThreads.push_back(std::move(f));
+    }
     void addUnclassifiedFeature(std::shared_ptr<ExcMfgFeatureUnclassified> f) {
         m_unclassifiedFeatures.push_back(std::move(f));
     }

@@ -18,11 +18,11 @@ public:
     using EValueType = ExcMiscPropertyValueType;
 
 private:
-#define ZQK_FIELDS(F)                                               \
-    F(std::wstring, m_name, name, setName, L"name")                   \
-    F(EType, m_type, type, setType, L"type")                          \
-    F(std::wstring, m_value, value, setValue, L"value")               \
-    F(std::wstring, m_unit, unit, setUnit, L"unit")                   \
+#define ZQK_FIELDS(F)                                   \
+    F(std::wstring, m_name, name, setName, L"name")     \
+    F(EType, m_type, type, setType, L"type")            \
+    F(std::wstring, m_value, value, setValue, L"value") \
+    F(std::wstring, m_unit, unit, setUnit, L"unit")     \
     F(EValueType, m_valueType, valueType, setValueType, L"valueType")
     ZQK_EXC_FIELDS(ExcMiscProperty, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -36,9 +36,9 @@ struct ExcMiscPropertyLess {
 using ExcMiscPropertySet = std::multiset<ExcMiscProperty, ExcMiscPropertyLess>;
 
 class ExcMiscPropertiesGroup : public IJsonObject {
-#define ZQK_FIELDS(F)                                                 \
-    F(std::wstring, m_name, name, setName, L"name")                     \
-    F(bool, m_bim, isBim, setBim, L"bim")                               \
+#define ZQK_FIELDS(F)                               \
+    F(std::wstring, m_name, name, setName, L"name") \
+    F(bool, m_bim, isBim, setBim, L"bim")           \
     F(ExcMiscPropertySet, m_properties, properties, setProperties, L"properties")
     ZQK_EXC_FIELDS(ExcMiscPropertiesGroup, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -70,23 +70,23 @@ public:
 };
 
 class ExcMiscWCS : public IJsonObject {
-#define ZQK_FIELDS(F)                                     \
-    F(ExcVector3d, m_origin, origin, setOrigin, L"origin")  \
-    F(ExcVector3d, m_x, x, setX, L"x")                      \
-    F(ExcVector3d, m_y, y, setY, L"y")                      \
-    F(ExcVector3d, m_z, z, setZ, L"z")                      \
-    F(ExcColor, m_color, color, setColor, L"color")         \
-    F(bool, m_active, isActive, setActive, L"active")       \
-    F(std::wstring, m_id, id, setId, L"id")                 \
-    F(std::wstring, m_name, name, setName, L"name")         \
-    F(bool, m_shown, isShown, setShown, L"shown")           \
+#define ZQK_FIELDS(F)                                      \
+    F(ExcVector3d, m_origin, origin, setOrigin, L"origin") \
+    F(ExcVector3d, m_x, x, setX, L"x")                     \
+    F(ExcVector3d, m_y, y, setY, L"y")                     \
+    F(ExcVector3d, m_z, z, setZ, L"z")                     \
+    F(ExcColor, m_color, color, setColor, L"color")        \
+    F(bool, m_active, isActive, setActive, L"active")      \
+    F(std::wstring, m_id, id, setId, L"id")                \
+    F(std::wstring, m_name, name, setName, L"name")        \
+    F(bool, m_shown, isShown, setShown, L"shown")          \
     F(std::int32_t, m_layerId, layerId, setLayerId, L"layerId")
     ZQK_EXC_FIELDS(ExcMiscWCS, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
 };
 
 class ExcMiscLayer : public IJsonObject {
-#define ZQK_FIELDS(F)                                   \
+#define ZQK_FIELDS(F)                                     \
     F(std::int32_t, m_id, id, setId, L"id")               \
     F(std::wstring, m_name, name, setName, L"name")       \
     F(ExcColor, m_color, color, setColor, L"color")       \
@@ -103,7 +103,7 @@ public:
     using EType = ExcMiscLayerFilterType;
 
 private:
-#define ZQK_FIELDS(F)                                   \
+#define ZQK_FIELDS(F)                                     \
     F(std::wstring, m_name, name, setName, L"name")       \
     F(EType, m_type, type, setType, L"type")              \
     F(bool, m_current, isCurrent, setCurrent, L"current") \
@@ -115,7 +115,7 @@ public:
 };
 
 class ExcMiscNoteParameters : public IJsonObject {
-#define ZQK_FIELDS(F)                             \
+#define ZQK_FIELDS(F)                               \
     F(std::wstring, m_name, name, setName, L"name") \
     F(ExcMiscPropertiesGroup, m_properties, properties, setProperties, L"properties")
     ZQK_EXC_FIELDS(ExcMiscNoteParameters, IJsonObject, ZQK_FIELDS)
@@ -127,8 +127,8 @@ public:
     enum class ETransformMode : std::int32_t { None = 0, First = 1, Second = 2 };
 
 private:
-#define ZQK_FIELDS(F)                                                              \
-    F(ETransformMode, m_transformMode, transformMode, setTransformMode, L"transformMode") \
+#define ZQK_FIELDS(F)                                                                            \
+    F(ETransformMode, m_transformMode, transformMode, setTransformMode, L"transformMode")        \
     F(ExcTransformation, m_transformation, transformation, setTransformation, L"transformation") \
     F(std::shared_ptr<ExcEntity>, m_linkedEntity, linkedEntity, setLinkedEntity, L"linkedEntity")
     ZQK_EXC_FIELDS(ExcMiscSymmetry, IJsonObject, ZQK_FIELDS)
@@ -137,8 +137,8 @@ private:
 
 class ExcMiscDisplaySet : public IJsonObject {
 #define ZQK_FIELDS(F)                                 \
-    F(std::wstring, m_name, name, setName, L"name")     \
-    F(bool, m_active, isActive, setActive, L"active")   \
+    F(std::wstring, m_name, name, setName, L"name")   \
+    F(bool, m_active, isActive, setActive, L"active") \
     F(ExcEntityList, m_entities, entities, setEntities, L"entities")
     ZQK_EXC_FIELDS(ExcMiscDisplaySet, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -148,7 +148,7 @@ public:
 
 // The unit text of a material property and a unit number.
 class ExcMiscMaterialPropertyUnit : public IJsonObject {
-#define ZQK_FIELDS(F)                                 \
+#define ZQK_FIELDS(F)                                   \
     F(std::wstring, m_units, units, setUnits, L"units") \
     F(std::int32_t, m_number, number, setNumber, L"number")
     ZQK_EXC_FIELDS(ExcMiscMaterialPropertyUnit, IJsonObject, ZQK_FIELDS)
@@ -159,12 +159,13 @@ class ExcMiscMaterialProperty : public IJsonObject {
 public:
     // The unit of a property: its text and its four components, each null until set.
     class Unit : public IJsonObject {
-#define ZQK_FIELDS(F)                                                                            \
-    F(std::shared_ptr<ExcMiscMaterialPropertyUnit>, m_text, text, setText, L"text")                \
-    F(std::shared_ptr<ExcUnitComponent<EMassUnitType>>, m_mass, mass, setMass, L"mass")            \
-    F(std::shared_ptr<ExcUnitComponent<ELengthUnitType>>, m_length, length, setLength, L"length")  \
-    F(std::shared_ptr<ExcUnitComponent<ETimeUnitType>>, m_time, time, setTime, L"time")            \
-    F(std::shared_ptr<ExcUnitComponent<ETemperatureUnitType>>, m_temperature, temperature, setTemperature, L"temperature")
+#define ZQK_FIELDS(F)                                                                                      \
+    F(std::shared_ptr<ExcMiscMaterialPropertyUnit>, m_text, text, setText, L"text")                        \
+    F(std::shared_ptr<ExcUnitComponent<EMassUnitType>>, m_mass, mass, setMass, L"mass")                    \
+    F(std::shared_ptr<ExcUnitComponent<ELengthUnitType>>, m_length, length, setLength, L"length")          \
+    F(std::shared_ptr<ExcUnitComponent<ETimeUnitType>>, m_time, time, setTime, L"time")                    \
+    F(std::shared_ptr<ExcUnitComponent<ETemperatureUnitType>>, m_temperature, temperature, setTemperature, \
+      L"temperature")
         ZQK_EXC_FIELDS(Unit, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
     };
@@ -194,9 +195,9 @@ public:
     using PropertyMap = std::map<EProperty, std::shared_ptr<ExcMiscMaterialProperty>>;
 
 private:
-#define ZQK_FIELDS(F)                                                               \
-    F(std::wstring, m_name, name, setName, L"name")                                   \
-    F(PropertyMap, m_properties, properties, setProperties, L"properties")            \
+#define ZQK_FIELDS(F)                                                                        \
+    F(std::wstring, m_name, name, setName, L"name")                                          \
+    F(PropertyMap, m_properties, properties, setProperties, L"properties")                   \
     F(ExcEntityList, m_linkedElements, linkedElements, setLinkedElements, L"linkedElements") \
     F(bool, m_partLevelMaterial, isPartLevelMaterial, setPartLevelMaterial, L"partLevelMaterial")
     ZQK_EXC_FIELDS(ExcMiscMaterial, IJsonObject, ZQK_FIELDS)
@@ -224,23 +225,27 @@ class ExcMechanicalMiscData : public IJsonObject {
     using NoteParametersList = List<ExcMiscNoteParameters>;
     using SymmetryList = List<ExcMiscSymmetry>;
     using DisplaySetList = List<ExcMiscDisplaySet>;
-#define ZQK_FIELDS(F)                                                                                     \
+#define ZQK_FIELDS(F)                                                                                                  \
     F(WcsList, m_worldCoordinateSystems, worldCoordinateSystems, setWorldCoordinateSystems, L"worldCoordinateSystems") \
-    F(LayerList, m_layers, layers, setLayers, L"layers")                                                    \
-    F(LayerFilterList, m_layerFilters, layerFilters, setLayerFilters, L"layerFilters")                      \
-    F(MaterialList, m_materials, materials, setMaterials, L"materials")                                     \
-    F(NoteParametersList, m_noteParameters, noteParameters, setNoteParameters, L"noteParameters")           \
-    F(SymmetryList, m_symmetries, symmetries, setSymmetries, L"symmetries")                                 \
-    F(DisplaySetList, m_displaySets, displaySets, setDisplaySets, L"displaySets")                           \
+    F(LayerList, m_layers, layers, setLayers, L"layers")                                                               \
+    F(LayerFilterList, m_layerFilters, layerFilters, setLayerFilters, L"layerFilters")                                 \
+    F(MaterialList, m_materials, materials, setMaterials, L"materials")                                                \
+    F(NoteParametersList, m_noteParameters, noteParameters, setNoteParameters, L"noteParameters")                      \
+    F(SymmetryList, m_symmetries, symmetries, setSymmetries, L"symmetries")                                            \
+    F(DisplaySetList, m_displaySets, displaySets, setDisplaySets, L"displaySets")                                      \
     F(ExcMiscData, m_miscData, miscData, setMiscData, L"miscData")
     ZQK_EXC_FIELDS(ExcMechanicalMiscData, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
 public:
-    void addWorldCoordinateSystem(std::shared_ptr<ExcMiscWCS> wcs) { m_worldCoordinateSystems.push_back(std::move(wcs)); }
+    void addWorldCoordinateSystem(std::shared_ptr<ExcMiscWCS> wcs) {
+        m_worldCoordinateSystems.push_back(std::move(wcs));
+    }
     void addLayer(std::shared_ptr<ExcMiscLayer> layer) { m_layers.push_back(std::move(layer)); }
     void addLayerFilter(std::shared_ptr<ExcMiscLayerFilter> filter) { m_layerFilters.push_back(std::move(filter)); }
     void addMaterial(std::shared_ptr<ExcMiscMaterial> material) { m_materials.push_back(std::move(material)); }
-    void addNoteParameters(std::shared_ptr<ExcMiscNoteParameters> notes) { m_noteParameters.push_back(std::move(notes)); }
+    void addNoteParameters(std::shared_ptr<ExcMiscNoteParameters> notes) {
+        m_noteParameters.push_back(std::move(notes));
+    }
     void addSymmetry(std::shared_ptr<ExcMiscSymmetry> symmetry) { m_symmetries.push_back(std::move(symmetry)); }
     void addDisplaySet(std::shared_ptr<ExcMiscDisplaySet> set) { m_displaySets.push_back(std::move(set)); }
 };

@@ -20,11 +20,11 @@ public:
     enum class EPitch : std::int32_t { None = 0, Fixed = 1, Variable = 2 };
 
 private:
-#define ZQK_FIELDS(F)                                                                 \
-    F(std::wstring, m_name, name, setName, L"name")                                     \
-    F(double, m_textHeight, textHeight, setTextHeight, L"textHeight")                   \
-    F(EPitch, m_pitch, pitch, setPitch, L"pitch")                                       \
-    F(double, m_spacingFactor, spacingFactor, setSpacingFactor, L"spacingFactor")       \
+#define ZQK_FIELDS(F)                                                             \
+    F(std::wstring, m_name, name, setName, L"name")                               \
+    F(double, m_textHeight, textHeight, setTextHeight, L"textHeight")             \
+    F(EPitch, m_pitch, pitch, setPitch, L"pitch")                                 \
+    F(double, m_spacingFactor, spacingFactor, setSpacingFactor, L"spacingFactor") \
     F(double, m_widthScalingFactor, widthScalingFactor, setWidthScalingFactor, L"widthScalingFactor")
     ZQK_EXC_FIELDS(ExcVisuFont, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -43,20 +43,20 @@ public:
     using Triple = std::array<double, 3>;
 
 private:
-#define ZQK_FIELDS(F)                                                                        \
-    F(EMethod, m_method, method, setMethod, L"method")                                         \
-    F(WrapModes, m_wrapModes, wrapModes, setWrapModes, L"wrapModes")                           \
-    F(EMappingMode, m_mappingMode, mappingMode, setMappingMode, L"mappingMode")                \
+#define ZQK_FIELDS(F)                                                                                      \
+    F(EMethod, m_method, method, setMethod, L"method")                                                     \
+    F(WrapModes, m_wrapModes, wrapModes, setWrapModes, L"wrapModes")                                       \
+    F(EMappingMode, m_mappingMode, mappingMode, setMappingMode, L"mappingMode")                            \
     F(EFilter, m_magnificationFilter, magnificationFilter, setMagnificationFilter, L"magnificationFilter") \
-    F(EFilter, m_minificationFilter, minificationFilter, setMinificationFilter, L"minificationFilter") \
-    F(double, m_alpha, alpha, setAlpha, L"alpha")                                              \
-    F(std::wstring, m_filPath, filPath, setFilPath, L"filePath")                               \
-    F(std::wstring, m_nameUV, nameUV, setNameUV, L"nameUV")                                    \
-    F(std::wstring, m_name, name, setName, L"name")                                            \
-    F(Pair, m_translations, translations, setTranslations, L"translation")                     \
-    F(Pair, m_scales, scales, setScales, L"scale")                                             \
-    F(Triple, m_rotations, rotations, setRotations, L"rotation")                               \
-    F(bool, m_swapUV, swapUV, setSwapUV, L"swapUV")                                            \
+    F(EFilter, m_minificationFilter, minificationFilter, setMinificationFilter, L"minificationFilter")     \
+    F(double, m_alpha, alpha, setAlpha, L"alpha")                                                          \
+    F(std::wstring, m_filPath, filPath, setFilPath, L"filePath")                                           \
+    F(std::wstring, m_nameUV, nameUV, setNameUV, L"nameUV")                                                \
+    F(std::wstring, m_name, name, setName, L"name")                                                        \
+    F(Pair, m_translations, translations, setTranslations, L"translation")                                 \
+    F(Pair, m_scales, scales, setScales, L"scale")                                                         \
+    F(Triple, m_rotations, rotations, setRotations, L"rotation")                                           \
+    F(bool, m_swapUV, swapUV, setSwapUV, L"swapUV")                                                        \
     F(bool, m_useMaterial, useMaterial, setUseMaterial, L"useMaterial")
     ZQK_EXC_FIELDS(ExcVisuTexture, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -92,9 +92,9 @@ public:
 
     class Color : public IJsonObject {
 #define ZQK_FIELDS(F)                                    \
-    F(std::uint16_t, m_red, red, setRed, L"red")           \
-    F(std::uint16_t, m_green, green, setGreen, L"green")   \
-    F(std::uint16_t, m_blue, blue, setBlue, L"blue")       \
+    F(std::uint16_t, m_red, red, setRed, L"red")         \
+    F(std::uint16_t, m_green, green, setGreen, L"green") \
+    F(std::uint16_t, m_blue, blue, setBlue, L"blue")     \
     F(double, m_coefficient, coefficient, setCoefficient, L"coefficient")
         ZQK_EXC_FIELDS(Color, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -106,12 +106,12 @@ public:
 
 private:
 #define ZQK_FIELDS(F)                                                  \
-    F(std::wstring, m_name, name, setName, L"name")                      \
-    F(ColorMap, m_colors, colors, setColors, L"colors")                  \
-    F(double, m_shininess, shininess, setShininess, L"shininess")        \
-    F(Triple, m_bump, bump, setBumpValues, L"bump")                      \
-    F(double, m_bumpFactor, bumpFactor, setBumpFactor, L"bumpFactor")    \
-    F(ExcVector3d, m_normalMap, normalMap, setNormalMap, L"normalMap")   \
+    F(std::wstring, m_name, name, setName, L"name")                    \
+    F(ColorMap, m_colors, colors, setColors, L"colors")                \
+    F(double, m_shininess, shininess, setShininess, L"shininess")      \
+    F(Triple, m_bump, bump, setBumpValues, L"bump")                    \
+    F(double, m_bumpFactor, bumpFactor, setBumpFactor, L"bumpFactor")  \
+    F(ExcVector3d, m_normalMap, normalMap, setNormalMap, L"normalMap") \
     F(TextureMap, m_textures, textures, setTextures, L"textures")
     ZQK_EXC_FIELDS(ExcVisuMaterial, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -130,7 +130,7 @@ public:
     using ELineStyle = ExcVisuLineStyle;
 
 private:
-#define ZQK_FIELDS(F)                                              \
+#define ZQK_FIELDS(F)                                                 \
     F(double, m_lineWeight, lineWeight, setLineWeight, L"lineWeight") \
     F(ELineStyle, m_lineStyle, lineStyle, setLineStyle, L"lineStyle")
     ZQK_EXC_FIELDS(ExcVisuLineAttribute, IJsonObject, ZQK_FIELDS)
@@ -138,11 +138,11 @@ private:
 };
 
 class ExcVisuAttributes : public IJsonObject {
-#define ZQK_FIELDS(F)                                                                 \
-    F(std::shared_ptr<ExcVisuFont>, m_font, font, setFont, L"font")                     \
-    F(std::shared_ptr<ExcColor>, m_color, color, setColor, L"color")                    \
-    F(bool, m_hidden, isHidden, setHidden, L"hidden")                                   \
-    F(ExcList<ExcVisuMaterial>, m_materials, materials, setMaterials, L"materials")     \
+#define ZQK_FIELDS(F)                                                               \
+    F(std::shared_ptr<ExcVisuFont>, m_font, font, setFont, L"font")                 \
+    F(std::shared_ptr<ExcColor>, m_color, color, setColor, L"color")                \
+    F(bool, m_hidden, isHidden, setHidden, L"hidden")                               \
+    F(ExcList<ExcVisuMaterial>, m_materials, materials, setMaterials, L"materials") \
     F(std::shared_ptr<ExcVisuLineAttribute>, m_lineAttribute, lineAttribute, setLineAttribute, L"lineAttribute")
     ZQK_EXC_FIELDS(ExcVisuAttributes, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -152,9 +152,9 @@ public:
 
 // The header shared by mesh, wire, point-set and PMI leaves.
 class ExcVisuLeaf : public IJsonObject {
-#define ZQK_FIELDS(F)                                             \
+#define ZQK_FIELDS(F)                                                           \
     F(std::wstring, m_displayName, displayName, setDisplayName, L"displayName") \
-    F(std::wstring, m_id, id, setId, L"id")                         \
+    F(std::wstring, m_id, id, setId, L"id")                                     \
     F(std::wstring, m_mechanicalId, mechanicalId, setMechanicalId, L"mechanicalId")
     ZQK_EXC_FIELDS(ExcVisuLeaf, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -179,20 +179,20 @@ public:
         enum class EType : std::int32_t { None = 0 };
 
     private:
-#define ZQK_FIELDS(F)                             \
-    F(EType, m_type, type, setType, L"type")        \
+#define ZQK_FIELDS(F)                        \
+    F(EType, m_type, type, setType, L"type") \
     F(std::vector<std::int32_t>, m_indices, indices, setIndices, L"indices")
         ZQK_EXC_FIELDS(Polygon, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
     };
 
 private:
-#define ZQK_FIELDS(F)                                                     \
-    F(std::wstring, m_id, id, setId, L"id")                                 \
+#define ZQK_FIELDS(F)                                                               \
+    F(std::wstring, m_id, id, setId, L"id")                                         \
     F(std::wstring, m_mechanicalId, mechanicalId, setMechanicalId, L"mechanicalId") \
-    F(std::vector<float>, m_vertices, vertices, setVertices, L"vertices")   \
-    F(std::vector<float>, m_normals, normals, setNormals, L"normals")       \
-    F(std::vector<Polygon>, m_polygons, polygons, setPolygons, L"polygons") \
+    F(std::vector<float>, m_vertices, vertices, setVertices, L"vertices")           \
+    F(std::vector<float>, m_normals, normals, setNormals, L"normals")               \
+    F(std::vector<Polygon>, m_polygons, polygons, setPolygons, L"polygons")         \
     F(ExcColor, m_color, color, setColor, L"color")
     ZQK_EXC_FIELDS(ExcVisuFace, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -204,11 +204,11 @@ public:
     enum class ELineType : std::int32_t { None = 0 };
 
 private:
-#define ZQK_FIELDS(F)                                                     \
-    F(std::wstring, m_id, id, setId, L"id")                                 \
-    F(std::wstring, m_mechanicalId, mechanicalId, setMechanicalId, L"mechanicalId") \
-    F(std::vector<float>, m_points, points, setPoints, L"points")           \
-    F(ELineType, m_lineType, lineType, setLineType, L"lineType")            \
+#define ZQK_FIELDS(F)                                                                        \
+    F(std::wstring, m_id, id, setId, L"id")                                                  \
+    F(std::wstring, m_mechanicalId, mechanicalId, setMechanicalId, L"mechanicalId")          \
+    F(std::vector<float>, m_points, points, setPoints, L"points")                            \
+    F(ELineType, m_lineType, lineType, setLineType, L"lineType")                             \
     F(std::vector<std::int32_t>, m_lineIndices, lineIndices, setLineIndices, L"lineIndices") \
     F(ExcColor, m_color, color, setColor, L"color")
     ZQK_EXC_FIELDS(ExcVisuEdge, IJsonObject, ZQK_FIELDS)
@@ -216,7 +216,7 @@ private:
 };
 
 class ExcVisuMesh : public ExcVisuGeometryLeaf {
-#define ZQK_FIELDS(F)                                       \
+#define ZQK_FIELDS(F)                                           \
     F(ExcList<ExcVisuFace>, m_faces, faces, setFaces, L"faces") \
     F(ExcList<ExcVisuEdge>, m_edges, edges, setEdges, L"edges")
     ZQK_EXC_FIELDS(ExcVisuMesh, ExcVisuGeometryLeaf, ZQK_FIELDS)
@@ -239,10 +239,10 @@ public:
     using EMarkerStyle = EVisuMarkerStyle;
 
 private:
-#define ZQK_FIELDS(F)                                                            \
-    F(std::vector<float>, m_points, points, setPoint, L"points")                   \
+#define ZQK_FIELDS(F)                                                                            \
+    F(std::vector<float>, m_points, points, setPoint, L"points")                                 \
     F(std::vector<std::int32_t>, m_pointIndices, pointIndices, setPointIndices, L"pointIndices") \
-    F(EMarkerStyle, m_markerStyle, markerStyle, setMarkerStyle, L"markerStyle")    \
+    F(EMarkerStyle, m_markerStyle, markerStyle, setMarkerStyle, L"markerStyle")                  \
     F(ExcColor, m_color, color, setColor, L"color")
     ZQK_EXC_FIELDS(ExcVisuPoints, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -257,21 +257,21 @@ public:
 };
 
 class ExcVisuText : public IJsonObject {
-#define ZQK_FIELDS(F)                                                   \
-    F(std::wstring, m_text, text, setText, L"text")                       \
+#define ZQK_FIELDS(F)                                                          \
+    F(std::wstring, m_text, text, setText, L"text")                            \
     F(ExcVector3d, m_anchorPoint, anchorPoint, setAnchorPoint, L"anchorPoint") \
-    F(ExcVector3d, m_direction, direction, setDirection, L"direction")    \
-    F(ExcVector3d, m_normal, normal, setNormal, L"normal")                \
-    F(ExcVisuFont, m_font, font, setFont, L"font")                        \
+    F(ExcVector3d, m_direction, direction, setDirection, L"direction")         \
+    F(ExcVector3d, m_normal, normal, setNormal, L"normal")                     \
+    F(ExcVisuFont, m_font, font, setFont, L"font")                             \
     F(ExcColor, m_color, color, setColor, L"color")
     ZQK_EXC_FIELDS(ExcVisuText, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
 };
 
 class ExcVisuPMI : public ExcVisuLeaf {
-#define ZQK_FIELDS(F)                                                 \
-    F(ExcList<ExcVisuEdge>, m_edges, edges, setEdges, L"edges")           \
-    F(ExcList<ExcVisuText>, m_texts, texts, setTexts, L"texts")           \
+#define ZQK_FIELDS(F)                                           \
+    F(ExcList<ExcVisuEdge>, m_edges, edges, setEdges, L"edges") \
+    F(ExcList<ExcVisuText>, m_texts, texts, setTexts, L"texts") \
     F(ExcEntityList, m_linkedElements, linkedElements, setLinkedElements, L"linkedElements")
     ZQK_EXC_FIELDS(ExcVisuPMI, ExcVisuLeaf, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -286,16 +286,16 @@ public:
     using EType = ExcVisuNodeType;
 
 private:
-#define ZQK_FIELDS(F)                                                                  \
-    F(bool, m_leaf, isLeaf, setLeaf, L"leaf")                                            \
-    F(std::shared_ptr<ExcVisuAttributes>, m_attributes, attributes, setAttributes, L"attributes") \
+#define ZQK_FIELDS(F)                                                                                             \
+    F(bool, m_leaf, isLeaf, setLeaf, L"leaf")                                                                     \
+    F(std::shared_ptr<ExcVisuAttributes>, m_attributes, attributes, setAttributes, L"attributes")                 \
     F(std::shared_ptr<ExcTransformation>, m_transformation, transformation, setTransformation, L"transformation") \
-    F(EType, m_type, type, setType, L"type")                                             \
-    F(std::wstring, m_groupName, groupName, setGroupName, L"groupName")                  \
-    F(ExcList<ExcVisuNode>, m_childNodes, childNodes, setChildNodes, L"childNodes")      \
-    F(std::shared_ptr<ExcVisuMesh>, m_mesh, mesh, setMesh, L"mesh")                      \
-    F(std::shared_ptr<ExcVisuWire>, m_wire, wire, setWire, L"wire")                      \
-    F(std::shared_ptr<ExcVisuPointSet>, m_pointSet, pointSet, setPointSet, L"pointSet")  \
+    F(EType, m_type, type, setType, L"type")                                                                      \
+    F(std::wstring, m_groupName, groupName, setGroupName, L"groupName")                                           \
+    F(ExcList<ExcVisuNode>, m_childNodes, childNodes, setChildNodes, L"childNodes")                               \
+    F(std::shared_ptr<ExcVisuMesh>, m_mesh, mesh, setMesh, L"mesh")                                               \
+    F(std::shared_ptr<ExcVisuWire>, m_wire, wire, setWire, L"wire")                                               \
+    F(std::shared_ptr<ExcVisuPointSet>, m_pointSet, pointSet, setPointSet, L"pointSet")                           \
     F(std::shared_ptr<ExcVisuPMI>, m_pmi, pmi, setPMI, L"pmi")
     ZQK_EXC_FIELDS(ExcVisuNode, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -304,14 +304,14 @@ public:
 };
 
 class ExcVisuView : public IJsonObject {
-#define ZQK_FIELDS(F)                                                     \
-    F(std::wstring, m_displayName, displayName, setDisplayName, L"displayName") \
-    F(std::wstring, m_id, id, setId, L"id")                                 \
+#define ZQK_FIELDS(F)                                                               \
+    F(std::wstring, m_displayName, displayName, setDisplayName, L"displayName")     \
+    F(std::wstring, m_id, id, setId, L"id")                                         \
     F(std::wstring, m_mechanicalId, mechanicalId, setMechanicalId, L"mechanicalId") \
-    F(bool, m_hidden, isHidden, setHidden, L"hidden")                       \
-    F(ExcVector3d, m_origin, origin, setOrigin, L"origin")                  \
-    F(ExcVector3d, m_directionU, directionU, setDirectionU, L"directionU")  \
-    F(ExcVector3d, m_directionV, directionV, setDirectionV, L"directionV")  \
+    F(bool, m_hidden, isHidden, setHidden, L"hidden")                               \
+    F(ExcVector3d, m_origin, origin, setOrigin, L"origin")                          \
+    F(ExcVector3d, m_directionU, directionU, setDirectionU, L"directionU")          \
+    F(ExcVector3d, m_directionV, directionV, setDirectionV, L"directionV")          \
     F(std::vector<std::wstring>, m_annotationIds, annotationIds, setAnnotationIds, L"annotationIds")
     ZQK_EXC_FIELDS(ExcVisuView, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -320,18 +320,18 @@ public:
 };
 
 class ExcVisuCapture : public IJsonObject {
-#define ZQK_FIELDS(F)                                                                 \
-    F(std::wstring, m_displayName, displayName, setDisplayName, L"displayName")         \
-    F(std::wstring, m_id, id, setId, L"id")                                             \
-    F(std::wstring, m_mechanicalId, mechanicalId, setMechanicalId, L"mechanicalId")     \
-    F(bool, m_hidden, isHidden, setHidden, L"hidden")                                   \
-    F(bool, m_active, isActive, setActive, L"active")                                   \
-    F(std::wstring, m_hiddenText, hiddenText, setHiddenText, L"hiddenText")             \
-    F(ExcClippingPlane, m_clippingPlane, clippingPlane, setClippingPlane, L"clippingPlane") \
-    F(ExcCamera, m_camera, camera, setCamera, L"camera")                                \
+#define ZQK_FIELDS(F)                                                                                \
+    F(std::wstring, m_displayName, displayName, setDisplayName, L"displayName")                      \
+    F(std::wstring, m_id, id, setId, L"id")                                                          \
+    F(std::wstring, m_mechanicalId, mechanicalId, setMechanicalId, L"mechanicalId")                  \
+    F(bool, m_hidden, isHidden, setHidden, L"hidden")                                                \
+    F(bool, m_active, isActive, setActive, L"active")                                                \
+    F(std::wstring, m_hiddenText, hiddenText, setHiddenText, L"hiddenText")                          \
+    F(ExcClippingPlane, m_clippingPlane, clippingPlane, setClippingPlane, L"clippingPlane")          \
+    F(ExcCamera, m_camera, camera, setCamera, L"camera")                                             \
     F(std::vector<std::wstring>, m_annotationIds, annotationIds, setAnnotationIds, L"annotationIds") \
-    F(std::vector<std::wstring>, m_ftaConstructedGeometryIds, ftaConstructedGeometryIds, \
-      setFtaConstructedGeometryIdList, L"ftaConstructedGeometryIds")                     \
+    F(std::vector<std::wstring>, m_ftaConstructedGeometryIds, ftaConstructedGeometryIds,             \
+      setFtaConstructedGeometryIdList, L"ftaConstructedGeometryIds")                                 \
     F(ExcEntityList, m_linkedElements, linkedElements, setLinkedElements, L"linkedElements")
     ZQK_EXC_FIELDS(ExcVisuCapture, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -342,10 +342,10 @@ public:
 };
 
 class ExcVisualizationData : public IJsonObject {
-#define ZQK_FIELDS(F)                                                             \
-    F(ELengthUnitType, m_units, units, setUnits, L"units")                          \
+#define ZQK_FIELDS(F)                                                                               \
+    F(ELengthUnitType, m_units, units, setUnits, L"units")                                          \
     F(ExcList<ExcVisuNode>, m_sceneRootNodes, sceneRootNodes, setSceneRootNodes, L"sceneRootNodes") \
-    F(ExcList<ExcVisuView>, m_views, views, setViews, L"views")                     \
+    F(ExcList<ExcVisuView>, m_views, views, setViews, L"views")                                     \
     F(ExcList<ExcVisuCapture>, m_captures, captures, setCaptures, L"captures")
     ZQK_EXC_FIELDS(ExcVisualizationData, IJsonObject, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -356,8 +356,8 @@ public:
 };
 
 class ExcBlockVisualization : public IExchangeObject {
-#define ZQK_FIELDS(F)                                     \
-    F(std::uint64_t, m_blockId, blockId, setBlockId, L"blockId") \
+#define ZQK_FIELDS(F)                                                                                      \
+    F(std::uint64_t, m_blockId, blockId, setBlockId, L"blockId")                                           \
     F(std::shared_ptr<ExcVisualizationData>, m_visualizationData, visualizationData, setVisualizationData, \
       L"visualizationData")
     ZQK_EXC_OBJECT_FIELDS(ExcBlockVisualization, true, ZQK_FIELDS)
@@ -365,7 +365,7 @@ class ExcBlockVisualization : public IExchangeObject {
 };
 
 class ExcRootAssemblyVisualization : public IExchangeObject {
-#define ZQK_FIELDS(F)                                                                               \
+#define ZQK_FIELDS(F)                                                                                      \
     F(std::shared_ptr<ExcVisualizationData>, m_visualizationData, visualizationData, setVisualizationData, \
       L"visualizationData")
     ZQK_EXC_OBJECT_FIELDS(ExcRootAssemblyVisualization, true, ZQK_FIELDS)

@@ -72,7 +72,8 @@ void sendFromPool(const std::wstring& path) {
 FormatList ProbeImporter::formats() const {
     return {std::make_shared<Format>(L"Probe", std::vector<std::wstring>{L"tok", L"tmsg", L"tthrow", L"twait"}),
             nullptr,  // a null format is skipped by the lookup
-            std::make_shared<Format>(L"Probe threads", std::vector<std::wstring>{L"tpool", L"tsend", L"tlost", L"tlostmsg", L"tlostthrow", L"tnan"})};
+            std::make_shared<Format>(L"Probe threads", std::vector<std::wstring>{L"tpool", L"tsend", L"tlost",
+                                                                                 L"tlostmsg", L"tlostthrow", L"tnan"})};
 }
 
 void ProbeImporter::run(const ImportOptions& options) {
@@ -90,11 +91,12 @@ void ProbeImporter::run(const ImportOptions& options) {
         throw std::runtime_error("no interruption came");
     } else if (endsWith(path, L".tpool")) {
         auto pool = std::make_shared<ThreadPool>();
-        auto onKernelThread = pool->enqueueTask([] { return thread_work_base::is_worker_thread() && is_modeler_started(); });
+        auto onKernelThread = pool->enqueueTask(
+            [] { return thread_work_base::is_worker_thread() && is_modeler_started(); });
         const bool kernelThread = onKernelThread.get();
         m_message = std::wstring(L"kernel threads: ") + (pool->usesKernelThreads() ? L"yes" : L"no") +
-                    L", task on a modeller thread: " + (kernelThread ? L"yes" : L"no") +
-                    L", pool started: " + (teskThreadPoolStarted.load() ? L"yes" : L"no");
+                    L", task on a modeller thread: " + (kernelThread ? L"yes" : L"no") + L", pool started: " +
+                    (teskThreadPoolStarted.load() ? L"yes" : L"no");
     } else if (endsWith(path, L".tsend")) {
         sendFromPool(path);
     } else if (endsWith(path, L".tlost") || endsWith(path, L".tlostmsg") || endsWith(path, L".tlostthrow")) {

@@ -26,7 +26,9 @@ inline constexpr const wchar_t* kLateName = L"Probe late importer";
 inline constexpr const wchar_t* kExporterName = L"Probe exporter";
 inline constexpr const wchar_t* kParasolidLikeName = L"Probe Parasolid-like exporter";
 inline constexpr const wchar_t* kSlowMessage = L"Konvertiert mit Hinweisen: \u00e4\u00f6\u00fc";
-inline constexpr const char* kThrowText = "Datei besch\xc3\xa4" "digt: \xe2\x9c\x93 \xe6\xbc\xa2";
+inline constexpr const char* kThrowText =
+    "Datei besch\xc3\xa4"
+    "digt: \xe2\x9c\x93 \xe6\xbc\xa2";
 
 class ProbeImporter : public IImportConverter {
 public:

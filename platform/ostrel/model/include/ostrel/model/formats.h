@@ -12,13 +12,47 @@ namespace ostrel::model {
 
 // Creo, NX and Solid Edge share one importer but are told apart here, as are Solid Edge and
 // Inventor, which share a signature family.
-enum class Format { Tesk, VelkorV4, VelkorV5, Creo, Nx, SolidEdge, Inventor, Iges, Jt, Parasolid, Grivelt, Step, Stl, VdaFs, Xqrm };
+enum class Format {
+    Tesk,
+    VelkorV4,
+    VelkorV5,
+    Creo,
+    Nx,
+    SolidEdge,
+    Inventor,
+    Iges,
+    Jt,
+    Parasolid,
+    Grivelt,
+    Step,
+    Stl,
+    VdaFs,
+    Xqrm
+};
 inline constexpr int kFormatCount = 15;
 
 // The kinds of signature line; several formats have more than one.
 enum class LineKind {
-    Tesk, VelkorV4, VelkorV5Part, VelkorV5Product, VelkorV5Visu, CreoPart, CreoAssembly, Nx, SolidEdge,
-    Inventor, Iges, Jt, ParasolidText, ParasolidBinary, GriveltPart, GriveltAssembly, Step, Stl, VdaFs, Xqrm
+    Tesk,
+    VelkorV4,
+    VelkorV5Part,
+    VelkorV5Product,
+    VelkorV5Visu,
+    CreoPart,
+    CreoAssembly,
+    Nx,
+    SolidEdge,
+    Inventor,
+    Iges,
+    Jt,
+    ParasolidText,
+    ParasolidBinary,
+    GriveltPart,
+    GriveltAssembly,
+    Step,
+    Stl,
+    VdaFs,
+    Xqrm
 };
 inline constexpr int kLineKindCount = 20;
 

@@ -40,7 +40,8 @@ struct Instance {
     bool suppressed = false;
     std::optional<StructureMiscData> misc;
     static constexpr bool kRecordsOffset = true;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("guid", s.guid);
         v("persistentId", s.persistentId);
         v("persistentName", s.persistentName);
@@ -65,7 +66,8 @@ struct Reference {
     std::optional<FileName> file;  // content in another model file of the same folder
     std::vector<Instance> instances;
     static constexpr bool kRecordsOffset = true;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("id", s.id, Bounds{1, 0xFFFFFFFF});
         v("name", s.name);
         v("storageName", s.storageName);
@@ -81,7 +83,8 @@ struct Configuration {
     std::string name;
     std::vector<std::vector<std::string>> hides;
     std::vector<std::vector<std::string>> suppresses;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("hides", s.hides);
         v("suppresses", s.suppresses);
@@ -96,7 +99,8 @@ struct Structure {
     std::vector<Instance> roots;
     std::vector<Configuration> configurations;
     std::vector<std::string> missingFiles;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("productName", s.productName);
         v("productConfigurationName", s.productConfigurationName);
         v("worldOrientation", s.worldOrientation);
@@ -112,7 +116,10 @@ struct Structure {
 
 struct Body {
     KernelData kernel;  // bodies with their colours, named attributes and workplane marks
-    template <class S, class V> static void members(S& s, V& v) { v("kernel", s.kernel); }
+    template <class S, class V>
+    static void members(S& s, V& v) {
+        v("kernel", s.kernel);
+    }
 };
 struct Part {
     std::uint32_t reference = 1;  // the id of the reference whose content this is
@@ -123,7 +130,8 @@ struct Part {
     std::optional<MiscData> misc;
     std::vector<std::string> log;  // the lines of the engine's log file for this part
     static constexpr bool kRecordsOffset = true;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("reference", s.reference, Bounds{1, 0xFFFFFFFF});
         v("bodies", s.bodies);
         v("visualization", s.visualization);
@@ -141,7 +149,8 @@ struct TypedOption {
     std::string name;
     std::int32_t type = TextOption;
     std::string value;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("type", s.type, Bounds{0, 3});
         v("value", s.value);
@@ -150,7 +159,8 @@ struct TypedOption {
 struct OptionsObject {
     std::string className;
     std::vector<TypedOption> values;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("className", s.className);
         v("values", s.values);
     }
@@ -160,7 +170,8 @@ struct WriterRecord {
     std::vector<OptionsObject> options;      // newer API: one object per options class
     std::int32_t units = 4;
     std::string saveVersion;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("legacyOptions", s.legacyOptions);
         v("options", s.options);
         v("units", s.units);
@@ -178,7 +189,8 @@ struct ScriptCall {
     std::uint32_t delayMs = 0;
     std::vector<std::string> log;
     std::vector<std::string> warnings;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("call", s.call);
         v("reference", s.reference);
         v("progress", s.progress);
@@ -191,7 +203,8 @@ struct LegacyResult {
     std::uint32_t code = 1;
     std::uint32_t criticity = 0x1000000;
     std::string message;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("code", s.code, Bounds{1, 0xFFFFFFFF});
         v("criticity", s.criticity);
         v("message", s.message);
@@ -208,7 +221,8 @@ struct ScriptFailure {
     std::string advice;
     std::string diagnostic;
     std::optional<LegacyResult> legacyResult;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("call", s.call);
         v("reference", s.reference);
         v("nth", s.nth, Bounds{1, 0xFFFFFFFF});
@@ -223,7 +237,8 @@ struct ScriptFailure {
 struct SpoolerWait {
     std::uint32_t reference = 1;
     std::uint32_t notReady = 0;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("reference", s.reference, Bounds{1, 0xFFFFFFFF});
         v("notReady", s.notReady);
     }
@@ -231,7 +246,8 @@ struct SpoolerWait {
 struct Spooler {
     bool canStart = true;
     std::vector<SpoolerWait> waits;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("canStart", s.canStart);
         v("waits", s.waits);
     }
@@ -240,7 +256,8 @@ struct Script {
     std::vector<ScriptCall> calls;
     std::vector<ScriptFailure> failures;
     Spooler spooler;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("calls", s.calls);
         v("failures", s.failures);
         v("spooler", s.spooler);
@@ -252,7 +269,8 @@ struct Script {
 struct LegacyDocument {
     std::string fileName;
     std::optional<std::string> activeConfiguration;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("fileName", s.fileName);
         v("activeConfiguration", s.activeConfiguration);
     }
@@ -273,7 +291,8 @@ struct Model {
     std::vector<std::string> rootLog;  // the lines of the engine's log file for the root PMI
     std::optional<WriterRecord> written;
     std::optional<Script> script;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("version", s.version, Bounds{1, kModelVersion});
         v("units", s.units);
         v("document", s.document);
@@ -291,7 +310,8 @@ struct Model {
 struct ScriptFile {
     std::int32_t version = kModelVersion;
     Script script;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("version", s.version, Bounds{1, kModelVersion});
         v("script", s.script);
     }

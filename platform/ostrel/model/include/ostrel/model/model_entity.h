@@ -22,14 +22,21 @@ inline constexpr std::array<double, 9> kIdentity3d{1, 0, 0, 0, 1, 0, 0, 0, 1};
 enum EntityType : std::int32_t { InstanceEntity = 2, KernelEntity = 3, VisuElementEntity = 6, FeatureEntity = 7 };
 // What a kernel entity reference names in its body: the body itself, one of its faces,
 // edges or vertices by index, or its transform (a kernel entity of none of those kinds).
-enum KernelKind : std::int32_t { BodyKernel = 0, FaceKernel = 1, EdgeKernel = 2, VertexKernel = 3, TransformKernel = 4 };
+enum KernelKind : std::int32_t {
+    BodyKernel = 0,
+    FaceKernel = 1,
+    EdgeKernel = 2,
+    VertexKernel = 3,
+    TransformKernel = 4
+};
 
 // An origin and two directions: view axes, clipping planes.
 struct ViewAxis {
     Vec3f origin{0, 0, 0};
     Vec3f u{1, 0, 0};
     Vec3f v{0, 1, 0};
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("origin", s.origin);
         v("u", s.u);
         v("v", s.v);
@@ -44,7 +51,8 @@ struct EntityRef {
     std::optional<std::uint32_t> body;     // index into the part's bodies
     std::optional<std::uint32_t> element;  // face, edge or vertex index within that body
     std::optional<std::string> id;         // visualization element or feature id (absent: it reports none)
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("type", s.type);
         v("instancePath", s.instancePath);
         v("kernelKind", s.kernelKind, Bounds{BodyKernel, TransformKernel});

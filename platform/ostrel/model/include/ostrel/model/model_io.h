@@ -20,11 +20,11 @@ namespace ostrel::model {
 // What the reader accepts at most (README.md, "Limits").
 struct Limits {
     static constexpr std::size_t kFileBytes = std::size_t{0x7FFFFFFF};  // 2 GiB - 1
-    static constexpr std::size_t kNesting = 100;            // JSON containers inside each other
-    static constexpr std::size_t kAssemblyDepth = 64;       // references below the root instances
-    static constexpr std::size_t kStringBytes = 64u << 20;  // one text
-    static constexpr std::size_t kArrayElements = 1u << 27; // one array
-    static constexpr std::size_t kKernelBytes = 256u << 20; // one body's kernel file data
+    static constexpr std::size_t kNesting = 100;                        // JSON containers inside each other
+    static constexpr std::size_t kAssemblyDepth = 64;                   // references below the root instances
+    static constexpr std::size_t kStringBytes = 64u << 20;              // one text
+    static constexpr std::size_t kArrayElements = 1u << 27;             // one array
+    static constexpr std::size_t kKernelBytes = 256u << 20;             // one body's kernel file data
     static constexpr std::size_t kReferences = 1'000'000;
 };
 

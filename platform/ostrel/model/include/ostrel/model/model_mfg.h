@@ -16,7 +16,8 @@ namespace ostrel::model {
 struct MfgObject {
     std::optional<std::string> id;
     std::vector<EntityRef> linkedElements;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("id", s.id);
         v("linkedElements", s.linkedElements);
     }
@@ -28,7 +29,8 @@ struct MfgPatternInstance {
     bool baseInstance = false;
     std::vector<EntityRef> topLimiting;
     std::vector<EntityRef> defining;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("baseInstance", s.baseInstance);
         v("topLimiting", s.topLimiting);
         v("defining", s.defining);
@@ -37,7 +39,8 @@ struct MfgPatternInstance {
 // An instance of a rectangular or circular pattern: its index pair (absent: not available).
 struct MfgIndexedInstance : MfgPatternInstance {
     std::optional<std::array<std::int32_t, 2>> index;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         MfgPatternInstance::members(s, v);
         v("index", s.index);
     }
@@ -45,7 +48,8 @@ struct MfgIndexedInstance : MfgPatternInstance {
 // An instance of a user-defined pattern: its position (absent: not available).
 struct MfgPositionedInstance : MfgPatternInstance {
     std::optional<Vec3d> position;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         MfgPatternInstance::members(s, v);
         v("position", s.position);
     }
@@ -53,7 +57,8 @@ struct MfgPositionedInstance : MfgPatternInstance {
 struct MfgRectangularAlignment {
     Vec3d primaryDirection{1, 0, 0};
     Vec3d secondaryDirection{0, 1, 0};
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("primaryDirection", s.primaryDirection);
         v("secondaryDirection", s.secondaryDirection);
     }
@@ -61,14 +66,16 @@ struct MfgRectangularAlignment {
 struct MfgCircularAlignment {
     Vec3d centerOfRotation{0, 0, 0};
     Vec3d axisOfRotation{0, 0, 1};
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("centerOfRotation", s.centerOfRotation);
         v("axisOfRotation", s.axisOfRotation);
     }
 };
 // A rectangular (Alignment = MfgRectangularAlignment) or circular pattern. The counts and
 // spacings are primary and secondary for the one, axial and radial for the other.
-template <class Alignment> struct MfgGridPattern {
+template <class Alignment>
+struct MfgGridPattern {
     std::optional<Vec3d> anchorPoint;
     std::optional<Alignment> alignment;
     std::optional<std::array<std::int32_t, 2>> instanceCount;
@@ -77,7 +84,8 @@ template <class Alignment> struct MfgGridPattern {
     bool simplified = false;
     std::vector<MfgIndexedInstance> visibleInstances;
     std::vector<MfgIndexedInstance> deactivatedInstances;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("anchorPoint", s.anchorPoint);
         v("alignment", s.alignment);
         v("instanceCount", s.instanceCount);
@@ -91,7 +99,8 @@ template <class Alignment> struct MfgGridPattern {
 using MfgRectangularPattern = MfgGridPattern<MfgRectangularAlignment>;
 struct MfgCircularPattern : MfgGridPattern<MfgCircularAlignment> {
     bool fixedRotationOrientation = false;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         MfgGridPattern<MfgCircularAlignment>::members(s, v);
         v("fixedRotationOrientation", s.fixedRotationOrientation);
     }
@@ -101,7 +110,8 @@ struct MfgUserDefinedPattern {
     std::optional<MfgPatternInstance> baseInstance;
     std::vector<MfgPositionedInstance> instances;
     std::vector<MfgPositionedInstance> deactivatedInstances;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("anchorPoint", s.anchorPoint);
         v("baseInstance", s.baseInstance);
         v("instances", s.instances);
@@ -117,7 +127,8 @@ struct MfgFeature : MfgObject {
     std::optional<MfgRectangularPattern> rectangularPattern;
     std::optional<MfgCircularPattern> circularPattern;
     std::optional<MfgUserDefinedPattern> userDefinedPattern;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         MfgObject::members(s, v);
         v("name", s.name);
         v("patternType", s.patternType);
@@ -136,7 +147,8 @@ struct MfgThreading {
     std::int32_t threadOrientationType = 0;  // QOBOstMfgThreadOrientationType
     std::optional<std::string> threadDesignation;
     std::int32_t threadDesignationSystem = 0;  // QOBOstMfgThreadDesignationSystemType
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("threadDiameter", s.threadDiameter);
         v("threadDepth", s.threadDepth);
         v("threadPitch", s.threadPitch);
@@ -149,7 +161,8 @@ struct MfgHoleThread : MfgThreading {
     std::optional<std::string> threadStandard;
     std::optional<double> threadDiameterMaximumTolerance;
     std::optional<double> threadDiameterMinimumTolerance;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         MfgThreading::members(s, v);
         v("threadStandard", s.threadStandard);
         v("threadDiameterMaximumTolerance", s.threadDiameterMaximumTolerance);
@@ -168,7 +181,8 @@ struct MfgHole {
     std::optional<Vec3d> centerPosition;
     std::optional<Vec3d> primaryDirection;
     std::optional<MfgHoleThread> threading;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("primaryDiameter", s.primaryDiameter);
         v("primaryDiameterMaximumTolerance", s.primaryDiameterMaximumTolerance);
@@ -183,7 +197,8 @@ struct MfgHole {
 };
 struct MfgTaperHole : MfgHole {
     std::optional<double> taperAngleDegrees;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         MfgHole::members(s, v);
         v("taperAngleDegrees", s.taperAngleDegrees);
     }
@@ -193,7 +208,8 @@ struct MfgCounterBoreHole : MfgHole {
     std::optional<double> counterBoreDiameterMaximumTolerance;
     std::optional<double> counterBoreDiameterMinimumTolerance;
     std::optional<double> counterBoreDepth;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         MfgHole::members(s, v);
         v("counterBoreDiameter", s.counterBoreDiameter);
         v("counterBoreDiameterMaximumTolerance", s.counterBoreDiameterMaximumTolerance);
@@ -206,7 +222,8 @@ struct MfgCounterSinkHole : MfgHole {
     std::optional<double> counterSinkDiameterMaximumTolerance;
     std::optional<double> counterSinkDiameterMinimumTolerance;
     std::optional<double> counterSinkTaperAngleDegrees;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         MfgHole::members(s, v);
         v("counterSinkDiameter", s.counterSinkDiameter);
         v("counterSinkDiameterMaximumTolerance", s.counterSinkDiameterMaximumTolerance);
@@ -221,7 +238,8 @@ struct MfgCounterDrillHole : MfgHole {
     std::optional<double> counterDrillDepth;
     std::optional<double> counterDrillSinkDiameter;
     std::optional<double> counterDrillTaperAngleDegrees;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         MfgHole::members(s, v);
         v("counterDrillDiameter", s.counterDrillDiameter);
         v("counterDrillDiameterMaximumTolerance", s.counterDrillDiameterMaximumTolerance);
@@ -232,11 +250,13 @@ struct MfgCounterDrillHole : MfgHole {
     }
 };
 // A hole feature with its hole record of one of the five kinds.
-template <class Hole> struct MfgHoleFeature : MfgFeature {
+template <class Hole>
+struct MfgHoleFeature : MfgFeature {
     std::vector<EntityRef> topLimiting;
     std::vector<EntityRef> defining;
     Hole hole;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         MfgFeature::members(s, v);
         v("topLimiting", s.topLimiting);
         v("defining", s.defining);
@@ -250,7 +270,8 @@ struct MfgThread {
     std::optional<double> supportDiameter;
     std::optional<double> supportDepth;
     std::int32_t threadBottomType = 0;  // QOBOstMfgThreadBottomType
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("supportDiameter", s.supportDiameter);
         v("supportDepth", s.supportDepth);
         v("threadBottomType", s.threadBottomType);
@@ -262,7 +283,8 @@ struct MfgThreadFeature : MfgFeature {
     std::vector<EntityRef> topLimiting;
     std::vector<EntityRef> bottomLimiting;
     MfgThread thread;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         MfgFeature::members(s, v);
         v("lateralLimiting", s.lateralLimiting);
         v("topLimiting", s.topLimiting);
@@ -281,7 +303,8 @@ struct MfgData {
     std::vector<MfgThreadFeature> internalThreads;
     std::vector<MfgThreadFeature> externalThreads;
     std::vector<MfgFeature> unclassified;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("simpleHoles", s.simpleHoles);
         v("taperHoles", s.taperHoles);
         v("counterBoreHoles", s.counterBoreHoles);

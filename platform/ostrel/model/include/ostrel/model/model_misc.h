@@ -16,7 +16,8 @@ struct Property {
     std::string name;
     std::int32_t type = 1;
     std::string value;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("type", s.type);
         v("value", s.value);
@@ -25,7 +26,8 @@ struct Property {
 struct PropertyGroup {
     std::string name;
     std::vector<Property> properties;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("properties", s.properties);
     }
@@ -36,7 +38,8 @@ struct BimProperty {
     std::string value;
     std::string unit;
     std::int32_t valueType = 0;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("type", s.type);
         v("value", s.value);
@@ -47,7 +50,8 @@ struct BimProperty {
 struct BimPropertyGroup {
     std::string name;
     std::vector<BimProperty> properties;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("properties", s.properties);
     }
@@ -57,7 +61,8 @@ struct StructureMiscData {
     std::string configurationName;  // instances only
     std::vector<PropertyGroup> userProperties;
     std::vector<BimPropertyGroup> bimProperties;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("configurationName", s.configurationName);
         v("userProperties", s.userProperties);
         v("bimProperties", s.bimProperties);
@@ -69,7 +74,8 @@ struct WcsAxis {
     Vec3d x{1, 0, 0};
     Vec3d y{0, 1, 0};
     Vec3d z{0, 0, 1};
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("origin", s.origin);
         v("x", s.x);
         v("y", s.y);
@@ -84,7 +90,8 @@ struct Wcs {
     std::string name;
     bool shown = false;
     std::int32_t layer = 0;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("axis", s.axis);
         v("color", s.color);
         v("active", s.active);
@@ -101,7 +108,8 @@ struct Layer {
     std::optional<std::uint16_t> alpha;
     bool current = false;
     std::vector<EntityRef> entities;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("id", s.id);
         v("name", s.name);
         v("rgb", s.rgb);
@@ -115,7 +123,8 @@ struct LayerFilter {
     std::int32_t type = 0;
     bool current = false;
     std::vector<std::int32_t> layerIds;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("type", s.type);
         v("current", s.current);
@@ -128,7 +137,8 @@ struct LayerFilter {
 struct UnitComponent {
     std::int32_t dimension = 0;
     std::int32_t unit = 0;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("dimension", s.dimension);
         v("unit", s.unit);
     }
@@ -137,7 +147,10 @@ struct UnitComponent {
 // answers false and leaves the engine's text empty.
 struct DimensionlessUnit {
     std::optional<std::string> text;
-    template <class S, class V> static void members(S& s, V& v) { v("text", s.text); }
+    template <class S, class V>
+    static void members(S& s, V& v) {
+        v("text", s.text);
+    }
 };
 // Density and pressure units.
 struct MechanicalUnit {
@@ -145,7 +158,8 @@ struct MechanicalUnit {
     std::optional<UnitComponent> mass;
     std::optional<UnitComponent> length;
     std::optional<UnitComponent> time;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("text", s.text);
         v("mass", s.mass);
         v("length", s.length);
@@ -159,7 +173,8 @@ struct ThermalUnit {
     std::optional<UnitComponent> length;
     std::optional<UnitComponent> time;
     std::optional<UnitComponent> temperature;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("text", s.text);
         v("mass", s.mass);
         v("length", s.length);
@@ -167,10 +182,12 @@ struct ThermalUnit {
         v("temperature", s.temperature);
     }
 };
-template <class Unit> struct MaterialProperty {
+template <class Unit>
+struct MaterialProperty {
     double value = 0;
     Unit unit;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("value", s.value);
         v("unit", s.unit);
     }
@@ -179,7 +196,10 @@ template <class Unit> struct MaterialProperty {
 // hand out at that index.
 struct MaterialLink {
     std::optional<EntityRef> entity;
-    template <class S, class V> static void members(S& s, V& v) { v("entity", s.entity); }
+    template <class S, class V>
+    static void members(S& s, V& v) {
+        v("entity", s.entity);
+    }
 };
 // A material; its properties in the order the engine is asked for them.
 struct Material {
@@ -194,7 +214,8 @@ struct Material {
     std::optional<MaterialProperty<MechanicalUnit>> shearModulus;
     std::vector<MaterialLink> linkedElements;
     bool partLevel = true;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("density", s.density);
         v("youngsModulus", s.youngsModulus);
@@ -211,7 +232,8 @@ struct Material {
 struct NoteParameters {
     std::string name;
     std::vector<Property> parameters;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("parameters", s.parameters);
     }
@@ -219,7 +241,8 @@ struct NoteParameters {
 struct Placement {
     std::array<double, 9> matrix = kIdentity3d;  // rows, outermost index first
     Vec3d translation{0, 0, 0};
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("matrix", s.matrix);
         v("translation", s.translation);
     }
@@ -228,7 +251,8 @@ struct Symmetry {
     std::int32_t transformMode = 0;
     std::optional<Placement> transform;
     std::optional<EntityRef> linkedElement;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("transformMode", s.transformMode);
         v("transform", s.transform);
         v("linkedElement", s.linkedElement);
@@ -238,7 +262,8 @@ struct DisplaySet {
     std::string name;
     bool active = false;
     std::vector<EntityRef> entities;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("active", s.active);
         v("entities", s.entities);
@@ -255,7 +280,8 @@ struct MiscData {
     std::vector<NoteParameters> noteParameters;
     std::vector<Symmetry> symmetries;
     std::vector<DisplaySet> displaySets;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("userProperties", s.userProperties);
         v("bimProperties", s.bimProperties);
         v("coordinateSystems", s.coordinateSystems);

@@ -15,7 +15,8 @@ namespace ostrel::model {
 // The seven optional texts around a note of a GD&T, a dimension or a datum reference.
 struct PmiText {
     std::optional<std::string> after, before, below, lower, prefix, suffix, upper;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("after", s.after);
         v("before", s.before);
         v("below", s.below);
@@ -31,7 +32,8 @@ struct PmiObject {
     std::string name;
     std::string id;
     bool hidden = false;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("id", s.id);
         v("hidden", s.hidden);
@@ -43,7 +45,8 @@ struct PmiPositioning {
     std::int32_t orientation = 0;  // QOBOstPMIOrientation
     float angle = 0;
     float zDepth = 0;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("position", s.position);
         v("orientation", s.orientation);
         v("angle", s.angle);
@@ -52,14 +55,18 @@ struct PmiPositioning {
 };
 struct PmiLeader {
     std::vector<Vec2f> points;
-    template <class S, class V> static void members(S& s, V& v) { v("points", s.points); }
+    template <class S, class V>
+    static void members(S& s, V& v) {
+        v("points", s.points);
+    }
 };
 // What the six annotation kinds share.
 struct PmiAnnotation : PmiObject {
     std::optional<PmiPositioning> positioning;
     std::vector<EntityRef> linkedElements;
     std::vector<PmiLeader> leaders;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         PmiObject::members(s, v);
         v("positioning", s.positioning);
         v("linkedElements", s.linkedElements);
@@ -78,7 +85,8 @@ struct PmiNoteText {
     float ratio = 0;
     float slant = 0;
     std::array<double, 4> rgba{0, 0, 0, 0};
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("text", s.text);
         v("fontName", s.fontName);
         v("fontType", s.fontType);
@@ -98,7 +106,8 @@ struct PmiNote : PmiAnnotation {
     bool flagNote = false;
     bool noa = false;
     std::vector<PmiNoteText> texts;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         PmiAnnotation::members(s, v);
         v("flagNote", s.flagNote);
         v("noa", s.noa);
@@ -108,7 +117,8 @@ struct PmiNote : PmiAnnotation {
 struct PmiDatum : PmiAnnotation {
     std::string label;
     std::vector<std::string> datumTargetIds;  // the ids of the datum's own targets
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         PmiAnnotation::members(s, v);
         v("label", s.label);
         v("datumTargetIds", s.datumTargetIds);
@@ -122,7 +132,8 @@ struct PmiDatumTarget : PmiAnnotation {
     std::string lowerText;
     Vec3f zonePoint1{0, 0, 0};
     Vec3f zonePoint2{0, 0, 0};
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         PmiAnnotation::members(s, v);
         v("label", s.label);
         v("targetType", s.targetType);
@@ -137,7 +148,8 @@ struct PmiDatumTarget : PmiAnnotation {
 struct PmiZoneModifier {
     std::int32_t type = 0;  // QOBOstPMIToleranceModifier
     std::optional<double> magnitude;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("type", s.type);
         v("magnitude", s.magnitude);
     }
@@ -145,7 +157,8 @@ struct PmiZoneModifier {
 struct PmiModifiedDatum {
     std::string datumId;  // the id of the datum it modifies
     std::vector<PmiZoneModifier> zoneModifiers;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("datumId", s.datumId);
         v("zoneModifiers", s.zoneModifiers);
     }
@@ -154,7 +167,8 @@ struct PmiDatumRef {
     std::string label;
     PmiText text;
     std::vector<PmiModifiedDatum> modifiedDatums;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("label", s.label);
         v("text", s.text);
         v("modifiedDatums", s.modifiedDatums);
@@ -163,7 +177,8 @@ struct PmiDatumRef {
 struct PmiRefFrame {
     std::string label;
     std::vector<PmiDatumRef> datumRefs;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("label", s.label);
         v("datumRefs", s.datumRefs);
     }
@@ -176,7 +191,8 @@ struct PmiGdtRow {
     double toleranceMagnitude = 0;
     double refinementTolerance = 0;
     PmiRefFrame refFrame;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("zoneModifiers", s.zoneModifiers);
         v("modDiaType", s.modDiaType);
         v("rateUnit1", s.rateUnit1);
@@ -191,7 +207,8 @@ struct PmiGdt : PmiAnnotation {
     bool allAround = false;
     PmiText note;
     std::vector<PmiGdtRow> rows;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         PmiAnnotation::members(s, v);
         v("toleranceType", s.toleranceType);
         v("allAround", s.allAround);
@@ -200,10 +217,12 @@ struct PmiGdt : PmiAnnotation {
     }
 };
 
-template <class T> struct PmiPair {
+template <class T>
+struct PmiPair {
     T upper{};
     T lower{};
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("upper", s.upper);
         v("lower", s.lower);
     }
@@ -214,7 +233,8 @@ struct PmiDimensionLine {
     std::int32_t arrowStart = 0;  // QOBOstPMIArrowSymbol
     std::int32_t arrowEnd = 0;
     bool symbolOutside = false;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("start", s.start);
         v("end", s.end);
         v("arrowStart", s.arrowStart);
@@ -240,7 +260,8 @@ struct PmiDimension : PmiAnnotation {
     std::optional<std::string> fakeAlphanumericalValue;
     bool driving = false;
     PmiDimensionLine dimensionLine;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         PmiAnnotation::members(s, v);
         v("mainType", s.mainType);
         v("subType", s.subType);
@@ -264,7 +285,8 @@ struct PmiRoughness : PmiAnnotation {
     std::int32_t obtention = 0;      // QOBOstPMIRoughnessObtentionType
     std::int32_t applicability = 0;  // QOBOstPMIRoughnessApplicabilityType
     std::vector<std::string> fields;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         PmiAnnotation::members(s, v);
         v("obtention", s.obtention);
         v("applicability", s.applicability);
@@ -280,7 +302,8 @@ struct PmiView : PmiObject {
     std::vector<PmiGdt> gdts;
     std::vector<PmiDimension> dimensions;
     std::vector<PmiRoughness> roughnesses;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         PmiObject::members(s, v);
         v("axis", s.axis);
         v("notes", s.notes);
@@ -296,7 +319,8 @@ struct PmiCaptureAttributes {
     bool captureHidden = false;
     bool current = false;
     std::string text;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("captureHidden", s.captureHidden);
         v("current", s.current);
         v("text", s.text);
@@ -310,7 +334,8 @@ struct PmiCamera {
     Vec3f up{0, 0, 0};
     float perspectiveViewAngle = 0;
     float orthographicZoomFactor = 0;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("type", s.type);
         v("eye", s.eye);
@@ -323,7 +348,8 @@ struct PmiCamera {
 struct PmiClippingPlane {
     Vec3f origin{0, 0, 0};
     Vec3f normal{0, 0, 1};
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("origin", s.origin);
         v("normal", s.normal);
     }
@@ -336,7 +362,8 @@ struct PmiCapture : PmiObject {
     std::vector<EntityRef> constructedGeometry;
     std::vector<EntityRef> bodies;
     std::optional<bool> manageHideShow;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         PmiObject::members(s, v);
         v("attributes", s.attributes);
         v("camera", s.camera);
@@ -357,7 +384,8 @@ struct PmiAnnotationSet {
     std::string name;
     std::uint32_t reference = 1;  // the unique id of the reference the set belongs to
     static constexpr bool kRecordsOffset = true;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("views", s.views);
         v("captures", s.captures);
         v("constructedGeometry", s.constructedGeometry);
@@ -369,7 +397,10 @@ struct PmiAnnotationSet {
 };
 struct PmiData {
     std::vector<PmiAnnotationSet> sets;
-    template <class S, class V> static void members(S& s, V& v) { v("sets", s.sets); }
+    template <class S, class V>
+    static void members(S& s, V& v) {
+        v("sets", s.sets);
+    }
 };
 
 }  // namespace ostrel::model

@@ -17,7 +17,8 @@ struct VisuFont {
     std::optional<std::int32_t> pitch;
     std::optional<float> spacingFactor;
     std::optional<float> widthScalingFactor;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("textHeight", s.textHeight);
         v("pitch", s.pitch);
@@ -28,7 +29,8 @@ struct VisuFont {
 struct VisuLineAttribute {
     std::optional<float> weight;
     std::optional<std::int32_t> style;  // QOBOstVisuLineStyle
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("weight", s.weight);
         v("style", s.style);
     }
@@ -48,7 +50,8 @@ struct VisuTexture {
     std::optional<Vec3f> rotation;
     std::optional<bool> swapUV;
     std::optional<bool> useMaterial;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("method", s.method);
         v("wrapMode", s.wrapMode);
         v("mappingMode", s.mappingMode);
@@ -80,7 +83,8 @@ struct VisuMaterial {
     Textures ambientColorTextures, ambientCoefficientTextures, diffuseColorTextures, diffuseCoefficientTextures,
         specularColorTextures, specularCoefficientTextures, emissiveColorTextures, emissiveCoefficientTextures,
         normalTextures;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("name", s.name);
         v("ambientColor", s.ambientColor);
         v("ambientCoefficient", s.ambientCoefficient);
@@ -116,7 +120,8 @@ struct VisuAttributes {
     std::optional<VisuFont> font;
     std::vector<VisuMaterial> materials;
     std::optional<VisuLineAttribute> lineAttribute;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("rgb", s.rgb);
         v("alpha", s.alpha);
         v("hidden", s.hidden);
@@ -128,7 +133,8 @@ struct VisuAttributes {
 struct VisuPolygon {
     std::optional<std::int32_t> type;  // absent: the engine does not write it
     std::vector<std::int32_t> indices;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("type", s.type);
         v("indices", s.indices);
     }
@@ -140,7 +146,8 @@ struct VisuFace {
     // What the polygon iterator's GetCount answers; absent: the number of polygons.
     std::optional<std::int32_t> polygonCount;
     std::optional<VisuAttributes> attributes;  // what the node answers for this face
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("vertices", s.vertices);
         v("normals", s.normals);
         v("polygons", s.polygons);
@@ -153,7 +160,8 @@ struct VisuEdge {
     std::int32_t lineType = 0;
     std::vector<std::int32_t> indices;
     std::optional<VisuAttributes> attributes;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("points", s.points);
         v("lineType", s.lineType);
         v("indices", s.indices);
@@ -166,7 +174,8 @@ struct VisuPoints {
     std::optional<std::int32_t> markerStyle;
     std::optional<Rgb16> rgb;
     std::optional<std::uint16_t> alpha;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("points", s.points);
         v("indices", s.indices);
         v("markerStyle", s.markerStyle);
@@ -182,7 +191,8 @@ struct VisuText {
     std::optional<VisuFont> font;
     std::optional<Rgb16> rgb;
     std::optional<std::uint16_t> alpha;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("text", s.text);
         v("anchor", s.anchor);
         v("direction", s.direction);
@@ -198,12 +208,13 @@ struct VisuLeaf {
     std::optional<std::string> id;
     std::optional<std::string> mechanicalId;
     std::int32_t geometryType = 1;
-    std::vector<VisuFace> faces;          // mesh
-    std::vector<VisuEdge> edges;          // mesh, wire, PMI
-    std::vector<VisuPoints> pointSets;    // point set
-    std::vector<VisuText> texts;          // PMI
+    std::vector<VisuFace> faces;            // mesh
+    std::vector<VisuEdge> edges;            // mesh, wire, PMI
+    std::vector<VisuPoints> pointSets;      // point set
+    std::vector<VisuText> texts;            // PMI
     std::vector<EntityRef> linkedElements;  // PMI
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("displayName", s.displayName);
         v("id", s.id);
         v("mechanicalId", s.mechanicalId);
@@ -218,7 +229,8 @@ struct VisuLeaf {
 struct NodeTransform {
     std::optional<std::array<float, 9>> matrix;  // a null matrix pointer when absent
     std::optional<Vec3f> translation;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("matrix", s.matrix);
         v("translation", s.translation);
     }
@@ -230,7 +242,8 @@ struct VisuNode {
     std::optional<NodeTransform> transform;
     std::optional<VisuLeaf> leaf;  // present exactly for a leaf (IsLeaf)
     std::vector<VisuNode> children;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("type", s.type);
         v("groupName", s.groupName);
         v("attributes", s.attributes);
@@ -246,7 +259,8 @@ struct VisuView {
     std::optional<bool> hidden;
     std::optional<ViewAxis> axis;
     std::vector<std::string> annotationIds;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("displayName", s.displayName);
         v("id", s.id);
         v("mechanicalId", s.mechanicalId);
@@ -259,7 +273,8 @@ struct CameraOrientation {
     Vec3f eye{0, 0, 1};
     Vec3f target{0, 0, 0};
     Vec3f up{0, 1, 0};
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("eye", s.eye);
         v("target", s.target);
         v("up", s.up);
@@ -271,7 +286,8 @@ struct Camera {
     float orthographicZoomFactor = 1;
     std::string name;
     std::optional<CameraOrientation> orientation;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("type", s.type);
         v("perspectiveViewAngle", s.perspectiveViewAngle);
         v("orthographicZoomFactor", s.orthographicZoomFactor);
@@ -292,7 +308,8 @@ struct VisuCapture {
     std::vector<std::string> annotationIds;
     std::vector<std::string> ftaConstructedGeometryIds;
     std::vector<EntityRef> bodies;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("displayName", s.displayName);
         v("id", s.id);
         v("mechanicalId", s.mechanicalId);
@@ -312,13 +329,13 @@ struct VisuData {
     std::vector<VisuNode> scene;
     std::vector<VisuView> views;
     std::vector<VisuCapture> captures;
-    template <class S, class V> static void members(S& s, V& v) {
+    template <class S, class V>
+    static void members(S& s, V& v) {
         v("units", s.units);
         v("scene", s.scene);
         v("views", s.views);
         v("captures", s.captures);
     }
 };
-
 
 }  // namespace ostrel::model

@@ -8,8 +8,7 @@
 // request that failed, an advice, a diagnostic), any of them possibly empty.
 class QOBOstTeskError : public std::exception {
 public:
-    QOBOstTeskError(int errorId, QOBOstWString request = {}, QOBOstWString advice = {},
-                    QOBOstWString diagnostic = {});
+    QOBOstTeskError(int errorId, QOBOstWString request = {}, QOBOstWString advice = {}, QOBOstWString diagnostic = {});
 
     int GetErrorId() const { return m_errorId; }
     const QOBOstWString& GetRequest() const { return m_request; }

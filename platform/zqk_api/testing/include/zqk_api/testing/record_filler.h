@@ -17,5 +17,4 @@ std::shared_ptr<IExchangeObject> makeFilledObject(const std::wstring& className)
 // The classes makeFilledObject knows.
 std::vector<std::wstring> filledClassNames();
 
-
 }  // namespace zqk::testing

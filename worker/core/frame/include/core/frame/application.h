@@ -60,15 +60,13 @@ public:
     // init, authorize, the watch thread, the command loop; gives the exit status.
     template <class C, class R, int A, int B>
     int run(IHandler<C, R, A, B>& handler) {
-        return runWith([&handler](const std::wstring& command, std::wstring& result) {
-            handler.process(command, result);
-        });
+        return runWith(
+            [&handler](const std::wstring& command, std::wstring& result) { handler.process(command, result); });
     }
     template <class C, class R, int A, int B>
     int commandLoop(IHandler<C, R, A, B>& handler) {
-        return commandLoopWith([&handler](const std::wstring& command, std::wstring& result) {
-            handler.process(command, result);
-        });
+        return commandLoopWith(
+            [&handler](const std::wstring& command, std::wstring& result) { handler.process(command, result); });
     }
     void watchParent();
     bool isParentAlive() const;

@@ -12,18 +12,18 @@ namespace mp::task_protocol {
 // The objects of a task are named "<parent pid>-<task id>" followed by their suffix.
 std::wstring baseName(std::uint32_t parentPid, const std::wstring& taskId);
 
-inline constexpr const wchar_t* kCommandSuffix = L"-cmd";               // command text, parent to worker
-inline constexpr const wchar_t* kCommandSignalSuffix = L"-cmd-sync";    // a command (or answer) is there
-inline constexpr const wchar_t* kResultSuffix = L"-res";                // result text, worker to parent
-inline constexpr const wchar_t* kResultSignalSuffix = L"-res-sync";     // a result (or challenge, verdict) is there
-inline constexpr const wchar_t* kInQueueSuffix = L"-in";                // exchange objects, parent to worker
-inline constexpr const wchar_t* kOutQueueSuffix = L"-out";              // exchange objects, worker to parent
-inline constexpr const wchar_t* kInterruptionSuffix = L"-interruption"; // the parent's interruption flag
+inline constexpr const wchar_t* kCommandSuffix = L"-cmd";                // command text, parent to worker
+inline constexpr const wchar_t* kCommandSignalSuffix = L"-cmd-sync";     // a command (or answer) is there
+inline constexpr const wchar_t* kResultSuffix = L"-res";                 // result text, worker to parent
+inline constexpr const wchar_t* kResultSignalSuffix = L"-res-sync";      // a result (or challenge, verdict) is there
+inline constexpr const wchar_t* kInQueueSuffix = L"-in";                 // exchange objects, parent to worker
+inline constexpr const wchar_t* kOutQueueSuffix = L"-out";               // exchange objects, worker to parent
+inline constexpr const wchar_t* kInterruptionSuffix = L"-interruption";  // the parent's interruption flag
 
 // In the order the worker opens them.
 inline constexpr std::array<const wchar_t*, 7> kObjectSuffixes = {
-    kCommandSuffix, kCommandSignalSuffix, kResultSuffix, kResultSignalSuffix,
-    kInQueueSuffix, kOutQueueSuffix, kInterruptionSuffix};
+    kCommandSuffix, kCommandSignalSuffix, kResultSuffix,      kResultSignalSuffix,
+    kInQueueSuffix, kOutQueueSuffix,      kInterruptionSuffix};
 
 // Shared string: a 64-bit unit count, then that many UTF-16 units.
 inline constexpr std::size_t kStringHeaderBytes = 8;

@@ -53,7 +53,9 @@ public:
         if (!prototype || contains(prototype)) return false;
         Slot slot{position, m_nextSequence++, prototype};
         auto it = m_slots.begin();
-        while (it != m_slots.end() && (it->position < position || (it->position == position && it->sequence < slot.sequence))) ++it;
+        while (it != m_slots.end() &&
+               (it->position < position || (it->position == position && it->sequence < slot.sequence)))
+            ++it;
         m_slots.insert(it, slot);
         return true;
     }

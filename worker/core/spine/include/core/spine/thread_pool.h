@@ -41,9 +41,8 @@ public:
     // Runs the bound call as a task without a future.
     template <class Callable, class... Args>
     void enqueueWork(Callable&& callable, Args&&... args) {
-        enqueue([call = std::forward<Callable>(callable), bound = std::make_tuple(std::forward<Args>(args)...)]() mutable {
-            std::apply(call, bound);
-        });
+        enqueue([call = std::forward<Callable>(callable),
+                 bound = std::make_tuple(std::forward<Args>(args)...)]() mutable { std::apply(call, bound); });
     }
 
     // Blocks until every task queued so far has run. Nothing to wait for inline.

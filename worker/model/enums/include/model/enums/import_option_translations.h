@@ -18,7 +18,8 @@ QOBOstAssemblyPathPrefType toQOBOstAssemblyPathPrefType(EAssemblyPathPrefType va
 QOBOstTranslateHiddenEntitiesModeType toQOBOstTranslateHiddenEntitiesModeType(ETranslateHiddenEntitiesModeType value);
 
 // 1 to 2 unchanged; any other value gives 0.
-QOBOstTranslateSuppressedEntitiesModeType toQOBOstTranslateSuppressedEntitiesModeType(ETranslateSuppressedEntitiesModeType value);
+QOBOstTranslateSuppressedEntitiesModeType toQOBOstTranslateSuppressedEntitiesModeType(
+    ETranslateSuppressedEntitiesModeType value);
 
 // 0, 1, 2, 4 and 16 unchanged; any other value gives 255. The result is one member's
 // share of the persistent-name flag word (see persistent_name_flags.h).
@@ -58,13 +59,15 @@ QOBOstImportEdgesModeType toQOBOstImportEdgesModeType(EImportEdgesModeType value
 QOBOstUserPropertiesModeType toQOBOstUserPropertiesModeType(EUserPropertiesModeType value);
 
 // 1 to 2 unchanged; any other value gives 0.
-QOBOstTranslateConstructionGeometriesModeType toQOBOstTranslateConstructionGeometriesModeType(ETranslateConstructionGeometriesModeType value);
+QOBOstTranslateConstructionGeometriesModeType toQOBOstTranslateConstructionGeometriesModeType(
+    ETranslateConstructionGeometriesModeType value);
 
 // 1 to 3 unchanged; any other value gives 0.
 QOBOstCopiousDataModeType toQOBOstCopiousDataModeType(ECopiousDataModeType value);
 
 // 1 to 3 unchanged; any other value gives 0.
-QOBOstTrimCurveImportPreferenceModeType toQOBOstTrimCurveImportPreferenceModeType(ETrimCurveImportPreferenceModeType value);
+QOBOstTrimCurveImportPreferenceModeType toQOBOstTrimCurveImportPreferenceModeType(
+    ETrimCurveImportPreferenceModeType value);
 
 // 1 to 2 unchanged; any other value gives 0.
 QOBOstTranslateFreeCurvesModeType toQOBOstTranslateFreeCurvesModeType(ETranslateFreeCurvesModeType value);

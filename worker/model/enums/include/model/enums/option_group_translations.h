@@ -35,7 +35,8 @@ QOBOstVisuTextDataMode toQOBOstVisuTextDataMode(EVisuTextDataMode value);
 QOBOstVisuTextStrokingMode toQOBOstVisuTextStrokingMode(EVisuTextStrokingMode value);
 
 // 1 to 2 unchanged; any other value gives 0.
-QOBOstFeatureToleranceProcessingModeType toQOBOstFeatureToleranceProcessingModeType(EFeatureToleranceProcessingModeType value);
+QOBOstFeatureToleranceProcessingModeType toQOBOstFeatureToleranceProcessingModeType(
+    EFeatureToleranceProcessingModeType value);
 
 // 1 to 2 unchanged; any other value gives 0.
 QOBOstMiscDataProcessingModeType toQOBOstMiscDataProcessingModeType(EMiscDataProcessingModeType value);
@@ -53,7 +54,8 @@ QOBOstLengthUnitType toQOBOstLengthUnitType(ELengthUnitType value);
 QOBOstPreserveMfgModeType toQOBOstPreserveMfgModeType(EPreserveMfgModeType value);
 
 // 1 to 2 unchanged; any other value gives 0.
-QOBOstPreserveModelAssociativityModeType toQOBOstPreserveModelAssociativityModeType(EPreserveModelAssociativityModeType value);
+QOBOstPreserveModelAssociativityModeType toQOBOstPreserveModelAssociativityModeType(
+    EPreserveModelAssociativityModeType value);
 
 // 1 to 2 unchanged; any other value gives 0.
 QOBOstPreservePMIModeType toQOBOstPreservePMIModeType(EPreservePMIModeType value);
@@ -62,6 +64,7 @@ QOBOstPreservePMIModeType toQOBOstPreservePMIModeType(EPreservePMIModeType value
 QOBOstTeskSplineResurfacingModeType toQOBOstTeskSplineResurfacingModeType(ETeskSplineResurfacingModeType value);
 
 // 1 to 2 unchanged; any other value gives 0.
-QOBOstTopologicalEntityInspectorModeType toQOBOstTopologicalEntityInspectorModeType(ETopologicalEntityInspectorModeType value);
+QOBOstTopologicalEntityInspectorModeType toQOBOstTopologicalEntityInspectorModeType(
+    ETopologicalEntityInspectorModeType value);
 
 }  // namespace zqk

@@ -15,8 +15,8 @@ namespace zqk {
 // An empty set gives 0. A member the engine does not know translates to 255 and so sets
 // the low eight bits of the word.
 template <std::ranges::input_range Modes>
-    requires std::convertible_to<std::ranges::range_value_t<Modes>, EPersistentNameProcessingModeType>
-std::uint16_t makePersistentNameFlagWord(const Modes& modes) {
+requires std::convertible_to<std::ranges::range_value_t<Modes>, EPersistentNameProcessingModeType> std::uint16_t
+makePersistentNameFlagWord(const Modes& modes) {
     std::uint16_t word = 0;
     for (const EPersistentNameProcessingModeType mode : modes) {
         word = static_cast<std::uint16_t>(word | (toQOBOstPersistentNameProcessingMode(mode) & 0xFFFF));

@@ -42,8 +42,7 @@ template <class Key>
 class TranslationTable {
 public:
     template <std::ranges::input_range Pairs>
-    TranslationTable(const Pairs& pairs, Direction direction, std::int32_t defaultValue)
-        : m_default(defaultValue) {
+    TranslationTable(const Pairs& pairs, Direction direction, std::int32_t defaultValue) : m_default(defaultValue) {
         for (const ValuePair& pair : pairs) {
             const std::int32_t key = direction == Direction::IntoEngine ? pair.zqkValue : pair.engineValue;
             const std::int32_t value = direction == Direction::IntoEngine ? pair.engineValue : pair.zqkValue;
