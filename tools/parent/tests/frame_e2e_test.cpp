@@ -421,7 +421,8 @@ TEST_P(FrameDeadParent, WorkerAbortsAndLogsTheLine) {
     // The watch polls every 10 ms; a loose bound tells it from a check made only between
     // commands (once a second).
     EXPECT_LT(std::chrono::steady_clock::now() - killed, 900ms);
-    EXPECT_NE(e2e::readLog(folder).find("] Parent process was terminated. Terminating..."), std::string::npos);
+    EXPECT_NE(e2e::readLog(folder).find("] Parent process was terminated. Terminating..."), std::string::npos)
+        << "log:\n" << e2e::readLog(folder) << "worker output:\n" << mp::testing::readFile(folder / "worker.out");
     const pid_t parentPid = parentProcess.pid();
     parentProcess.waitFor(kWait);
 

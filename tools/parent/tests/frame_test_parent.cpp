@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
                                   ? std::getenv(mp::task_protocol::kHandshakeSuffixVariable)
                                   : "";
     options.process.workingDirectory = argv[4];
+    // What the worker prints (a sanitizer's report among it) stays beside its log.
+    options.process.outputFile = std::string(argv[4]) + "/worker.out";
     options.process.environment["MZ_VOY_LOG_LEVEL"] = "5";
     parent::ParentSession session(options);
     session.start();
