@@ -422,7 +422,9 @@ TEST_P(FrameDeadParent, WorkerAbortsAndLogsTheLine) {
     // commands (once a second).
     EXPECT_LT(std::chrono::steady_clock::now() - killed, 900ms);
     EXPECT_NE(e2e::readLog(folder).find("] Parent process was terminated. Terminating..."), std::string::npos)
-        << "log:\n" << e2e::readLog(folder) << "worker output:\n" << mp::testing::readFile(folder / "worker.out");
+        << "log:\n"
+        << e2e::readLog(folder) << "worker output:\n"
+        << mp::testing::readFile(folder / "worker.out");
     const pid_t parentPid = parentProcess.pid();
     parentProcess.waitFor(kWait);
 
