@@ -1,6 +1,7 @@
 // Fuzz target of the kernel-file reader. The first input byte chooses the mode: odd values
 // reseal the check sum of the rest, so that the fuzzer reaches the record parser; even values
-// hand the bytes over as they are. Whatever is restored is walked and deleted again.
+// hand the bytes over as they are. Whatever is restored is walked (attributes of attributes
+// too), saved and deleted again.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::size_t chain = 0;
             for (ATTRIB* a = entity->attrib(); a && chain < sub.count() + 1000000u; a = a->next()) {
                 chain += a->type_name()[0] != 0;
+                // Attributes of attributes, one level down, and the kind at each level.
+                for (ATTRIB* inner = a->attrib(); inner; inner = inner->next()) {
+                    chain += inner->identity(0) != inner->identity(1);
+                }
             }
         }
         std::vector<unsigned char> again;

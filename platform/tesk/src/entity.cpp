@@ -125,6 +125,8 @@ void ENTITY::remove_referrer(ENTITY* target, ENTITY* referrer) {
     referrers.erase(std::remove(referrers.begin(), referrers.end(), referrer), referrers.end());
 }
 
+int ENTITY::identity(int level) const { return level == 0 ? ENTITY_TYPE : tesk::no_type; }
+
 void ENTITY::save_data(tesk::record_writer&) const {}
 void ENTITY::restore_data(tesk::record_reader&) {}
 void ENTITY::owned_entities(std::vector<ENTITY*>& out) const {

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cmath>
 
-double QOBvector::len() const { return std::sqrt(x() * x() + y() * y() + z() * z()); }
+// hypot keeps the length finite and above 0 where squaring the components would overflow or
+// underflow (components near 1e200 or 1e-200).
+double QOBvector::len() const { return std::hypot(x(), y(), z()); }
 
 QOBunit_vector::QOBunit_vector(double x, double y, double z) : QOBvector(x, y, z) {
     const double length = len();
@@ -13,6 +15,8 @@ QOBunit_vector::QOBunit_vector(double x, double y, double z) : QOBvector(x, y, z
         }
     }
 }
+
+QOBunit_vector normalise(const QOBvector& v) { return QOBunit_vector(v); }
 
 QOBmatrix::QOBmatrix() : m_rows{QOBvector(1, 0, 0), QOBvector(0, 1, 0), QOBvector(0, 0, 1)} {}
 
@@ -109,6 +113,9 @@ QOBvector operator+(const QOBvector& a, const QOBvector& b) {
 }
 QOBvector operator*(double s, const QOBvector& v) { return QOBvector(s * v.x(), s * v.y(), s * v.z()); }
 double operator%(const QOBvector& a, const QOBvector& b) { return a.x() * b.x() + a.y() * b.y() + a.z() * b.z(); }
+QOBvector operator*(const QOBvector& a, const QOBvector& b) {
+    return QOBvector(a.y() * b.z() - a.z() * b.y(), a.z() * b.x() - a.x() * b.z(), a.x() * b.y() - a.y() * b.x());
+}
 
 namespace tesk {
 namespace {

@@ -61,6 +61,17 @@ void putRaw(std::vector<unsigned char>& bytes, std::uint64_t value, int size) {
     }
 }
 
+// 1 for an entity's own attribute, one more for each attribute it sits on; counting stops
+// past max_attribute_depth, so a long chain of owners costs little.
+int attributeDepth(const ENTITY* attribute) {
+    int depth = 1;
+    for (const ENTITY* owner = attribute->owner(); is_ATTRIB(owner) && depth <= max_attribute_depth;
+         owner = owner->owner()) {
+        ++depth;
+    }
+    return depth;
+}
+
 std::uint64_t getRaw(const unsigned char* at, int size) {
     std::uint64_t value = 0;
     for (int i = 0; i < size; ++i) {
@@ -294,8 +305,8 @@ public:
             if (!find_entity_kind(e->type_name())) {
                 raise(bad_argument, std::string("entities of kind ") + e->type_name() + " cannot be saved");
             }
-            if (is_ATTRIB(e) && e->attrib()) {
-                raise(bad_argument, "attributes that carry attributes cannot be saved");
+            if (is_ATTRIB(e) && attributeDepth(e) > max_attribute_depth) {
+                raise(bad_argument, "attributes nested deeper than a kernel file holds");
             }
             std::vector<ENTITY*> owned;
             e->owned_entities(owned);
@@ -475,10 +486,6 @@ public:
             in.m_end = spans[i].end;
             ENTITY* e = m_entities[i];
             const std::uint32_t attribs = in.get_count(4);
-            // Attributes carry no attributes, which keeps ownership three levels deep at most.
-            if (attribs != 0 && is_ATTRIB(e)) {
-                in.corrupt("attribute carrying attributes");
-            }
             for (std::uint32_t k = 0; k < attribs; ++k) {
                 auto* a = in.get_owned_as<ATTRIB>(e);
                 if (!a) {
@@ -501,6 +508,11 @@ public:
             }
         }
         checkOwnersReachRoots();
+        for (ENTITY* e : m_entities) {
+            if (is_ATTRIB(e) && attributeDepth(e) > max_attribute_depth) {
+                m_in.corrupt("attributes nested deeper than a kernel file holds");
+            }
+        }
         for (ENTITY* e : m_entities) {
             e->finish_restore();
         }

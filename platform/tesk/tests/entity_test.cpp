@@ -244,6 +244,44 @@ TEST_F(EntityTest, NamedAttributesByKind) {
     EXPECT_EQ(found, nullptr);
 }
 
+// An annotation attribute carries its own name and id as named attributes.
+TEST_F(EntityTest, AttributesCarryNamedAttributesOfTheirOwn) {
+    const std::size_t liveAtStart = liveEntityCount();
+    BODY* body = tesk::testing::makeFaces(1);
+    FACE* face = body->faces()[0];
+    auto* note = new ATTRIB_RGB(face, rgb_color(0, 0, 1));
+    ASSERT_TRUE(api_add_generic_named_attribute(note, "ATTRIB_XTESK_NAME", "Note 1").ok());
+    ASSERT_TRUE(api_add_generic_named_attribute(note, "ATTRIB_XTESK_ID", L"id-1").ok());
+    ASSERT_TRUE(api_add_generic_named_attribute(face, "ATTRIB_XTESK_NAME", "the face").ok());
+
+    ATTRIB_GEN_NAME* found = nullptr;
+    ASSERT_TRUE(api_find_named_attribute(note, "ATTRIB_XTESK_NAME", found).ok());
+    ASSERT_TRUE(is_ATTRIB_GEN_STRING(found));
+    EXPECT_STREQ(static_cast<ATTRIB_GEN_STRING*>(found)->value(), "Note 1");
+    EXPECT_EQ(found->entity(), note);
+    EXPECT_EQ(found->top_owner(), body);
+    ASSERT_TRUE(api_find_named_attribute(face, "ATTRIB_XTESK_NAME", found).ok());
+    EXPECT_STREQ(static_cast<ATTRIB_GEN_STRING*>(found)->value(), "the face") << "each chain has its own names";
+    ASSERT_TRUE(api_find_named_attribute(face, "ATTRIB_XTESK_ID", found).ok());
+    EXPECT_EQ(found, nullptr) << "the note's names are not the face's";
+    EXPECT_EQ(tesk::testing::attributeCount(face), 2);
+
+    // Another kind under the same name replaces the attribute; the note's chain stays whole.
+    ASSERT_TRUE(api_add_generic_named_attribute(note, "ATTRIB_XTESK_NAME", 7).ok());
+    std::vector<std::string> kinds;
+    for (ATTRIB* a = note->attrib(); a; a = a->next()) kinds.push_back(a->type_name());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"ATTRIB_GEN_WSTRING", "ATTRIB_GEN_INTEGER"}));
+    ASSERT_TRUE(api_find_named_attribute(note, "ATTRIB_XTESK_ID", found).ok());
+    ASSERT_TRUE(api_del_entity(found).ok());
+    kinds.clear();
+    for (ATTRIB* a = note->attrib(); a; a = a->next()) kinds.push_back(a->type_name());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"ATTRIB_GEN_INTEGER"}));
+    EXPECT_EQ(note->attrib()->previous(), nullptr);
+
+    ASSERT_TRUE(api_del_entity(body).ok());
+    EXPECT_EQ(liveEntityCount(), liveAtStart) << "the note's own attributes go with it";
+}
+
 TEST_F(EntityTest, ColoursWithPaletteAndInheritance) {
     BODY* body = keep(tesk::testing::makeFaces(2));
     FACE* face = body->faces()[0];

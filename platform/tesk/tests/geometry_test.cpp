@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tesk/api_block.h"
 #include "tesk/geometry.h"
 #include "tesk/test_builder.h"
@@ -51,6 +53,56 @@ TEST(GeometryTest, SameVectorUsesTheKernelResolution) {
     EXPECT_FALSE(tesk::set_resabs(0.0));
     ASSERT_TRUE(tesk::set_resabs(before));
     EXPECT_EQ(QOBunit_vector(3, 0, 4).x(), 0.6);
+}
+
+// normalise and the cross product, as the display-plane frame of an annotation uses them:
+// V = normalise(n * d), U = normalise(V * n).
+TEST(GeometryTest, NormaliseAndCrossProduct) {
+    const double half = std::sqrt(0.5);
+    struct Normalised {
+        QOBvector in;
+        QOBvector out;
+    };
+    const Normalised normalised[] = {
+        {{3, 0, 4}, {0.6, 0, 0.8}},
+        {{0, -2, 0}, {0, -1, 0}},
+        {{1e200, 0, 1e200}, {half, 0, half}},    // squares overflow
+        {{1e-200, 1e-200, 0}, {half, half, 0}},  // squares underflow
+        {{0, 0, 0}, {0, 0, 0}},                  // no direction: stays zero
+    };
+    for (const Normalised& c : normalised) {
+        const QOBunit_vector got = normalise(c.in);
+        EXPECT_TRUE(same_vector(got, c.out, 1e-15)) << got.x() << " " << got.y() << " " << got.z();
+        EXPECT_EQ(c.in.len() > 0.0, got.len() > 0.0) << "a vector has a length exactly when it has a direction";
+    }
+
+    struct Crossed {
+        QOBvector a;
+        QOBvector b;
+        QOBvector out;
+    };
+    const Crossed crossed[] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+        {{1, 2, 3}, {4, 5, 6}, {-3, 6, -3}},
+        {{1, 2, 3}, {2, 4, 6}, {0, 0, 0}},
+    };
+    for (const Crossed& c : crossed) {
+        const QOBvector got = c.a * c.b;
+        EXPECT_TRUE(same_vector(got, c.out, 0.0)) << got.x() << " " << got.y() << " " << got.z();
+        EXPECT_EQ(got % c.a, 0.0);
+        EXPECT_EQ(got % c.b, 0.0);
+    }
+
+    // A plane facing +z with its text running along +x reads in x and y.
+    const QOBunit_vector n = normalise(QOBvector(0, 0, 2));
+    const QOBunit_vector d = normalise(QOBvector(3, 0, 0));
+    const QOBunit_vector v = normalise(n * d);
+    const QOBunit_vector u = normalise(v * n);
+    EXPECT_TRUE(same_vector(u, QOBvector(1, 0, 0), 0.0));
+    EXPECT_TRUE(same_vector(v, QOBvector(0, 1, 0), 0.0));
 }
 
 class BodyTransformTest : public ::testing::Test {

@@ -216,12 +216,114 @@ TEST_F(KernelFileTest, UnsaveableListsWriteNothing) {
     EXPECT_EQ(api_save_entity_list_to_buffer(list, bytes).error_number(), tesk::entity_deleted);
 
     BODY* nested = tesk::testing::makeFaces(0);
-    auto* rgb = new ATTRIB_RGB(nested, rgb_color());
-    new ATTRIB_COL(rgb, 1);
+    ENTITY* carrier = nested;
+    for (int depth = 0; depth <= tesk::max_attribute_depth; ++depth) {
+        carrier = new ATTRIB_COL(carrier, depth % 8);
+    }
     ENTITY_LIST withNested;
     withNested.add(nested);
-    EXPECT_EQ(api_save_entity_list_to_buffer(withNested, bytes).error_number(), tesk::bad_argument);
+    EXPECT_EQ(api_save_entity_list_to_buffer(withNested, bytes).error_number(), tesk::bad_argument)
+        << "attributes nested deeper than a file holds";
+    EXPECT_EQ(bytes, (std::vector<unsigned char>{1, 2, 3}));
     nested->lose();
+}
+
+// Attributes carry attributes of their own: an annotation its name and id, a name a note about
+// itself, an exchange number a colour. All of it comes back from memory and from a file on disk.
+TEST_F(KernelFileTest, AttributesOnAttributesRoundTrip) {
+    const std::size_t liveAtStart = liveEntityCount();
+    BODY* box = tesk::testing::makeBox();
+    auto* annotation = new ATTRIB_RGB(box->faces()[2], rgb_color(0.25, 0.5, 1));
+    ASSERT_TRUE(api_add_generic_named_attribute(annotation, "ATTRIB_XTESK_NAME", "Datum A").ok());
+    ASSERT_TRUE(api_add_generic_named_attribute(annotation, "ATTRIB_XTESK_ID", L"datum-\u00e4").ok());
+    ASSERT_TRUE(api_add_generic_named_attribute(annotation, "QOBATTRIB_VALUE", 0.125).ok());
+    ATTRIB_GEN_NAME* name = nullptr;
+    ASSERT_TRUE(api_find_named_attribute(annotation, "ATTRIB_XTESK_NAME", name).ok());
+    ASSERT_TRUE(api_add_generic_named_attribute(name, "ATTRIB_XTESK_GROUP_TYPE", 12).ok());
+    new ATTRIB_COL(new ATTRIB_TRANSVOY_ID(box, 9), 3);
+    ENTITY_LIST list;
+    list.add(box);
+    const std::vector<unsigned char> bytes = save(list);
+
+    const std::string path = ::testing::TempDir() + "tesk_attributes_on_attributes.kvb";
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_TRUE(api_save_entity_list(out, 0, list).ok());
+    std::fclose(out);
+
+    struct Source {
+        const char* name;
+        bool fromDisk;
+    };
+    for (const Source source : {Source{"memory", false}, Source{"disk", true}}) {
+        SCOPED_TRACE(source.name);
+        ENTITY_LIST restored;
+        if (source.fromDisk) {
+            FILE* in = std::fopen(path.c_str(), "rb");
+            ASSERT_NE(in, nullptr);
+            outcome result = api_restore_entity_list(in, 0, restored);
+            std::fclose(in);
+            ASSERT_TRUE(result.ok());
+        } else {
+            ASSERT_TRUE(api_restore_entity_list_from_buffer(bytes.data(), bytes.size(), restored).ok());
+        }
+        ASSERT_EQ(restored.count(), 1);
+        auto* body = static_cast<BODY*>(restored[0]);
+        ATTRIB* note = body->faces()[2]->attrib();
+        ASSERT_TRUE(is_ATTRIB_RGB(note));
+        EXPECT_EQ(static_cast<ATTRIB_RGB*>(note)->color().blue(), 1.0);
+        EXPECT_EQ(tesk::testing::attributeCount(note), 3);
+        ATTRIB_GEN_NAME* found = nullptr;
+        ASSERT_TRUE(api_find_named_attribute(note, "ATTRIB_XTESK_NAME", found).ok());
+        ASSERT_TRUE(is_ATTRIB_GEN_STRING(found));
+        EXPECT_STREQ(static_cast<ATTRIB_GEN_STRING*>(found)->value(), "Datum A");
+        EXPECT_EQ(found->entity(), note);
+        ATTRIB_GEN_NAME* deeper = nullptr;
+        ASSERT_TRUE(api_find_named_attribute(found, "ATTRIB_XTESK_GROUP_TYPE", deeper).ok());
+        ASSERT_TRUE(is_ATTRIB_GEN_INTEGER(deeper));
+        EXPECT_EQ(static_cast<ATTRIB_GEN_INTEGER*>(deeper)->value(), 12);
+        EXPECT_EQ(deeper->top_owner(), body);
+        ASSERT_TRUE(api_find_named_attribute(note, "ATTRIB_XTESK_ID", found).ok());
+        ASSERT_TRUE(is_ATTRIB_GEN_WSTRING(found));
+        EXPECT_EQ(std::wstring(static_cast<ATTRIB_GEN_WSTRING*>(found)->value()), L"datum-\u00e4");
+        ASSERT_TRUE(api_find_named_attribute(note, "QOBATTRIB_VALUE", found).ok());
+        ASSERT_TRUE(is_ATTRIB_GEN_REAL(found));
+        EXPECT_EQ(static_cast<ATTRIB_GEN_REAL*>(found)->value(), 0.125);
+        const ATTRIB_TRANSVOY_ID* number = ATTRIB_TRANSVOY_ID::find(body);
+        ASSERT_NE(number, nullptr);
+        ASSERT_TRUE(is_ATTRIB_COL(number->attrib()));
+        EXPECT_EQ(static_cast<ATTRIB_COL*>(number->attrib())->colour(), 3);
+        EXPECT_EQ(save(restored), bytes) << "saved again, the same bytes";
+        ASSERT_TRUE(api_del_entity_list(restored).ok());
+    }
+    std::remove(path.c_str());
+    api_del_entity_list(list);
+    EXPECT_EQ(liveEntityCount(), liveAtStart);
+}
+
+// A file the kernel wrote before attributes could carry attributes: it reads, and saved again
+// it gives the same bytes, so the layout of such files has not moved.
+TEST_F(KernelFileTest, AFileWrittenBeforeStillReads) {
+    const std::string path = std::string(TESK_TEST_DATA_DIR) + "/part_written_before_nested_attributes.kvb";
+    FILE* in = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr) << path;
+    std::vector<unsigned char> before;
+    for (int c; (c = std::fgetc(in)) != EOF;) before.push_back(static_cast<unsigned char>(c));
+    std::rewind(in);
+    ENTITY_LIST restored;
+    outcome result = api_restore_entity_list(in, 0, restored);
+    std::fclose(in);
+    ASSERT_TRUE(result.ok()) << (result.get_error_info() ? result.get_error_info()->error_message() : "");
+    ASSERT_EQ(restored.count(), 2);
+    auto* box = dynamic_cast<BODY*>(restored[0]);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->faces().size(), 6u);
+    ATTRIB_GEN_NAME* found = nullptr;
+    ASSERT_TRUE(api_find_named_attribute(box->faces()[1], "QOBATTRIB_MATERIAL_NAME", found).ok());
+    ASSERT_TRUE(is_ATTRIB_GEN_WSTRING(found));
+    EXPECT_EQ(std::wstring(static_cast<ATTRIB_GEN_WSTRING*>(found)->value()), L"St\u00e4hl");
+    EXPECT_EQ(save(restored), before);
+    api_del_entity_list(restored);
 }
 
 // A kind defined outside the kernel (as an attribute library would) reads back once registered.
@@ -453,6 +555,21 @@ TEST_F(KernelFileTest, HandWrittenFilesThatContradictThemselves) {
         return HandFile::Record{1, p};
     };
     const HandFile::Record col{2, W::words({0, 1})};
+    auto colCarrying = [](std::initializer_list<std::uint32_t> chain) {
+        std::vector<unsigned char> p = W::words({static_cast<std::uint32_t>(chain.size())});
+        for (auto c : chain) W::u32(p, c);
+        W::u32(p, 1);
+        return HandFile::Record{2, p};
+    };
+    // A body whose colour carries a colour, and so on, `depth` attributes deep.
+    auto nested = [&](int depth) {
+        HandFile file{names, {1}, {body({2}, {}, {})}};
+        for (int k = 1; k <= depth; ++k) {
+            const auto next = static_cast<std::uint32_t>(k + 2);
+            file.records.push_back(k < depth ? colCarrying({next}) : col);
+        }
+        return file;
+    };
     auto vertex = [](double x) {
         std::vector<unsigned char> p = W::words({0});
         W::f64(p, x);
@@ -470,7 +587,13 @@ TEST_F(KernelFileTest, HandWrittenFilesThatContradictThemselves) {
     const Case cases[] = {
         {"a body with a colour", {names, {1}, {body({2}, {}, {}), rgb({})}}, 0},
         {"a body with an edge", {names, {1}, {body({}, {2, 3}, {4}), vertex(0), vertex(1), edge(2, 3)}}, 0},
-        {"attribute carrying an attribute", {names, {1}, {body({2}, {}, {}), rgb({3}), col}}, tesk::file_corrupt},
+        {"attribute carrying an attribute", {names, {1}, {body({2}, {}, {}), rgb({3}), col}}, 0},
+        {"attributes as deep as a file holds", nested(tesk::max_attribute_depth), 0},
+        {"attributes nested deeper", nested(tesk::max_attribute_depth + 1), tesk::file_corrupt},
+        {"attributes owning each other in a ring",
+         {names, {1}, {body({}, {}, {}), colCarrying({3}), colCarrying({2})}},
+         tesk::file_corrupt},
+        {"attribute carrying its entity", {names, {1}, {body({2}, {}, {}), colCarrying({1})}}, tesk::file_corrupt},
         {"attribute owned twice", {names, {1, 2}, {body({3}, {}, {}), body({3}, {}, {}), rgb({})}}, tesk::file_corrupt},
         {"body owning itself", {names, {1}, {body({1}, {}, {})}}, tesk::file_corrupt},
         {"top-level entity owned", {names, {1, 2}, {body({}, {2}, {}), vertex(0)}}, tesk::file_corrupt},

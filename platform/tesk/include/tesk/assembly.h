@@ -47,6 +47,9 @@ class ASM_MODEL_REF : public ENTITY {
 public:
     ASM_MODEL_REF(asm_model* parent, asm_model* child, const QOBtransf& placement);
     const char* type_name() const override { return "ASM_MODEL_REF"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ENTITY>(this, level, ASM_MODEL_REF_TYPE, ASM_MODEL_REF_LEVEL);
+    }
     asm_model* model() const { return m_child; }
     asm_model* owning_model() const { return m_parent; }
     // The placement, or null when the reference is not moved (identity).

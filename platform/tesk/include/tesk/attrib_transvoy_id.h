@@ -11,6 +11,9 @@ public:
     ATTRIB_TRANSVOY_ID() : ATTRIB(nullptr) {}
     ATTRIB_TRANSVOY_ID(ENTITY* owner, int number) : ATTRIB(nullptr), m_number(number) { attach_to(owner); }
     const char* type_name() const override { return "ATTRIB_TRANSVOY_ID"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ATTRIB>(this, level, ATTRIB_TRANSVOY_ID_TYPE, ATTRIB_TRANSVOY_ID_LEVEL);
+    }
     int number() const { return m_number; }
     // The entity's newest exchange-number attribute, or null.
     static ATTRIB_TRANSVOY_ID* find(const ENTITY* entity);

@@ -28,6 +28,9 @@ public:
     ATTRIB_RGB() : ATTRIB(nullptr) {}
     ATTRIB_RGB(ENTITY* owner, const rgb_color& color) : ATTRIB(nullptr), m_color(color) { attach_to(owner); }
     const char* type_name() const override { return "ATTRIB_RGB"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ATTRIB>(this, level, ATTRIB_RGB_TYPE, ATTRIB_RGB_LEVEL);
+    }
     const rgb_color& color() const { return m_color; }
     void set_color(const rgb_color& color) { m_color = color; }
     void save_data(tesk::record_writer& out) const override;
@@ -44,6 +47,9 @@ public:
     ATTRIB_COL() : ATTRIB(nullptr) {}
     ATTRIB_COL(ENTITY* owner, int index) : ATTRIB(nullptr), m_index(index) { attach_to(owner); }
     const char* type_name() const override { return "ATTRIB_COL"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ATTRIB>(this, level, ATTRIB_COL_TYPE, ATTRIB_COL_LEVEL);
+    }
     int colour() const { return m_index; }
     void set_colour(int index) { m_index = index; }
     // The palette colour of the index; false for an index outside the palette.
@@ -63,6 +69,9 @@ public:
         attach_to(owner);
     }
     const char* type_name() const override { return "ATTRIB_RENDER"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ATTRIB>(this, level, ATTRIB_RENDER_TYPE, ATTRIB_RENDER_LEVEL);
+    }
     double transparency() const { return m_transparency; }
     void set_transparency(double t) { m_transparency = t; }
     void save_data(tesk::record_writer& out) const override;
@@ -75,6 +84,9 @@ private:
 // Base of the generic named attributes; the name is narrow text.
 class ATTRIB_GEN_NAME : public ATTRIB {
 public:
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ATTRIB>(this, level, ATTRIB_GEN_NAME_TYPE, ATTRIB_GEN_NAME_LEVEL);
+    }
     const char* name() const { return m_name.c_str(); }
     void save_data(tesk::record_writer& out) const override;
     void restore_data(tesk::record_reader& in) override;
@@ -94,6 +106,9 @@ public:
         attach_to(owner);
     }
     const char* type_name() const override { return "ATTRIB_GEN_INTEGER"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ATTRIB_GEN_NAME>(this, level, ATTRIB_GEN_INTEGER_TYPE, ATTRIB_GEN_INTEGER_LEVEL);
+    }
     int value() const { return m_value; }
     void set_value(int value) { m_value = value; }
     void save_data(tesk::record_writer& out) const override;
@@ -110,6 +125,9 @@ public:
         attach_to(owner);
     }
     const char* type_name() const override { return "ATTRIB_GEN_REAL"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ATTRIB_GEN_NAME>(this, level, ATTRIB_GEN_REAL_TYPE, ATTRIB_GEN_REAL_LEVEL);
+    }
     double value() const { return m_value; }
     void set_value(double value) { m_value = value; }
     void save_data(tesk::record_writer& out) const override;
@@ -128,6 +146,9 @@ public:
         attach_to(owner);
     }
     const char* type_name() const override { return "ATTRIB_GEN_STRING"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ATTRIB_GEN_NAME>(this, level, ATTRIB_GEN_STRING_TYPE, ATTRIB_GEN_STRING_LEVEL);
+    }
     const char* value() const { return m_value.c_str(); }
     void set_value(const char* value) { m_value = value ? value : ""; }
     void save_data(tesk::record_writer& out) const override;
@@ -145,6 +166,9 @@ public:
         attach_to(owner);
     }
     const char* type_name() const override { return "ATTRIB_GEN_WSTRING"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ATTRIB_GEN_NAME>(this, level, ATTRIB_GEN_WSTRING_TYPE, ATTRIB_GEN_WSTRING_LEVEL);
+    }
     const wchar_t* value() const { return m_value.c_str(); }
     void set_value(const wchar_t* value) { m_value = value ? value : L""; }
     void save_data(tesk::record_writer& out) const override;

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tesk/kind_identity.h"
 #include "tesk/outcome.h"
 #include "tesk/tesk_object.h"
 
@@ -34,6 +35,9 @@ public:
 
     // The kind's name as it appears in kernel files ("BODY", "FACE", "ATTRIB_RGB", ...).
     virtual const char* type_name() const = 0;
+    // The kind's type identifier at derivation `level` (tesk/kind_identity.h): 0 the
+    // entity's own kind, n the kind n steps below ENTITY, tesk::no_type past the kind.
+    virtual int identity(int level = 0) const;
 
     // The first attribute of the chain, or null. Walk it with ATTRIB::next().
     ATTRIB* attrib() const { return m_firstAttrib.load(std::memory_order_acquire); }
@@ -96,10 +100,14 @@ private:
 };
 
 // Base of every attribute. An attribute belongs to one entity and sits in its chain, in the
-// order the attributes were attached.
+// order the attributes were attached. Being an entity, an attribute has a chain of its own
+// (a name on an annotation attribute, say), lost with it.
 class ATTRIB : public ENTITY {
 public:
     const char* type_name() const override { return "ATTRIB"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ENTITY>(this, level, ATTRIB_TYPE, ATTRIB_LEVEL);
+    }
     ATTRIB* next() const { return m_next.load(std::memory_order_acquire); }
     ATTRIB* previous() const { return m_previous; }
     ENTITY* entity() const { return owner(); }
@@ -111,7 +119,6 @@ protected:
     explicit ATTRIB(ENTITY* owner);
     ~ATTRIB() override;
     void attach_to(ENTITY* owner) { attach(owner); }
-    void forget_owned(ENTITY*) override {}
 
 private:
     friend class ENTITY;

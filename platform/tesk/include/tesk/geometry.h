@@ -36,7 +36,8 @@ private:
     double m_c[3] = {0.0, 0.0, 0.0};
 };
 
-// A vector of length 1 (a zero vector stays zero).
+// A vector of length 1. A vector of length 0 has no direction and stays the zero vector, so
+// callers test len() > 0 rather than meet numbers that are not finite.
 class QOBunit_vector : public QOBvector {
 public:
     QOBunit_vector() : QOBvector(0.0, 0.0, 1.0) {}
@@ -87,6 +88,9 @@ QOBvector operator-(const QOBvector& a, const QOBvector& b);
 QOBvector operator+(const QOBvector& a, const QOBvector& b);
 QOBvector operator*(double s, const QOBvector& v);
 double operator%(const QOBvector& a, const QOBvector& b);  // dot product
+QOBvector operator*(const QOBvector& a, const QOBvector& b);  // cross product a x b
+// The vector scaled to length 1; the zero vector gives the zero vector (see QOBunit_vector).
+QOBunit_vector normalise(const QOBvector& v);
 
 namespace tesk {
 // The kernel's absolute resolution (default 1e-6); QOBresabs reads it at each use.

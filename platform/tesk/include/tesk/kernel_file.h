@@ -29,6 +29,12 @@ struct kernel_file_header {
     int root_count = 0;    // entities the restored list receives
 };
 
+namespace tesk {
+// How deep attributes may sit on attributes in a kernel file (an entity's own attribute is
+// depth 1). Losing an entity recurses once per depth, so deeper files are refused.
+inline constexpr int max_attribute_depth = 32;
+}  // namespace tesk
+
 // Saves the listed entities with everything they own and refer to. An entry owned by another
 // entity (a face) is saved through its outermost owner (its body), and the restored list
 // holds that owner. Entities that listed ones refer to without owning (collection members)

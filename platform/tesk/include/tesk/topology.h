@@ -21,6 +21,9 @@ public:
     TRANSFORM() = default;
     explicit TRANSFORM(const QOBtransf& t) : m_transf(t) {}
     const char* type_name() const override { return "TRANSFORM"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ENTITY>(this, level, TRANSFORM_TYPE, TRANSFORM_LEVEL);
+    }
     const QOBtransf& transform() const { return m_transf; }
     void set_transform(const QOBtransf& t) { m_transf = t; }
     void save_data(tesk::record_writer& out) const override;
@@ -34,6 +37,9 @@ class BODY : public ENTITY {
 public:
     BODY() = default;
     const char* type_name() const override { return "BODY"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ENTITY>(this, level, BODY_TYPE, BODY_LEVEL);
+    }
 
     // Building. Vertices, edges and faces belong to this body; a face takes edges of this
     // body only (others raise tesk::bad_argument).
@@ -69,6 +75,9 @@ class VERTEX : public ENTITY {
 public:
     VERTEX() = default;
     const char* type_name() const override { return "VERTEX"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ENTITY>(this, level, VERTEX_TYPE, VERTEX_LEVEL);
+    }
     void finish_restore() override;
     const QOBposition& position() const { return m_position; }
     void set_position(const QOBposition& p) { m_position = p; }
@@ -85,6 +94,9 @@ class EDGE : public ENTITY {
 public:
     EDGE() = default;
     const char* type_name() const override { return "EDGE"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ENTITY>(this, level, EDGE_TYPE, EDGE_LEVEL);
+    }
     void finish_restore() override;
     VERTEX* start() const { return m_start; }
     VERTEX* end() const { return m_end; }
@@ -102,6 +114,9 @@ class FACE : public ENTITY {
 public:
     FACE() = default;
     const char* type_name() const override { return "FACE"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ENTITY>(this, level, FACE_TYPE, FACE_LEVEL);
+    }
     void finish_restore() override;
     const std::vector<EDGE*>& edges() const { return m_edges; }
     BODY* body() const;
@@ -113,7 +128,8 @@ private:
     std::vector<EDGE*> m_edges;
 };
 
-// Members listed by a container entity; the container does not own them.
+// Members listed by a container entity; the container does not own them. Not a kind of its
+// own: QOBGROUP and QOBCOLLECTION stand directly below ENTITY in their identity.
 class tesk_member_list_entity : public ENTITY {
 public:
     void add_member(ENTITY* member);
@@ -134,12 +150,18 @@ class QOBGROUP : public tesk_member_list_entity {
 public:
     QOBGROUP() = default;
     const char* type_name() const override { return "QOBGROUP"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ENTITY>(this, level, QOBGROUP_TYPE, QOBGROUP_LEVEL);
+    }
 };
 
 class QOBCOLLECTION : public tesk_member_list_entity {
 public:
     QOBCOLLECTION() = default;
     const char* type_name() const override { return "QOBCOLLECTION"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ENTITY>(this, level, QOBCOLLECTION_TYPE, QOBCOLLECTION_LEVEL);
+    }
 };
 
 bool is_BODY(const ENTITY* entity);
