@@ -82,12 +82,12 @@ TEST(GeometryTest, NormaliseAndCrossProduct) {
         QOBvector out;
     };
     const Crossed crossed[] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-        {{1, 2, 3}, {4, 5, 6}, {-3, 6, -3}},
-        {{1, 2, 3}, {2, 4, 6}, {0, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},    // x * y = z
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},   // the order turns the sign
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},    // y * z = x
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},    // z * x = y
+        {{1, 2, 3}, {4, 5, 6}, {-3, 6, -3}},  // every component of both in play
+        {{1, 2, 3}, {2, 4, 6}, {0, 0, 0}},    // parallel: no normal
     };
     for (const Crossed& c : crossed) {
         const QOBvector got = c.a * c.b;

@@ -87,7 +87,7 @@ QOBvector operator-(const QOBposition& a, const QOBposition& b);
 QOBvector operator-(const QOBvector& a, const QOBvector& b);
 QOBvector operator+(const QOBvector& a, const QOBvector& b);
 QOBvector operator*(double s, const QOBvector& v);
-double operator%(const QOBvector& a, const QOBvector& b);  // dot product
+double operator%(const QOBvector& a, const QOBvector& b);     // dot product
 QOBvector operator*(const QOBvector& a, const QOBvector& b);  // cross product a x b
 // The vector scaled to length 1; the zero vector gives the zero vector (see QOBunit_vector).
 QOBunit_vector normalise(const QOBvector& v);
