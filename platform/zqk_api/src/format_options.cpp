@@ -7,12 +7,10 @@ namespace zqk {
 // The library's own records (option_records.cpp).
 void registerOptionRecords(FormatOptionsFactory& factory);
 
+FormatOptionsFactory::FormatOptionsFactory() { registerOptionRecords(*this); }
+
 FormatOptionsFactory& FormatOptionsFactory::instance() {
-    static FormatOptionsFactory& factory = [] () -> FormatOptionsFactory& {
-        static FormatOptionsFactory made;
-        registerOptionRecords(made);
-        return made;
-    }();
+    static FormatOptionsFactory factory;
     return factory;
 }
 
@@ -99,9 +97,6 @@ void ConverterOptions::readObject(const JsonValue& value) {
     }
 }
 
-}  // namespace zqk
-
-namespace zqk {
 namespace {
 
 bool readWish(const JsonValue& value, const wchar_t* key, const char* name, bool current) {

@@ -21,8 +21,9 @@ TEST(ImportOptions, WishesAndSaveVersionDefaults) {
     EXPECT_FALSE(options.worldOrientation());
     EXPECT_FALSE(options.miscData());
     EXPECT_EQ(options.teskSaveVersion(), 31);
-    EXPECT_EQ(textOf(options), LR"({"path":"","records":[],"multiProcess":false,"worldOrientation":false,)"
-                               LR"("miscData":false,"teskSaveVersion":31})");
+    EXPECT_EQ(textOf(options),
+              LR"({"path":"","records":[],"multiProcess":false,"worldOrientation":false,)"
+              LR"("miscData":false,"teskSaveVersion":31})");
     // Absent members keep the defaults.
     JsonDocument document;
     parseJson(LR"({"path":"a.stp"})", document);
@@ -68,9 +69,9 @@ TEST(ImportOptions, WishesTravelInTheCommandText) {
 }
 
 TEST(ImportOptions, WrongTypedWishOrVersionMakesTheOptionsUnreadable) {
-    for (const wchar_t* text : {LR"({"multiProcess":1})", LR"({"worldOrientation":"true"})", LR"({"miscData":null})",
-                                LR"({"teskSaveVersion":31.5})", LR"({"teskSaveVersion":"31"})",
-                                LR"({"teskSaveVersion":4294967296})"}) {
+    for (const wchar_t* text :
+         {LR"({"multiProcess":1})", LR"({"worldOrientation":"true"})", LR"({"miscData":null})",
+          LR"({"teskSaveVersion":31.5})", LR"({"teskSaveVersion":"31"})", LR"({"teskSaveVersion":4294967296})"}) {
         JsonDocument document;
         parseJson(text, document);
         ImportOptions options;

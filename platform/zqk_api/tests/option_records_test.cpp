@@ -55,8 +55,8 @@ struct RecordCase {
 
 template <class Record>
 RecordCase recordCase(const wchar_t* className, bool importOnly, const wchar_t* defaults) {
-    return {Record::kNumber, className, importOnly, [] { return std::make_shared<Record>(); }, makeFilled<Record>,
-            defaults};
+    return {Record::kNumber,    className, importOnly, [] { return std::make_shared<Record>(); },
+            makeFilled<Record>, defaults};
 }
 
 std::vector<RecordCase> allRecords() {
@@ -113,10 +113,9 @@ std::vector<RecordCase> allRecords() {
             LR"("importPreviewGraphics":false,"hiddenEntitiesMode":0,"translateFreeCurvesMode":0,)"
             LR"("translateFreePlanesMode":0,"assemblySearchPaths":"","assemblyPathPreference":0,)"
             LR"("persistentNameModes":[]})"),
-        recordCase<imp::OptionsJT>(
-            L"imp::OptionsJT", true,
-            LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importGeometry":false,)"
-            LR"("importEdgesMode":0,"importVisuLOD":"","userPropertiesMode":0})"),
+        recordCase<imp::OptionsJT>(L"imp::OptionsJT", true,
+                                   LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importGeometry":false,)"
+                                   LR"("importEdgesMode":0,"importVisuLOD":"","userPropertiesMode":0})"),
         recordCase<imp::OptionsInventor>(
             L"imp::OptionsInventor", true,
             LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importRootVisualization":false,)"
@@ -260,7 +259,7 @@ TEST(OptionRecords, PersistentNameModesAreASetInAscendingOrder) {
     mixed.readObject(document);
     EXPECT_EQ(mixed.persistentNameModes(),
               (std::set<EPersistentNameProcessingModeType>{EPersistentNameProcessingModeType{2},
-                                                            EPersistentNameProcessingModeType{4}}));
+                                                           EPersistentNameProcessingModeType{4}}));
 }
 
 TEST(OptionRecords, ValuesOutsideAnEnumsTableAreKeptForTheTranslation) {

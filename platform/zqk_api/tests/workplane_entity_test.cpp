@@ -35,31 +35,31 @@ ENTITY* markWith(BODY* body, int value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkplaneEntity,
-    ::testing::Values(
-        WorkplaneCase{"Marked", [](BODY* b) { return markWith(b, 1); }, true},
-        WorkplaneCase{"Unmarked", [](BODY* b) -> ENTITY* { return b; }, false},
-        WorkplaneCase{"MarkedZero", [](BODY* b) { return markWith(b, 0); }, false},
-        WorkplaneCase{"MarkedTwo", [](BODY* b) { return markWith(b, 2); }, false},
-        WorkplaneCase{"MarkedWithAText",
-                      [](BODY* b) -> ENTITY* {
-                          check_outcome(api_add_generic_named_attribute(b, kWorkplaneAttributeName, "1"));
-                          return b;
-                      },
-                      false},
-        WorkplaneCase{"OtherNameSetToOne",
-                      [](BODY* b) -> ENTITY* {
-                          check_outcome(api_add_generic_named_attribute(b, "QOBATTRIB_WORKPLANES", 1));
-                          return b;
-                      },
-                      false},
-        WorkplaneCase{"MarkedFaceOfABody",
-                      [](BODY* b) -> ENTITY* {
-                          ENTITY* face = b->faces().front();
-                          check_outcome(api_add_generic_named_attribute(face, kWorkplaneAttributeName, 1));
-                          return face;
-                      },
-                      false},
-        WorkplaneCase{"Null", [](BODY*) -> ENTITY* { return nullptr; }, false}),
+    ::testing::Values(WorkplaneCase{"Marked", [](BODY* b) { return markWith(b, 1); }, true},
+                      WorkplaneCase{"Unmarked", [](BODY* b) -> ENTITY* { return b; }, false},
+                      WorkplaneCase{"MarkedZero", [](BODY* b) { return markWith(b, 0); }, false},
+                      WorkplaneCase{"MarkedTwo", [](BODY* b) { return markWith(b, 2); }, false},
+                      WorkplaneCase{"MarkedWithAText",
+                                    [](BODY* b) -> ENTITY* {
+                                        check_outcome(api_add_generic_named_attribute(b, kWorkplaneAttributeName, "1"));
+                                        return b;
+                                    },
+                                    false},
+                      WorkplaneCase{"OtherNameSetToOne",
+                                    [](BODY* b) -> ENTITY* {
+                                        check_outcome(api_add_generic_named_attribute(b, "QOBATTRIB_WORKPLANES", 1));
+                                        return b;
+                                    },
+                                    false},
+                      WorkplaneCase{"MarkedFaceOfABody",
+                                    [](BODY* b) -> ENTITY* {
+                                        ENTITY* face = b->faces().front();
+                                        check_outcome(
+                                            api_add_generic_named_attribute(face, kWorkplaneAttributeName, 1));
+                                        return face;
+                                    },
+                                    false},
+                      WorkplaneCase{"Null", [](BODY*) -> ENTITY* { return nullptr; }, false}),
     [](const ::testing::TestParamInfo<WorkplaneCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

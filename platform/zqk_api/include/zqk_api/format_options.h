@@ -62,7 +62,7 @@ public:
     FormatOptionsPtr create(OptionsKind kind, int number) const;
 
 private:
-    FormatOptionsFactory() = default;
+    FormatOptionsFactory();
     mutable std::mutex m_mutex;
     std::map<std::pair<OptionsKind, int>, Creator> m_creators;
 };

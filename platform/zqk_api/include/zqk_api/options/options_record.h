@@ -11,13 +11,13 @@
 // Members and JSON form of the record class `Record` under `Number`, written in the options
 // text as `ClassText`, that options of the kinds for which `Belongs` (an expression over the
 // OptionsKind `kind`) is true may hold. Leaves the access at public.
-#define ZQK_OPTIONS_RECORD(Record, Number, ClassText, Belongs, FIELDS)                           \
-    ZQK_EXC_FIELDS(Record, ::zqk::IFormatOptions, FIELDS)                                        \
-public:                                                                                          \
-    static constexpr int kNumber = Number;                                                       \
-    static std::wstring className() { return ClassText; }                                        \
-    int optionsNumber() const override { return kNumber; }                                       \
-    std::wstring optionsClassName() const override { return className(); }                       \
+#define ZQK_OPTIONS_RECORD(Record, Number, ClassText, Belongs, FIELDS)     \
+    ZQK_EXC_FIELDS(Record, ::zqk::IFormatOptions, FIELDS)                  \
+public:                                                                    \
+    static constexpr int kNumber = Number;                                 \
+    static std::wstring className() { return ClassText; }                  \
+    int optionsNumber() const override { return kNumber; }                 \
+    std::wstring optionsClassName() const override { return className(); } \
     bool belongsTo([[maybe_unused]] ::zqk::OptionsKind kind) const override { return Belongs; }
 
 // A record of import options only.
