@@ -2,6 +2,7 @@
 // the exchange-object envelope. Bad input may raise JsonReadError; nothing else may happen.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     command.readObject(in);  // never raises
     std::wostringstream out;
     command.writeObject(out);
+    // What was read is written so that it reads back the same (option records included).
+    zqk::Command again;
+    std::wistringstream written(out.str());
+    again.readObject(written);
+    std::wostringstream rewritten;
+    again.writeObject(rewritten);
+    if (rewritten.str() != out.str()) std::abort();
     readAs<zqk::Result>(text);
     readAs<zqk::TransvoyInfo>(text);
     for (bool delayed : {false, true}) {

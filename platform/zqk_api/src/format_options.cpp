@@ -4,21 +4,32 @@
 
 namespace zqk {
 
+// The library's own records (option_records.cpp).
+void registerOptionRecords(FormatOptionsFactory& factory);
+
+FormatOptionsFactory::FormatOptionsFactory() { registerOptionRecords(*this); }
+
 FormatOptionsFactory& FormatOptionsFactory::instance() {
     static FormatOptionsFactory factory;
     return factory;
 }
 
-bool FormatOptionsFactory::registerCreator(int number, Creator creator) {
+bool FormatOptionsFactory::registerCreator(OptionsKind kind, int number, Creator creator) {
     std::lock_guard lock(m_mutex);
-    return m_creators.emplace(number, std::move(creator)).second;
+    return m_creators.emplace(std::make_pair(kind, number), std::move(creator)).second;
 }
 
-FormatOptionsPtr FormatOptionsFactory::create(int number) const {
+bool FormatOptionsFactory::registerCreator(int number, Creator creator) {
+    const bool forImport = registerCreator(OptionsKind::Import, number, creator);
+    const bool forExport = registerCreator(OptionsKind::Export, number, std::move(creator));
+    return forImport && forExport;
+}
+
+FormatOptionsPtr FormatOptionsFactory::create(OptionsKind kind, int number) const {
     Creator creator;
     {
         std::lock_guard lock(m_mutex);
-        auto it = m_creators.find(number);
+        auto it = m_creators.find(std::make_pair(kind, number));
         if (it == m_creators.end()) return nullptr;
         creator = it->second;
     }
@@ -27,7 +38,10 @@ FormatOptionsPtr FormatOptionsFactory::create(int number) const {
 
 FormatOptionsPtr ConverterOptions::formatOptions(int number) const {
     auto it = m_records.find(number);
-    if (it == m_records.end() || !it->second || it->second->optionsNumber() != number) return nullptr;
+    if (it == m_records.end() || !it->second || it->second->optionsNumber() != number ||
+        !it->second->belongsTo(m_kind)) {
+        return nullptr;
+    }
     return it->second;
 }
 
@@ -73,13 +87,43 @@ void ConverterOptions::readObject(const JsonValue& value) {
         if (!number || !className || !data || *number < INT32_MIN || *number > INT32_MAX) {
             throw JsonReadError("an options record needs 'number', 'class' and 'data'");
         }
-        FormatOptionsPtr record = FormatOptionsFactory::instance().create(static_cast<int>(*number));
+        FormatOptionsPtr record = FormatOptionsFactory::instance().create(m_kind, static_cast<int>(*number));
         if (!record || record->optionsClassName() != *className) {
             LogLine(3) << "Options record " << *number << " of class " << *className << " skipped";
             continue;
         }
         record->readObject(*data);
         m_records[static_cast<int>(*number)] = std::move(record);
+    }
+}
+
+namespace {
+
+bool readWish(const JsonValue& value, const wchar_t* key, const char* name, bool current) {
+    const JsonValue* member = findMember(value, key);
+    if (!member) return current;
+    if (!member->IsBool()) throw JsonReadError(std::string("member '") + name + "' of the options must be a boolean");
+    return member->GetBool();
+}
+
+}  // namespace
+
+void ImportOptions::writeObject(JsonValue& value, JsonAllocator& allocator) const {
+    ConverterOptions::writeObject(value, allocator);
+    value.AddMember(L"multiProcess", m_multiProcess, allocator);
+    value.AddMember(L"worldOrientation", m_worldOrientation, allocator);
+    value.AddMember(L"miscData", m_miscData, allocator);
+    value.AddMember(L"teskSaveVersion", m_teskSaveVersion, allocator);
+}
+
+void ImportOptions::readObject(const JsonValue& value) {
+    ConverterOptions::readObject(value);
+    m_multiProcess = readWish(value, L"multiProcess", "multiProcess", m_multiProcess);
+    m_worldOrientation = readWish(value, L"worldOrientation", "worldOrientation", m_worldOrientation);
+    m_miscData = readWish(value, L"miscData", "miscData", m_miscData);
+    if (const JsonValue* version = findMember(value, L"teskSaveVersion")) {
+        if (!version->IsInt()) throw JsonReadError("member 'teskSaveVersion' of the options must be a 32-bit integer");
+        m_teskSaveVersion = version->GetInt();
     }
 }
 

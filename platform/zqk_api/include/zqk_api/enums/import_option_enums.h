@@ -109,4 +109,10 @@ enum class ETranslateFreePointsModeType : std::int32_t {
     Last = 2,
 };
 
+// Solid Edge free planes (workplanes): 1 keeps them; no translation table takes it.
+enum class ETranslateFreePlanesModeType : std::int32_t {
+    First = 1,
+    Last = 2,
+};
+
 }  // namespace zqk
