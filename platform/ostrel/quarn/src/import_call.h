@@ -2,9 +2,11 @@
 // What every importer's call shares: its journal line and the part a document's content is.
 #include "journal.h"
 #include "ostrel/quarn/document.h"
+#include "ostrel/quarn/progress_callback.h"
 #include "ostrel/quarn/tesk_error.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,11 +37,20 @@ auto journaledCall(journal::CallRecord record, Work&& work) {
 
 std::string pathText(const QOBOstDocument& document);
 
-// The id of the reference whose part the document's content is: the one it was made for,
-// else the first root instance's, else that of the file's only part (0: none).
-std::uint32_t partReferenceOf(const QOBOstDocument& document, const model::Model& model);
-// The reference a part import's script entries and failures are matched with.
-std::optional<std::uint32_t> scriptReferenceOf(const QOBOstDocument& document, std::uint32_t partReference);
+struct Call;
+
+// What a call on one part's document starts with: the file read, the part named, the
+// scripted steps run (the record gets the matched reference, also when the read fails).
+// The part is the reference the document was made for, else the file's first root
+// instance's, else the file's only part (0: none); the script is matched with the structure
+// reference the document was made for, else with that part.
+struct PartCall {
+    std::shared_ptr<const model::Model> model;
+    std::uint32_t partReference = 0;
+};
+PartCall startPartCall(Call& call, const QOBOstDocument& document, journal::CallRecord& record,
+                       QOBOstProgressCallBack callback);
+
 // The file's part data for the reference, or null when the file holds none.
 const model::Part* findPart(const model::Model& model, std::uint32_t reference);
 

@@ -1,6 +1,5 @@
 #include "ostrel/quarn/tesk_part_importer.h"
 
-#include "document_access.h"
 #include "import_call.h"
 #include "ostrel/model/model.h"
 #include "part_entities.h"
@@ -48,16 +47,14 @@ std::vector<std::vector<ENTITY*>> restoreBodies(const ostrel::model::Model& mode
 QOBOstPartImportResult importPart(Call& call, const QOBOstDocument& document, ENTITY_LIST& entities,
                                   QOBOstProgressCallBack callback) {
     return journaledCall(ostrel::quarn::journal::CallRecord(call.name, pathText(document)), [&](ostrel::quarn::journal::CallRecord& record) {
-        record.reference = DocumentAccess::scriptReference(document);  // journaled also when the read fails
-        std::shared_ptr<const ostrel::model::Model> model = document.LoadedModel();
-        const std::uint32_t partId = partReferenceOf(document, *model);
-        record.reference = scriptReferenceOf(document, partId);
-        runScriptedCall(call, &DocumentAccess::script(document), record.reference, callback, &document);
+        PartCall started = startPartCall(call, document, record, callback);
         std::vector<std::vector<ENTITY*>> bodies;
-        if (const ostrel::model::Part* part = findPart(*model, partId)) bodies = restoreBodies(*model, *part, call.name);
+        if (const ostrel::model::Part* part = findPart(*started.model, started.partReference)) {
+            bodies = restoreBodies(*started.model, *part, call.name);
+        }
         auto result = std::make_shared<ResultData>();
-        result->model = std::move(model);
-        result->partReference = partId;
+        result->model = std::move(started.model);
+        result->partReference = started.partReference;
         for (const std::vector<ENTITY*>& body : bodies)
             for (ENTITY* entity : body) entities.add(entity);
         record.entities = static_cast<std::size_t>(entities.count());
