@@ -24,8 +24,7 @@ std::filesystem::path inputFile(std::string_view bytes) {
     const std::string_view line = bytes.substr(0, bytes.find('\n'));
     const auto kind = ostrel::model::recognizeLine(line);
     const std::string ending = kind ? ostrel::model::defaultEnding(*kind) : std::string("vlkproduct");
-    return std::filesystem::temp_directory_path() /
-           ("ostrel_quarn_fuzz_" + std::to_string(::getpid()) + "." + ending);
+    return std::filesystem::temp_directory_path() / ("ostrel_quarn_fuzz_" + std::to_string(::getpid()) + "." + ending);
 }
 
 void walkInstance(const QOBOstInputPSInstance& instance) {
@@ -48,8 +47,8 @@ void walkInstance(const QOBOstInputPSInstance& instance) {
 
 void importEverything(const QOBOstDocument& document) {
     QOBOstInputProductStructure structure;
-    const QOBOstPSImportResult result =
-        QOBOstProductStructureImporter().ImportWithPolicy(QOBOstPolicy(), document, structure);
+    const QOBOstPSImportResult result = QOBOstProductStructureImporter().ImportWithPolicy(QOBOstPolicy(), document,
+                                                                                          structure);
     for (QOBOstWStringIterator missing = result.GetMissingFileIterator(); missing.Next();) missing.Current();
     std::int32_t orientation;
     structure.GetProductName();

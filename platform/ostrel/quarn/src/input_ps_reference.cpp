@@ -64,8 +64,8 @@ QOBOstInputPSInstance QOBOstInputPSReference::GetInstance(std::size_t index) con
     static Call call("QOBOstInputPSReference::GetInstance");
     const ostrel::model::Reference& reference = checked(m_data, m_index, call);
     if (index >= reference.instances.size()) {
-        ostrel::quarn::detail::raiseInvalid(call.name, "reference " + std::to_string(reference.id) +
-                                                           " has no instance " + std::to_string(index));
+        ostrel::quarn::detail::raiseInvalid(
+            call.name, "reference " + std::to_string(reference.id) + " has no instance " + std::to_string(index));
     }
     return StructureData::instanceOf(m_data, reference.instances[index]);
 }

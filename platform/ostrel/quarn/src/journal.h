@@ -19,11 +19,11 @@ bool enabled();
 
 struct CallRecord {
     CallRecord(std::string_view call, std::string document) : call(call), document(std::move(document)) {}
-    std::string_view call;                // "QOBOstTeskPartImporter::Import"
-    std::string document;                 // the document's path, UTF-8; empty when none
+    std::string_view call;  // "QOBOstTeskPartImporter::Import"
+    std::string document;   // the document's path, UTF-8; empty when none
     std::optional<std::uint32_t> reference;
-    std::optional<int> errorId;           // set when the call failed
-    std::size_t entities = 0;             // entities restored (part imports)
+    std::optional<int> errorId;  // set when the call failed
+    std::size_t entities = 0;    // entities restored (part imports)
 };
 void recordCall(const CallRecord& record);
 void recordOptionWrite(std::string_view className, const std::vector<OptionValue>& values);

@@ -66,7 +66,8 @@ std::size_t release(const ENTITY_LIST& entities) {
             ours.push_back(entity);
             const auto result = r.byResult.find(found->second);
             if (result != r.byResult.end()) {
-                for (std::vector<ENTITY*>& body : result->second) std::replace(body.begin(), body.end(), entity, static_cast<ENTITY*>(nullptr));
+                for (std::vector<ENTITY*>& body : result->second)
+                    std::replace(body.begin(), body.end(), entity, static_cast<ENTITY*>(nullptr));
             }
             r.owner.erase(found);
         }

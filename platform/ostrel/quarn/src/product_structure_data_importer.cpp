@@ -6,5 +6,5 @@ QOBOstPSDataImportResult QOBOstProductStructureDataImporter::ImportWithPolicy(
     const QOBOstPolicy&, const QOBOstInputProductStructure& inputProductStructure) {
     static ostrel::quarn::detail::Call call("QOBOstProductStructureDataImporter::ImportWithPolicy");
     return ostrel::quarn::detail::importFromStructure<QOBOstPSDataImportResult>(call, inputProductStructure,
-                                                                                 GetProgressCallBack());
+                                                                                GetProgressCallBack());
 }

@@ -32,11 +32,11 @@ struct ResultData {
     static const ResultData* of(const QOBOstImportResult& result) { return result.m_data.get(); }
 
     live::Counted<live::results> counted;
-    std::shared_ptr<const model::Model> model;           // the file the import read
-    std::shared_ptr<const StructureData> structure;      // results of the whole structure
-    std::vector<QOBOstWString> missingFiles;             // product-structure results
-    std::uint32_t partReference = 0;                     // part results: the id in `model`
-    std::uint64_t entityKey = 0;                         // part results: their entities (part_entities.h)
+    std::shared_ptr<const model::Model> model;       // the file the import read
+    std::shared_ptr<const StructureData> structure;  // results of the whole structure
+    std::vector<QOBOstWString> missingFiles;         // product-structure results
+    std::uint32_t partReference = 0;                 // part results: the id in `model`
+    std::uint64_t entityKey = 0;                     // part results: their entities (part_entities.h)
 };
 
 }  // namespace ostrel::quarn::detail

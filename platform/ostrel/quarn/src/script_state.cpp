@@ -95,8 +95,8 @@ void runScriptedCall(Call& call, ScriptState* script, std::optional<std::uint32_
     checkPlanned(call, script, reference);
     const model::ScriptCall* entry = script != nullptr ? script->callFor(call.name, reference) : nullptr;
     if (entry != nullptr && logTo != nullptr) DocumentAccess::log(*logTo, entry->log, entry->warnings);
-    const std::vector<double>& fractions =
-        entry != nullptr && !entry->progress.empty() ? entry->progress : kDefaultFractions;
+    const std::vector<double>& fractions = entry != nullptr && !entry->progress.empty() ? entry->progress
+                                                                                        : kDefaultFractions;
     const std::uint32_t delayMs = entry != nullptr ? entry->delayMs : 0;
     for (std::size_t i = 0; i < fractions.size(); ++i) {
         reportProgress(call.name, callback, fractions[i]);

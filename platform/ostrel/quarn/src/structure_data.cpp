@@ -34,7 +34,8 @@ std::shared_ptr<const StructureData> StructureData::read(const QOBOstDocument& d
     data->path = document.GetPath();
     data->folder = std::filesystem::path(wideToUtf8(document.GetPath().ToWChar())).parent_path();
     const model::Structure& structure = data->model->structure;
-    for (std::size_t i = 0; i < structure.references.size(); ++i) data->indexById.emplace(structure.references[i].id, i);
+    for (std::size_t i = 0; i < structure.references.size(); ++i)
+        data->indexById.emplace(structure.references[i].id, i);
     std::vector<bool> seen(structure.references.size(), false);
     for (const model::Instance& root : structure.roots) discover(*data, root, seen);
 
@@ -54,7 +55,8 @@ const model::Reference& StructureData::reference(std::size_t index) const { retu
 std::size_t StructureData::indexOfId(std::uint32_t id) const {
     const auto found = indexById.find(id);
     if (found == indexById.end()) {
-        raiseInvalid("QOBOstInputProductStructure::GetReferenceFromId", "no reference has the id " + std::to_string(id));
+        raiseInvalid("QOBOstInputProductStructure::GetReferenceFromId",
+                     "no reference has the id " + std::to_string(id));
     }
     return found->second;
 }

@@ -64,10 +64,10 @@ struct StructureData {
     live::Counted<live::structures> counted;
     std::shared_ptr<const model::Model> model;
     std::shared_ptr<ScriptState> script;
-    QOBOstWString path;                      // the assembly's file
-    std::filesystem::path folder;            // where files of single references are
+    QOBOstWString path;            // the assembly's file
+    std::filesystem::path folder;  // where files of single references are
     std::unordered_map<std::uint32_t, std::size_t> indexById;
-    std::vector<std::size_t> uniqueOrder;    // first discovery from the roots
+    std::vector<std::size_t> uniqueOrder;  // first discovery from the roots
     std::vector<QOBOstWString> missingFiles;
 
 private:

@@ -46,21 +46,22 @@ std::vector<std::vector<ENTITY*>> restoreBodies(const ostrel::model::Model& mode
 
 QOBOstPartImportResult importPart(Call& call, const QOBOstDocument& document, ENTITY_LIST& entities,
                                   QOBOstProgressCallBack callback) {
-    return journaledCall(ostrel::quarn::journal::CallRecord(call.name, pathText(document)), [&](ostrel::quarn::journal::CallRecord& record) {
-        PartCall started = startPartCall(call, document, record, callback);
-        std::vector<std::vector<ENTITY*>> bodies;
-        if (const ostrel::model::Part* part = findPart(*started.model, started.partReference)) {
-            bodies = restoreBodies(*started.model, *part, call.name);
-        }
-        auto result = std::make_shared<ResultData>();
-        result->model = std::move(started.model);
-        result->partReference = started.partReference;
-        for (const std::vector<ENTITY*>& body : bodies)
-            for (ENTITY* entity : body) entities.add(entity);
-        record.entities = static_cast<std::size_t>(entities.count());
-        result->entityKey = part_entities::add(std::move(bodies));
-        return ResultData::make<QOBOstPartImportResult>(std::move(result));
-    });
+    return journaledCall(ostrel::quarn::journal::CallRecord(call.name, pathText(document)),
+                         [&](ostrel::quarn::journal::CallRecord& record) {
+                             PartCall started = startPartCall(call, document, record, callback);
+                             std::vector<std::vector<ENTITY*>> bodies;
+                             if (const ostrel::model::Part* part = findPart(*started.model, started.partReference)) {
+                                 bodies = restoreBodies(*started.model, *part, call.name);
+                             }
+                             auto result = std::make_shared<ResultData>();
+                             result->model = std::move(started.model);
+                             result->partReference = started.partReference;
+                             for (const std::vector<ENTITY*>& body : bodies)
+                                 for (ENTITY* entity : body) entities.add(entity);
+                             record.entities = static_cast<std::size_t>(entities.count());
+                             result->entityKey = part_entities::add(std::move(bodies));
+                             return ResultData::make<QOBOstPartImportResult>(std::move(result));
+                         });
 }
 
 }  // namespace

@@ -10,13 +10,14 @@ namespace {
 
 QOBOstVisuImportResult importVisualization(Call& call, const QOBOstDocument& document,
                                            QOBOstProgressCallBack callback) {
-    return journaledCall(ostrel::quarn::journal::CallRecord(call.name, pathText(document)), [&](ostrel::quarn::journal::CallRecord& record) {
-        PartCall started = startPartCall(call, document, record, callback);
-        auto result = std::make_shared<ResultData>();
-        result->model = std::move(started.model);
-        result->partReference = started.partReference;
-        return ResultData::make<QOBOstVisuImportResult>(std::move(result));
-    });
+    return journaledCall(ostrel::quarn::journal::CallRecord(call.name, pathText(document)),
+                         [&](ostrel::quarn::journal::CallRecord& record) {
+                             PartCall started = startPartCall(call, document, record, callback);
+                             auto result = std::make_shared<ResultData>();
+                             result->model = std::move(started.model);
+                             result->partReference = started.partReference;
+                             return ResultData::make<QOBOstVisuImportResult>(std::move(result));
+                         });
 }
 
 }  // namespace

@@ -6,5 +6,5 @@ QOBOstVisuPSImportResult QOBOstVisualizationProductStructureImporter::ImportSave
     const QOBOstPolicy&, const QOBOstInputProductStructure& inputProductStructure) {
     static ostrel::quarn::detail::Call call("QOBOstVisualizationProductStructureImporter::ImportSavedVisualization");
     return ostrel::quarn::detail::importFromStructure<QOBOstVisuPSImportResult>(call, inputProductStructure,
-                                                                                 GetProgressCallBack());
+                                                                                GetProgressCallBack());
 }

@@ -125,7 +125,8 @@ TEST_F(InputProductStructure, OptionalGettersAnswerFalseForAbsentMembersAndLeave
         EXPECT_EQ(narrow(guid), c.present ? "{8F0C}" : "unchanged");
         EXPECT_EQ(narrow(pid), c.present ? "pid-7" : "unchanged");
         EXPECT_EQ(narrow(persistentName), c.present ? "Housing#1" : "unchanged");
-        EXPECT_EQ((std::vector<int>{r, g, b, a}), c.present ? (std::vector<int>{1, 2, 65535, 300}) : (std::vector<int>{9, 9, 9, 9}));
+        EXPECT_EQ((std::vector<int>{r, g, b, a}),
+                  c.present ? (std::vector<int>{1, 2, 65535, 300}) : (std::vector<int>{9, 9, 9, 9}));
         bool hidden = !c.present, suppressed = !c.present;
         EXPECT_TRUE(c.instance.GetHidden(hidden));
         EXPECT_TRUE(c.instance.GetSuppressed(suppressed));

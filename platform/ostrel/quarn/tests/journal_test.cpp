@@ -64,11 +64,8 @@ TEST_F(Journal, OneLinePerCallOptionWriteAndReleaseThenTheLiveCountsAtTheEnd) {
         QOBOstDocument document(wide(file));
         QOBOstInputProductStructure structure;
         QOBOstProductStructureImporter().ImportWithPolicy(policy, document, structure);
-        const QOBOstInputPSReference part = structure.GetReferenceFromId(structure.GetRootInstance(0)
-                                                                              .GetReference()
-                                                                              .GetInstance(0)
-                                                                              .GetReference()
-                                                                              .GetUniqueID());
+        const QOBOstInputPSReference part = structure.GetReferenceFromId(
+            structure.GetRootInstance(0).GetReference().GetInstance(0).GetReference().GetUniqueID());
         partId = part.GetUniqueID();
         ENTITY_LIST entities;
         QOBOstTeskPartImporter importer;

@@ -96,8 +96,8 @@ TEST_F(PartImport, RestoresFreshEntitiesIntoTheCallersListUntilTheyAreReleased) 
     ENTITY_LIST pin;
     {
         QOBOstTeskPartImporter importer;
-        const QOBOstPartImportResult first =
-            importer.ImportWithPolicy(QOBOstPolicy(), structure.GetReferenceFromId(2).GetDocument(), bracket);
+        const QOBOstPartImportResult first = importer.ImportWithPolicy(
+            QOBOstPolicy(), structure.GetReferenceFromId(2).GetDocument(), bracket);
         const QOBOstPartImportResult second = importer.Import(structure.GetReferenceFromId(3).GetDocument(), pin);
         EXPECT_EQ(first.GetPartReferenceId(), 2u);
         EXPECT_EQ(second.GetPartReferenceId(), 3u);
@@ -134,8 +134,7 @@ TEST_F(PartImport, AFailedImportLeavesNoEntityAndNoLiveObject) {
          },
          ostrel::kKernelFailureId, "$.parts[0].bodies[1].kernel"},
         {"the callback stops the import", [](Model&) {}, ostrel::kAbortedId, "progress callback"},
-        {"a test fails the call",
-         [](Model&) { ostrel::testing::failCall("QOBOstTeskPartImporter::ImportWithPolicy"); },
+        {"a test fails the call", [](Model&) { ostrel::testing::failCall("QOBOstTeskPartImporter::ImportWithPolicy"); },
          ostrel::kInjectedFailureId, "requested by a test"},
         {"the script fails the call for the part",
          [](Model& m) {
@@ -184,8 +183,8 @@ TEST_F(PartImport, AFailedImportLeavesNoEntityAndNoLiveObject) {
 // The seam entity references use: a part result's key resolves to its own entities only,
 // and to none once they are released or the result is gone.
 TEST_F(PartImport, APartResultResolvesOnlyToItsOwnEntities) {
-    const QOBOstInputProductStructure structure =
-        importStructure(writeModel("assembly.vlkproduct", assemblyOfTwoParts()));
+    const QOBOstInputProductStructure structure = importStructure(
+        writeModel("assembly.vlkproduct", assemblyOfTwoParts()));
     ENTITY_LIST bracket, pin;
     QOBOstTeskPartImporter importer;
     QOBOstPartImportResult bracketResult = importer.Import(structure.GetReferenceFromId(2).GetDocument(), bracket);
@@ -224,7 +223,7 @@ TEST_F(PartImport, MultiFileReferencesReadTheirFileFromTheAssemblysFolderAndAMis
     EXPECT_EQ(narrow(files.Current()), "");  // before the first
     while (files.Next()) missing.push_back(narrow(files.Current()));
     EXPECT_EQ(missing, (std::vector<std::string>{set.front().model.structure.missingFiles[0],
-                                                  (m_folder / set[2].name).string()}));
+                                                 (m_folder / set[2].name).string()}));
 
     QOBOstTeskPartImporter importer;
     std::size_t restored = 0, failed = 0;

@@ -223,7 +223,7 @@ TEST_F(ScriptedCall, AScriptedGetterFailureMeetsOnlyItsReferenceAndItsNthCall) {
     EXPECT_EQ(narrow(error.GetRequest()), "scripted request");
     EXPECT_EQ(narrow(error.GetAdvice()), "scripted advice");
     EXPECT_EQ(narrow(error.GetDiagnostic()), "scripted diagnostic");
-    EXPECT_NO_THROW(scriptedPart.GetStorageName());  // only the nth
+    EXPECT_NO_THROW(scriptedPart.GetStorageName());    // only the nth
     EXPECT_NO_THROW(scriptedPart.GetReferenceName());  // nor another getter
 }
 
@@ -238,20 +238,27 @@ TEST_F(ScriptedCall, ScriptedAndTestPlannedFailuresOfCallsAndGetters) {
         std::uint16_t r, g, b;
         t.m_structure.GetRootInstance(0).GetReference().GetInstance(0).GetRGBColor(r, g, b);
     };
-    const auto visualization = [](ScriptedCall& t) { QOBOstVisualizationImporter().Import(t.firstPart().GetDocument()); };
+    const auto visualization = [](ScriptedCall& t) {
+        QOBOstVisualizationImporter().Import(t.firstPart().GetDocument());
+    };
     const Case cases[] = {
         {"every call of a getter, from the script",
-         [](Model& m, std::uint32_t) { m.script->failures.push_back(failure("QOBOstInputPSInstance::GetRGBColor", {}, {}, 5)); },
+         [](Model& m, std::uint32_t) {
+             m.script->failures.push_back(failure("QOBOstInputPSInstance::GetRGBColor", {}, {}, 5));
+         },
          colour, 5},
-        {"a getter, from a test", [](Model&, std::uint32_t) { ostrel::testing::failCall("QOBOstInputPSInstance::GetRGBColor"); },
-         colour, ostrel::kInjectedFailureId},
+        {"a getter, from a test",
+         [](Model&, std::uint32_t) { ostrel::testing::failCall("QOBOstInputPSInstance::GetRGBColor"); }, colour,
+         ostrel::kInjectedFailureId},
         {"an import for its reference, from the script",
          [](Model& m, std::uint32_t part) {
              m.script->failures.push_back(failure("QOBOstVisualizationImporter::Import", part, {}, 6));
          },
          visualization, 6},
         {"an import's first call, from the script",
-         [](Model& m, std::uint32_t) { m.script->failures.push_back(failure("QOBOstVisualizationImporter::Import", {}, 1, 7)); },
+         [](Model& m, std::uint32_t) {
+             m.script->failures.push_back(failure("QOBOstVisualizationImporter::Import", {}, 1, 7));
+         },
          visualization, 7},
     };
     for (const Case& c : cases) {
