@@ -150,6 +150,34 @@ TEST_F(Journal, LinesAppendedFromSeveralThreadsArriveWholeWithTheirThread) {
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kThreads));
 }
 
+TEST_F(Journal, APartImportWhoseFileIsMissingIsJournaledWithItsReference) {
+    ostrel::model::GeneratorOptions options;
+    options.multiFile = true;
+    options.parts = 1;
+    options.depth = 2;
+    const auto set = ostrel::model::generateSet(options);
+    ASSERT_EQ(set.size(), 2u);
+    const fs::path main = writeSet(set);
+    fs::remove(m_folder / set[1].name);
+    QOBOstDocument document(wide(main));
+    QOBOstInputProductStructure structure;
+    QOBOstProductStructureImporter().ImportWithPolicy(QOBOstPolicy(), document, structure);
+    std::uint32_t partId = 0;
+    for (std::size_t i = 0; i < structure.GetUniqueReferencesCount(); ++i)
+        if (structure.GetUniqueReference(i).IsPart()) partId = structure.GetUniqueReference(i).GetUniqueID();
+    ENTITY_LIST entities;
+    EXPECT_THROW(QOBOstTeskPartImporter().Import(structure.GetReferenceFromId(partId).GetDocument(), entities),
+                 QOBOstTeskError);
+
+    const std::vector<rapidjson::Document> lines = journalLines(m_journal);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(field(lines[1], "call"), "QOBOstTeskPartImporter::Import");
+    EXPECT_EQ(field(lines[1], "document"), (m_folder / set[1].name).string());
+    ASSERT_TRUE(lines[1].HasMember("reference"));
+    EXPECT_EQ(lines[1]["reference"].GetUint(), partId);
+    EXPECT_EQ(lines[1]["errorId"].GetInt(), ostrel::kFileNotFoundId);
+}
+
 TEST_F(Journal, NothingIsWrittenWithoutTheVariable) {
     ::unsetenv("OSTREL_JOURNAL");
     QOBOstPolicy policy;
