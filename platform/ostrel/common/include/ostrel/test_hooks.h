@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "failplan/failure_plan.h"
+
 namespace ostrel::testing {
 
 // Fails `times` consecutive calls of `call`, starting with the nth call from now (1 = next).
@@ -16,7 +18,15 @@ std::size_t callCount(const std::string& call);
 std::size_t liveSystemInitGuards();
 // Documents of the newer API alive now.
 std::size_t liveDocuments();
-// Forgets planned failures and counts.
+// Read input product structures alive now (handles sharing one read count once).
+std::size_t liveStructures();
+// Import results alive now (copies sharing one result count once).
+std::size_t liveResults();
+// Read-out objects (visualization, PMI, misc, feature trees, entity references) alive now.
+std::size_t liveReadOuts();
+// Kernel entities restored by part imports and not released yet.
+std::size_t livePartEntities();
+// Forgets planned failures and counts (not the live counts: those follow the objects).
 void reset();
 
 }  // namespace ostrel::testing
@@ -24,4 +34,9 @@ void reset();
 namespace ostrel::detail {
 // Counts the call; true when it must fail.
 bool shouldFail(const char* call);
+// The same for a call made very often: its record is found once (valid for the process's
+// life), then each call costs one atomic count while nothing is planned for it.
+using CallSite = failplan::FailurePlan::Site;
+CallSite& callSite(const char* call);
+bool shouldFail(CallSite& call);
 }  // namespace ostrel::detail

@@ -1,0 +1,14 @@
+#pragma once
+#include "ostrel/quarn/import_result.h"
+
+#include <cstdint>
+
+// What QOBOstTeskPartImporter answers: one part's mechanical data beside the kernel entities
+// it restored into the caller's list. Entity references it hands out resolve to those
+// entities only, and to none once they are released.
+class QOBOstPartImportResult : public QOBOstImportResult {
+public:
+    QOBOstPartImportResult() = default;
+    // The id of the reference (in its document) whose part was read; 0 when empty.
+    std::uint32_t GetPartReferenceId() const;
+};

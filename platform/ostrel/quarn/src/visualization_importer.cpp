@@ -1,0 +1,34 @@
+#include "ostrel/quarn/visualization_importer.h"
+
+#include "import_call.h"
+#include "result_data.h"
+#include "script_state.h"
+
+using namespace ostrel::quarn::detail;
+
+namespace {
+
+QOBOstVisuImportResult importVisualization(Call& call, const QOBOstDocument& document,
+                                           QOBOstProgressCallBack callback) {
+    return journaledCall(ostrel::quarn::journal::CallRecord(call.name, pathText(document)),
+                         [&](ostrel::quarn::journal::CallRecord& record) {
+                             PartCall started = startPartCall(call, document, record, callback);
+                             auto result = std::make_shared<ResultData>();
+                             result->model = std::move(started.model);
+                             result->partReference = started.partReference;
+                             return ResultData::make<QOBOstVisuImportResult>(std::move(result));
+                         });
+}
+
+}  // namespace
+
+QOBOstVisuImportResult QOBOstVisualizationImporter::ImportWithPolicy(const QOBOstPolicy&,
+                                                                     const QOBOstDocument& document) {
+    static Call call("QOBOstVisualizationImporter::ImportWithPolicy");
+    return importVisualization(call, document, GetProgressCallBack());
+}
+
+QOBOstVisuImportResult QOBOstVisualizationImporter::Import(const QOBOstDocument& document) {
+    static Call call("QOBOstVisualizationImporter::Import");
+    return importVisualization(call, document, GetProgressCallBack());
+}
