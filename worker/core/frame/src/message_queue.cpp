@@ -7,6 +7,7 @@
 
 #include "core/frame/encoding.h"
 #include "core/frame/queue_header.h"
+#include "in_memory_messages.h"
 #include "named_object_support.h"
 
 namespace mp {
@@ -43,8 +44,7 @@ void MessageQueue::open(const std::wstring& name) {
     m_queue = std::move(queue);
     m_owned = false;
     m_name = name;
-    m_bufferBytes = maxBytes;
-    m_buffer = std::make_unique<char16_t[]>(maxBytes / 2 + 1);
+    attach(maxBytes);
 }
 
 void MessageQueue::create(const std::wstring& name, std::size_t maxMessageCount, std::size_t maxMessageSize) {
@@ -59,46 +59,78 @@ void MessageQueue::create(const std::wstring& name, std::size_t maxMessageCount,
     m_queue = std::move(queue);
     m_owned = true;
     m_name = name;
-    m_bufferBytes = m_queue->get_max_msg_size();
-    m_buffer = std::make_unique<char16_t[]>(m_bufferBytes / 2 + 1);
+    attach(m_queue->get_max_msg_size());
+}
+
+void MessageQueue::createInMemory(std::size_t maxMessageCount, std::size_t maxMessageSize) {
+    if (maxMessageSize / 2 < kLongestHeaderUnits || maxMessageCount == 0)
+        throw SharedMemoryException(L"An in-memory message queue needs room for at least one header");
+    auto memory = std::make_shared<InMemoryMessages>(maxMessageCount, maxMessageSize);
+    close();
+    m_memory = std::move(memory);
+    m_name.clear();
+    attach(maxMessageSize);
+}
+
+void MessageQueue::openInMemory(const MessageQueue& other) {
+    if (!other.m_memory) throw SharedMemoryException(L"The other handle is not open on an in-memory message queue");
+    std::shared_ptr<InMemoryMessages> memory = other.m_memory;
+    close();
+    m_memory = std::move(memory);
+    m_name.clear();
+    attach(m_memory->maxMessageSize());
+}
+
+void MessageQueue::attach(std::size_t maxBytes) {
+    m_bufferBytes = maxBytes;
+    m_buffer = std::make_unique<char16_t[]>(maxBytes / 2 + 1);
 }
 
 void MessageQueue::close() {
-    if (!m_queue) return;
-    m_queue.reset();
+    m_memory.reset();
+    m_sendBuffer.reset();
+    m_sendCapacity = 0;
     m_buffer.reset();
     m_bufferBytes = 0;
+    if (!m_queue) return;
+    m_queue.reset();
     if (m_owned) removeSharedObject(m_name);
     m_owned = false;
 }
 
 void MessageQueue::requireOpen() const {
-    if (!m_queue) throw SharedMemoryException(kNotInitialized);
+    if (!isOpen()) throw SharedMemoryException(kNotInitialized);
 }
 
 std::size_t MessageQueue::maxMessageLength() const {
     requireOpen();
-    return m_queue->get_max_msg_size() / 2;
+    return m_bufferBytes / 2;
 }
 
 void MessageQueue::sendUnits(const char16_t* units, std::size_t count) {
+    if (m_memory) return m_memory->send(units, count * 2);
     detail::guarded([&] { m_queue->send(units, count * 2, kPriority); });
 }
 
-std::ptrdiff_t MessageQueue::receiveUnits(int timeoutMs) {
+std::ptrdiff_t MessageQueue::receiveBytes(void* buffer, std::size_t bytes, int timeoutMs) {
+    if (m_memory) return m_memory->receive(buffer, bytes, timeoutMs);
     return detail::guarded([&]() -> std::ptrdiff_t {
         bip::message_queue::size_type received = 0;
         unsigned int priority = 0;
-        void* buffer = m_buffer.get();
         if (timeoutMs < 0) {
-            m_queue->receive(buffer, m_bufferBytes, received, priority);
+            m_queue->receive(buffer, bytes, received, priority);
         } else if (timeoutMs == 0) {
-            if (!m_queue->try_receive(buffer, m_bufferBytes, received, priority)) return -1;
-        } else if (!m_queue->timed_receive(buffer, m_bufferBytes, received, priority, deadlineAfter(timeoutMs))) {
+            if (!m_queue->try_receive(buffer, bytes, received, priority)) return -1;
+        } else if (!m_queue->timed_receive(buffer, bytes, received, priority, deadlineAfter(timeoutMs))) {
             return -1;
         }
-        return static_cast<std::ptrdiff_t>(received / 2);
+        return static_cast<std::ptrdiff_t>(received);
     });
+}
+
+std::ptrdiff_t MessageQueue::receiveUnits(int timeoutMs) {
+    const std::ptrdiff_t bytes = receiveBytes(m_buffer.get(), m_bufferBytes, timeoutMs);
+    return bytes < 0 ? -1 : bytes / 2;
 }
 
 bool MessageQueue::send(const std::wstring& text) {
@@ -114,18 +146,56 @@ bool MessageQueue::send(const std::wstring& text) {
             return true;
         }
     }
+    if (text.size() <= kMostKeptSendUnits) {
+        // Counted and encoded in one pass into the handle's send buffer; the pieces go from there.
+        const std::size_t length = encodeWhole(text);
+        sendHeader(piecesOf(length, maxUnits));
+        for (std::size_t sent = 0; sent < length; sent += maxUnits)
+            sendUnits(m_sendBuffer.get() + sent, std::min(maxUnits, length - sent));
+        return true;
+    }
+    // Longer texts are counted first and encoded piece by piece, so the handle never keeps more.
     const std::size_t length = utf16Length(text);
+    const std::size_t pieces = piecesOf(length, maxUnits);
+    sendHeader(pieces);
     Utf16Encoder encoder(text);
-    const std::size_t pieces = length / maxUnits + (length % maxUnits != 0 ? 1 : 0);
-    if (pieces > static_cast<std::size_t>(INT_MAX))
-        throw SharedMemoryException(L"Text is too long for message queue " + m_name);
-    const std::u16string header = kPrefix16.data() + wideToUtf16(std::to_wstring(pieces));
-    sendUnits(header.data(), header.size());
     for (std::size_t i = 0; i < pieces; ++i) {
         const std::size_t units = encoder.fill(m_buffer.get(), std::min(maxUnits, length - i * maxUnits));
         sendUnits(m_buffer.get(), units);
     }
     return true;
+}
+
+std::size_t MessageQueue::piecesOf(std::size_t length, std::size_t maxUnits) const {
+    const std::size_t pieces = length / maxUnits + (length % maxUnits != 0 ? 1 : 0);
+    if (pieces > static_cast<std::size_t>(INT_MAX))
+        throw SharedMemoryException(L"Text is too long for message queue " + m_name);
+    return pieces;
+}
+
+void MessageQueue::sendHeader(std::size_t pieces) {
+    const std::u16string header = kPrefix16.data() + wideToUtf16(std::to_wstring(pieces));
+    sendUnits(header.data(), header.size());
+}
+
+std::size_t MessageQueue::encodeWhole(const std::wstring& text) {
+    // Room for a unit per character and a little more; characters beyond the 16-bit range
+    // take two units, and the room doubles when they need it.
+    std::size_t room = text.size() + text.size() / 16 + 64;
+    if (m_sendCapacity < room) {
+        m_sendBuffer = std::make_unique_for_overwrite<char16_t[]>(room);
+        m_sendCapacity = room;
+    }
+    Utf16Encoder encoder(text);
+    std::size_t length = encoder.fill(m_sendBuffer.get(), m_sendCapacity);
+    while (!encoder.done()) {
+        auto larger = std::make_unique_for_overwrite<char16_t[]>(2 * m_sendCapacity);
+        std::memcpy(larger.get(), m_sendBuffer.get(), length * sizeof(char16_t));
+        m_sendBuffer = std::move(larger);
+        m_sendCapacity *= 2;
+        length += encoder.fill(m_sendBuffer.get() + length, m_sendCapacity - length);
+    }
+    return length;
 }
 
 bool MessageQueue::receive(std::wstring& text, int timeoutMs) {
@@ -141,21 +211,19 @@ bool MessageQueue::receive(std::wstring& text, int timeoutMs) {
     const int pieces = readPieceCount(message.substr(kPrefix16.size()));
     std::wstring joined;
     if (pieces > 0) {
-        const std::size_t maxUnits = m_bufferBytes / 2;
         // The sender holds its lock for the whole text, so every piece is close behind the
         // header; one that does not come means the text is broken, not merely late.
         const int pieceTimeout = timeoutMs < 0 ? -1 : std::max(timeoutMs, kPieceWaitMilliseconds);
         Utf16Decoder decoder(joined);
         for (int i = 0; i < pieces; ++i) {
-            // A header may announce far more pieces than ever come, so room grows only one
-            // piece ahead of what arrived (doubling keeps the growth linear).
-            if (joined.capacity() - joined.size() < maxUnits + 1)
-                joined.reserve(std::max(2 * joined.capacity(), joined.size() + maxUnits + 1));
-            const std::ptrdiff_t units = receiveUnits(pieceTimeout);
-            if (units < 0)
+            // Each piece lands in the text's own memory and is widened there. A header may
+            // announce far more pieces than ever come, so room grows only one piece ahead of
+            // what arrived (doubling keeps the growth linear).
+            const std::ptrdiff_t bytes = receiveBytes(decoder.pieceRoom(m_bufferBytes), m_bufferBytes, pieceTimeout);
+            if (bytes < 0)
                 throw SharedMemoryException(L"Message queue " + m_name + L": piece " + std::to_wstring(i + 1) +
                                             L" of " + std::to_wstring(pieces) + L" did not arrive");
-            decoder.append(m_buffer.get(), static_cast<std::size_t>(units));
+            decoder.widenPiece(static_cast<std::size_t>(bytes));
         }
         decoder.finish();
     }
@@ -172,22 +240,10 @@ void MessageQueue::sendPart(const std::wstring& text) {
 bool MessageQueue::receivePart(std::wstring& text, int timeoutMs) {
     requireOpen();
     text.clear();
-    const std::size_t bytes = m_queue->get_max_msg_size();
-    std::u16string buffer(bytes / 2 + 1, u'\0');
-    const bool got = detail::guarded([&] {
-        bip::message_queue::size_type received = 0;
-        unsigned int priority = 0;
-        if (timeoutMs < 0) {
-            m_queue->receive(buffer.data(), bytes, received, priority);
-        } else if (timeoutMs == 0) {
-            if (!m_queue->try_receive(buffer.data(), bytes, received, priority)) return false;
-        } else if (!m_queue->timed_receive(buffer.data(), bytes, received, priority, deadlineAfter(timeoutMs))) {
-            return false;
-        }
-        buffer.resize(received / 2);
-        return true;
-    });
-    if (!got) return false;
+    std::u16string buffer(m_bufferBytes / 2 + 1, u'\0');
+    const std::ptrdiff_t bytes = receiveBytes(buffer.data(), m_bufferBytes, timeoutMs);
+    if (bytes < 0) return false;
+    buffer.resize(static_cast<std::size_t>(bytes) / 2);
     text = utf16ToWide(buffer);
     return true;
 }
