@@ -16,7 +16,15 @@ std::size_t callCount(const std::string& call);
 std::size_t liveSystemInitGuards();
 // Documents of the newer API alive now.
 std::size_t liveDocuments();
-// Forgets planned failures and counts.
+// Read input product structures alive now (handles sharing one read count once).
+std::size_t liveStructures();
+// Import results alive now (copies sharing one result count once).
+std::size_t liveResults();
+// Read-out objects (visualization, PMI, misc, feature trees, entity references) alive now.
+std::size_t liveReadOuts();
+// Kernel entities restored by part imports and not released yet.
+std::size_t livePartEntities();
+// Forgets planned failures and counts (not the live counts: those follow the objects).
 void reset();
 
 }  // namespace ostrel::testing

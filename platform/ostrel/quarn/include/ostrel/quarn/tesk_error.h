@@ -24,3 +24,14 @@ private:
     QOBOstWString m_diagnostic;
     std::string m_what;
 };
+
+namespace ostrel {
+// A failure the document's script or a test planned (ostrel/test_hooks.h); a scripted failure
+// carries the script's own id instead.
+inline constexpr int kInjectedFailureId = 2004;
+// The progress callback asked the engine to stop.
+inline constexpr int kAbortedId = 2005;
+// A structure, reference or instance asked for something it does not have (an index past
+// the end, an unknown id, a handle without a structure).
+inline constexpr int kInvalidRequestId = 2006;
+}  // namespace ostrel

@@ -1,0 +1,53 @@
+#pragma once
+// The engine's import and export policy: one options object per options class.
+#include <any>
+#include <concepts>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrel {
+// One value of an options object as the journal shows it.
+struct OptionValue {
+    std::string name;
+    std::string value;
+};
+}  // namespace ostrel
+
+// An options class names itself and lists its values for the journal.
+template <class T>
+concept QOBOstOptionsClass = std::default_initializable<T> && std::copyable<T> && requires(const T& options) {
+    { T::kClassName } -> std::convertible_to<std::string_view>;
+    { options.JournalValues() } -> std::same_as<std::vector<ostrel::OptionValue>>;
+};
+
+// Stands in for the engine's policy: GetOptions reads the current values of one options class
+// into a fresh object (the class's defaults until one was written), SetOptions writes an
+// object back. Each write is journaled with the class name and its values. Copies are
+// independent.
+class QOBOstPolicy {
+public:
+    QOBOstPolicy() = default;
+
+    template <QOBOstOptionsClass Options>
+    Options GetOptions() const {
+        const auto found = m_options.find(std::string(Options::kClassName));
+        return found == m_options.end() ? Options{} : std::any_cast<Options>(found->second);
+    }
+
+    template <QOBOstOptionsClass Options>
+    void SetOptions(const Options& options) {
+        journalWrite(Options::kClassName, options.JournalValues());
+        m_options[std::string(Options::kClassName)] = options;
+    }
+
+    // Whether an object of the class was written.
+    bool HasOptions(std::string_view className) const { return m_options.count(std::string(className)) != 0; }
+
+private:
+    static void journalWrite(std::string_view className, const std::vector<ostrel::OptionValue>& values);
+
+    std::map<std::string, std::any> m_options;
+};
