@@ -7,6 +7,7 @@
 
 #include "core/frame/encoding.h"
 #include "core/frame/queue_header.h"
+#include "in_memory_messages.h"
 #include "named_object_support.h"
 
 namespace mp {
@@ -43,8 +44,7 @@ void MessageQueue::open(const std::wstring& name) {
     m_queue = std::move(queue);
     m_owned = false;
     m_name = name;
-    m_bufferBytes = maxBytes;
-    m_buffer = std::make_unique<char16_t[]>(maxBytes / 2 + 1);
+    attach(maxBytes);
 }
 
 void MessageQueue::create(const std::wstring& name, std::size_t maxMessageCount, std::size_t maxMessageSize) {
@@ -59,46 +59,76 @@ void MessageQueue::create(const std::wstring& name, std::size_t maxMessageCount,
     m_queue = std::move(queue);
     m_owned = true;
     m_name = name;
-    m_bufferBytes = m_queue->get_max_msg_size();
-    m_buffer = std::make_unique<char16_t[]>(m_bufferBytes / 2 + 1);
+    attach(m_queue->get_max_msg_size());
+}
+
+void MessageQueue::createInMemory(std::size_t maxMessageCount, std::size_t maxMessageSize) {
+    if (maxMessageSize / 2 < kLongestHeaderUnits || maxMessageCount == 0)
+        throw SharedMemoryException(L"An in-memory message queue needs room for at least one header");
+    auto memory = std::make_shared<InMemoryMessages>(maxMessageCount, maxMessageSize);
+    close();
+    m_memory = std::move(memory);
+    m_name.clear();
+    attach(maxMessageSize);
+}
+
+void MessageQueue::openInMemory(const MessageQueue& other) {
+    if (!other.m_memory) throw SharedMemoryException(L"The other handle is not open on an in-memory message queue");
+    std::shared_ptr<InMemoryMessages> memory = other.m_memory;
+    close();
+    m_memory = std::move(memory);
+    m_name.clear();
+    attach(m_memory->maxMessageSize());
+}
+
+void MessageQueue::attach(std::size_t maxBytes) {
+    m_bufferBytes = maxBytes;
+    m_buffer = std::make_unique<char16_t[]>(maxBytes / 2 + 1);
 }
 
 void MessageQueue::close() {
-    if (!m_queue) return;
-    m_queue.reset();
+    m_memory.reset();
     m_buffer.reset();
     m_bufferBytes = 0;
+    if (!m_queue) return;
+    m_queue.reset();
     if (m_owned) removeSharedObject(m_name);
     m_owned = false;
 }
 
 void MessageQueue::requireOpen() const {
-    if (!m_queue) throw SharedMemoryException(kNotInitialized);
+    if (!isOpen()) throw SharedMemoryException(kNotInitialized);
 }
 
 std::size_t MessageQueue::maxMessageLength() const {
     requireOpen();
-    return m_queue->get_max_msg_size() / 2;
+    return m_bufferBytes / 2;
 }
 
 void MessageQueue::sendUnits(const char16_t* units, std::size_t count) {
+    if (m_memory) return m_memory->send(units, count * 2);
     detail::guarded([&] { m_queue->send(units, count * 2, kPriority); });
 }
 
-std::ptrdiff_t MessageQueue::receiveUnits(int timeoutMs) {
+std::ptrdiff_t MessageQueue::receiveBytes(void* buffer, std::size_t bytes, int timeoutMs) {
+    if (m_memory) return m_memory->receive(buffer, bytes, timeoutMs);
     return detail::guarded([&]() -> std::ptrdiff_t {
         bip::message_queue::size_type received = 0;
         unsigned int priority = 0;
-        void* buffer = m_buffer.get();
         if (timeoutMs < 0) {
-            m_queue->receive(buffer, m_bufferBytes, received, priority);
+            m_queue->receive(buffer, bytes, received, priority);
         } else if (timeoutMs == 0) {
-            if (!m_queue->try_receive(buffer, m_bufferBytes, received, priority)) return -1;
-        } else if (!m_queue->timed_receive(buffer, m_bufferBytes, received, priority, deadlineAfter(timeoutMs))) {
+            if (!m_queue->try_receive(buffer, bytes, received, priority)) return -1;
+        } else if (!m_queue->timed_receive(buffer, bytes, received, priority, deadlineAfter(timeoutMs))) {
             return -1;
         }
-        return static_cast<std::ptrdiff_t>(received / 2);
+        return static_cast<std::ptrdiff_t>(received);
     });
+}
+
+std::ptrdiff_t MessageQueue::receiveUnits(int timeoutMs) {
+    const std::ptrdiff_t bytes = receiveBytes(m_buffer.get(), m_bufferBytes, timeoutMs);
+    return bytes < 0 ? -1 : bytes / 2;
 }
 
 bool MessageQueue::send(const std::wstring& text) {
@@ -172,22 +202,10 @@ void MessageQueue::sendPart(const std::wstring& text) {
 bool MessageQueue::receivePart(std::wstring& text, int timeoutMs) {
     requireOpen();
     text.clear();
-    const std::size_t bytes = m_queue->get_max_msg_size();
-    std::u16string buffer(bytes / 2 + 1, u'\0');
-    const bool got = detail::guarded([&] {
-        bip::message_queue::size_type received = 0;
-        unsigned int priority = 0;
-        if (timeoutMs < 0) {
-            m_queue->receive(buffer.data(), bytes, received, priority);
-        } else if (timeoutMs == 0) {
-            if (!m_queue->try_receive(buffer.data(), bytes, received, priority)) return false;
-        } else if (!m_queue->timed_receive(buffer.data(), bytes, received, priority, deadlineAfter(timeoutMs))) {
-            return false;
-        }
-        buffer.resize(received / 2);
-        return true;
-    });
-    if (!got) return false;
+    std::u16string buffer(m_bufferBytes / 2 + 1, u'\0');
+    const std::ptrdiff_t bytes = receiveBytes(buffer.data(), m_bufferBytes, timeoutMs);
+    if (bytes < 0) return false;
+    buffer.resize(static_cast<std::size_t>(bytes) / 2);
     text = utf16ToWide(buffer);
     return true;
 }

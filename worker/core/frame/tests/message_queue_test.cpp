@@ -1,8 +1,11 @@
 // The queue's framing: texts below the slot go as one message, longer ones as a header and
-// pieces of the slot's length in UTF-16 units.
+// pieces of the slot's length in UTF-16 units. The framing and the blocking cases run on a
+// named queue and on one in memory.
 #include <climits>
+#include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <boost/interprocess/ipc/message_queue.hpp>
@@ -18,15 +21,27 @@ namespace {
 constexpr std::size_t kSlotBytes = 200;  // M = 100 units
 constexpr std::size_t kM = kSlotBytes / 2;
 
+enum class Transport { Named, InMemory };
+
+std::string transportName(Transport transport) { return transport == Transport::Named ? "Named" : "InMemory"; }
+
 // A queue created by the "parent" and a second handle opened on it, as the worker has.
 struct QueuePair {
-    QueuePair(std::size_t count = 512, std::size_t bytes = kSlotBytes) {
-        owner.create(mp::testing::uniqueName(L"mq"), count, bytes);
-        worker.open(owner.name());
+    QueuePair(std::size_t count = 512, std::size_t bytes = kSlotBytes, Transport transport = Transport::Named) {
+        if (transport == Transport::Named) {
+            owner.create(mp::testing::uniqueName(L"mq"), count, bytes);
+            worker.open(owner.name());
+        } else {
+            owner.createInMemory(count, bytes);
+            worker.openInMemory(owner);
+        }
     }
+    explicit QueuePair(Transport transport) : QueuePair(512, kSlotBytes, transport) {}
     mp::MessageQueue owner;
     mp::MessageQueue worker;
 };
+
+class MessageQueueOn : public ::testing::TestWithParam<Transport> {};
 
 // Text of n units where every unit tells its position, so a misplaced piece shows.
 std::wstring numbered(std::size_t n) {
@@ -50,23 +65,24 @@ struct Chunking {
 
 void PrintTo(const Chunking& c, std::ostream* os) { *os << c.name; }
 
-class QueueChunking : public ::testing::TestWithParam<Chunking> {};
+class QueueChunking : public ::testing::TestWithParam<std::tuple<Chunking, Transport>> {};
 
 TEST_P(QueueChunking, CutsIntoTheFewestPiecesAndJoinsThemBack) {
-    QueuePair queues;
+    const Chunking& chunking = std::get<0>(GetParam());
+    QueuePair queues(std::get<1>(GetParam()));
     ASSERT_EQ(queues.worker.maxMessageLength(), kM);
-    const std::wstring text = numbered(GetParam().length);
+    const std::wstring text = numbered(chunking.length);
     ASSERT_TRUE(queues.worker.send(text));
     const auto messages = rawMessages(queues.owner);
-    if (GetParam().pieces.empty()) {
+    if (chunking.pieces.empty()) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0], text);
     } else {
-        ASSERT_EQ(messages.size(), GetParam().pieces.size() + 1);
-        EXPECT_EQ(messages[0], L"__package=" + std::to_wstring(GetParam().pieces.size()));
+        ASSERT_EQ(messages.size(), chunking.pieces.size() + 1);
+        EXPECT_EQ(messages[0], L"__package=" + std::to_wstring(chunking.pieces.size()));
         std::wstring joined;
-        for (std::size_t i = 0; i < GetParam().pieces.size(); ++i) {
-            EXPECT_EQ(messages[i + 1].size(), GetParam().pieces[i]) << "piece " << i;
+        for (std::size_t i = 0; i < chunking.pieces.size(); ++i) {
+            EXPECT_EQ(messages[i + 1].size(), chunking.pieces[i]) << "piece " << i;
             joined += messages[i + 1];
         }
         EXPECT_EQ(joined, text);
@@ -77,16 +93,20 @@ TEST_P(QueueChunking, CutsIntoTheFewestPiecesAndJoinsThemBack) {
     EXPECT_EQ(received, text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, QueueChunking,
-                         ::testing::Values(Chunking{"empty", 0, {}}, Chunking{"oneUnit", 1, {}},
-                                           Chunking{"slotLessOne", kM - 1, {}}, Chunking{"slot", kM, {kM}},
-                                           Chunking{"slotPlusOne", kM + 1, {kM, 1}},
-                                           Chunking{"twoAndAHalfSlots", kM * 5 / 2, {kM, kM, kM / 2}},
-                                           Chunking{"threeSlots", 3 * kM, {kM, kM, kM}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, QueueChunking,
+    ::testing::Combine(::testing::Values(Chunking{"empty", 0, {}}, Chunking{"oneUnit", 1, {}},
+                                         Chunking{"slotLessOne", kM - 1, {}}, Chunking{"slot", kM, {kM}},
+                                         Chunking{"slotPlusOne", kM + 1, {kM, 1}},
+                                         Chunking{"twoAndAHalfSlots", kM * 5 / 2, {kM, kM, kM / 2}},
+                                         Chunking{"threeSlots", 3 * kM, {kM, kM, kM}}),
+                       ::testing::Values(Transport::Named, Transport::InMemory)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + transportName(std::get<1>(info.param));
+    });
 
-TEST(MessageQueue, LengthsCountUtf16UnitsAndACutSurrogatePairSurvives) {
-    QueuePair queues;
+TEST_P(MessageQueueOn, LengthsCountUtf16UnitsAndACutSurrogatePairSurvives) {
+    QueuePair queues(GetParam());
     // 99 BMP units and one character beyond it: 101 units, so the pair is cut after unit 100.
     std::wstring text(kM - 1, L'x');
     text.push_back(L'\U0001F600');
@@ -152,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         Header{"shorterThanPrefix", L"__pack", {}, L"__pack", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MessageQueue, MissingPieceRaisesInsteadOfLeavingStrayPieces) {
-    QueuePair queues;
+TEST_P(MessageQueueOn, MissingPieceRaisesInsteadOfLeavingStrayPieces) {
+    QueuePair queues(GetParam());
     queues.owner.sendPart(L"__package=3");
     queues.owner.sendPart(L"one");
     queues.owner.sendPart(L"two");
@@ -167,8 +187,8 @@ TEST(MessageQueue, MissingPieceRaisesInsteadOfLeavingStrayPieces) {
     EXPECT_FALSE(queues.worker.receive(text, 0));  // nothing stray is left to read as a text
 }
 
-TEST(MessageQueue, TimeOutsOfAnEmptyQueue) {
-    QueuePair queues;
+TEST_P(MessageQueueOn, TimeOutsOfAnEmptyQueue) {
+    QueuePair queues(GetParam());
     std::wstring text = L"kept";
     EXPECT_FALSE(queues.worker.receive(text, 0));
     EXPECT_FALSE(queues.worker.receive(text, 30));
@@ -183,8 +203,8 @@ TEST(MessageQueue, TimeOutsOfAnEmptyQueue) {
     late.join();
 }
 
-TEST(MessageQueue, SendersOnSeveralThreadsNeverInterleave) {
-    QueuePair queues(8);  // a small queue, so the senders block and take turns
+TEST_P(MessageQueueOn, SendersOnSeveralThreadsNeverInterleave) {
+    QueuePair queues(8, kSlotBytes, GetParam());  // a small queue, so the senders block and take turns
     constexpr int kThreads = 4;
     constexpr int kTexts = 25;
     std::vector<std::thread> senders;
@@ -245,9 +265,29 @@ TEST(MessageQueue, MissingQueueAndClosedHandleRaise) {
     }
 }
 
-TEST(MessageQueue, PartLongerThanTheSlotIsRefused) {
-    QueuePair queues;
+TEST_P(MessageQueueOn, PartLongerThanTheSlotIsRefused) {
+    QueuePair queues(GetParam());
     EXPECT_THROW(queues.worker.sendPart(std::wstring(kM + 1, L'x')), mp::SharedMemoryException);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, MessageQueueOn, ::testing::Values(Transport::Named, Transport::InMemory),
+                         [](const auto& info) { return transportName(info.param); });
+
+TEST(MessageQueue, AnInMemoryQueueHasNoNameAndEndsWithItsLastHandle) {
+    mp::MessageQueue owner;
+    EXPECT_THROW(owner.openInMemory(mp::MessageQueue()), mp::SharedMemoryException);
+    owner.createInMemory(4, kSlotBytes);
+    EXPECT_TRUE(owner.isInMemory());
+    EXPECT_TRUE(owner.name().empty());
+    auto worker = std::make_unique<mp::MessageQueue>();
+    worker->openInMemory(owner);
+    ASSERT_TRUE(worker->send(L"kept while a handle is open"));
+    owner.close();
+    EXPECT_FALSE(owner.isOpen());
+    std::wstring text;
+    // The worker's handle still holds the queue and what is in it.
+    ASSERT_TRUE(worker->receive(text, 0));
+    EXPECT_EQ(text, L"kept while a handle is open");
 }
 
 TEST(MessageQueue, ReceivesIntoTheWholeMaximumSizeOfAnOddSizedQueue) {

@@ -225,6 +225,8 @@ std::shared_ptr<IExchangeObject> Handler::receiveObject(int, bool) {
     mp::MessageQueue& in = mp::Application::inQueue();
     std::wstring text;
     if (!in.receive(text, kReceiveTimeoutMs)) {
+        // A queue in memory has no name to open a second handle by.
+        if (in.isInMemory()) return nullptr;
         try {
             mp::MessageQueue second;
             second.open(in.name());

@@ -1,6 +1,6 @@
 // The handler in this process, mostly without a running application: no queues, so every
-// send fails, which is what some of these cases need. The receiving case runs an application
-// of its own.
+// send fails, which is what some of these cases need. The receiving case runs an in-process
+// application whose in queue it opens on a named queue.
 #include "core/spine/handler.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "core/frame/encoding.h"
 #include "core/frame/exceptions.h"
 #include "core/frame/message_queue.h"
+#include "core/frame/testing/in_process_application.h"
 #include "core/frame/testing/test_names.h"
 #include "zqk_api/envelope_text.h"
 #include "zqk_api/transvoy_info.h"
@@ -54,22 +55,6 @@ public:
     std::optional<std::wstring> message() const override { return std::nullopt; }
     std::shared_ptr<IConverter> create() const override { return std::make_shared<InfoCaseImporter>(); }
     void run(const ImportOptions&) override {}
-};
-
-// A running application that opens only its in queue, which is all receiveObject uses.
-class InQueueApplication : public mp::Application {
-public:
-    explicit InQueueApplication(const std::wstring& inQueue) : mp::Application(3, arguments(), &s_noLogs) {
-        m_in.open(inQueue);
-    }
-
-private:
-    static char** arguments() {
-        static char program[] = "zqk_ost", pid[] = "-p=1", task[] = "-t=handler";
-        static char* argv[] = {program, pid, task, nullptr};
-        return argv;
-    }
-    static inline NullLoggerFactory s_noLogs;
 };
 
 // The handler lives until exit; its engine module is stopped before the test process ends.
@@ -277,7 +262,8 @@ TEST_F(HandlerInProcess, ReceivingTriesOnceMoreThroughAFreshHandleOnTheQueuesNam
     const std::wstring name = mp::testing::uniqueName(L"spine-in");
     mp::MessageQueue parentSide;
     parentSide.create(name, 8, 4096);
-    InQueueApplication application(name);
+    mp::testing::InProcessApplication application;
+    application.in().open(name);
     // The parent made the queue anew under the same name: the application's handle still
     // holds the old one, and only a handle opened by name reaches the message.
     parentSide.close();

@@ -1,8 +1,9 @@
 #pragma once
-// A named queue of wide texts over a Boost.Interprocess message queue. Every message holds
-// UTF-16LE units. A text of at least maxMessageLength() units goes as a header
-// "__package=<count>" followed by <count> pieces of at most maxMessageLength() units; one
-// send or receive through a handle is never interleaved with another through the same handle.
+// A queue of wide texts, named over a Boost.Interprocess message queue or held in this
+// process's memory. Every message holds UTF-16LE units. A text of at least
+// maxMessageLength() units goes as a header "__package=<count>" followed by <count> pieces of
+// at most maxMessageLength() units; one send or receive through a handle is never interleaved
+// with another through the same handle.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <boost/interprocess/ipc/message_queue.hpp>
 
 namespace mp {
+
+class InMemoryMessages;
 
 class MessageQueue {
 public:
@@ -29,6 +32,11 @@ public:
     void open(const std::wstring& name);
     // Parent side: creates the queue (owner-only; it must not exist) and owns it.
     void create(const std::wstring& name, std::size_t maxMessageCount, std::size_t maxMessageSize);
+    // A fresh queue in this process's memory, with the limits and blocking of a named one;
+    // it has no name and lives while a handle on it is open.
+    void createInMemory(std::size_t maxMessageCount, std::size_t maxMessageSize);
+    // Opens this handle on the in-memory queue `other` is open on (the other end of it).
+    void openInMemory(const MessageQueue& other);
     void close();
 
     // The longest text, in UTF-16 units, that fits one message.
@@ -46,17 +54,23 @@ public:
     // One message, unchanged (time-out as for receive).
     bool receivePart(std::wstring& text, int timeoutMs);
 
-    bool isOpen() const { return m_queue != nullptr; }
+    bool isOpen() const { return m_queue != nullptr || m_memory != nullptr; }
+    // In this process's memory: there is no name to open another handle by.
+    bool isInMemory() const { return m_memory != nullptr; }
     const std::wstring& name() const { return m_name; }
     const std::wstring& prefix() const { return m_prefix; }
 
 private:
+    void attach(std::size_t maxBytes);
     void sendUnits(const char16_t* units, std::size_t count);
+    // One message into `buffer` (room for `bytes`); its size in bytes, or -1 on time-out.
+    std::ptrdiff_t receiveBytes(void* buffer, std::size_t bytes, int timeoutMs);
     // Receives one message into m_buffer; gives its length in units, or -1 on time-out.
     std::ptrdiff_t receiveUnits(int timeoutMs);
     void requireOpen() const;
 
     std::unique_ptr<boost::interprocess::message_queue> m_queue;
+    std::shared_ptr<InMemoryMessages> m_memory;  // instead of m_queue, for a queue in memory
     std::wstring m_name;
     bool m_owned = false;
     std::wstring m_prefix;
