@@ -10,7 +10,8 @@
 #include "ostrel/quarn/tesk_error.h"
 #include "ostrel/quarn/tesk_part_importer.h"
 #include "ostrel/test_hooks.h"
-#include "test_importer.h"
+#include "import_quarn/testing/test_importer.h"
+#include "model_files.h"
 #include "zqk_api/exc/control.h"
 
 #include <gmock/gmock.h>
@@ -63,7 +64,7 @@ TEST(StepPrologue, TraceLineNamesSourceLineAndSignature) {
     zqk::testing::InProcessTask task;
     {
         TestImporter importer;
-        importer.convertStructure(testing::modelFile("no_roots.vlkproduct"));
+        importer.convertStructure(modelFile("no_roots.vlkproduct"));
     }
     EXPECT_EQ(log.count(6, "zqk_ost_import_quarn_base("), 2u) << log.text();
     EXPECT_THAT(log.text(),

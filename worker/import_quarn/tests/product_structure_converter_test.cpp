@@ -7,7 +7,8 @@
 #include "ostrel/model/generator.h"
 #include "ostrel/model/model_io.h"
 #include "ostrel/test_hooks.h"
-#include "test_importer.h"
+#include "import_quarn/testing/test_importer.h"
+#include "model_files.h"
 #include "zqk_api/exc/control.h"
 
 #include <gmock/gmock.h>
@@ -25,7 +26,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::TestImporter;
-using testing::modelFile;
 
 // What reached the parent during one conversion.
 struct Received {

@@ -59,9 +59,4 @@ private:
     std::unique_ptr<QOBOstDocument> m_document;
 };
 
-// A file of tests/models.
-inline std::filesystem::path modelFile(const std::string& name) {
-    return std::filesystem::path(ZQK_IMPORT_QUARN_MODELS) / name;
-}
-
 }  // namespace zqk::ostrel::quarn::testing
