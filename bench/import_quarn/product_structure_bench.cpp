@@ -31,8 +31,7 @@ std::filesystem::path writeLargeAssembly(std::size_t& instances) {
     const auto set = ostrel::model::generateSet(options);
     instances = set.front().model.structure.roots.size();
     for (const auto& reference : set.front().model.structure.references) instances += reference.instances.size();
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("import_quarn_bench-" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::temp_directory_path() / ("import_quarn_bench-" + std::to_string(::getpid()));
     return ostrel::model::writeSet(set, folder).front();
 }
 

@@ -67,9 +67,9 @@ TEST(StepPrologue, TraceLineNamesSourceLineAndSignature) {
         importer.convertStructure(modelFile("no_roots.vlkproduct"));
     }
     EXPECT_EQ(log.count(6, "zqk_ost_import_quarn_base("), 2u) << log.text();
-    EXPECT_THAT(log.text(),
-                ::testing::ContainsRegex(R"(zqk_ost_import_quarn_base\([0-9]+\): void )"
-                                         R"(zqk::ostrel::quarn::IImporter::process\(std::unique_ptr<QOBOstPSImportResult)"));
+    EXPECT_THAT(log.text(), ::testing::ContainsRegex(
+                                R"(zqk_ost_import_quarn_base\([0-9]+\): void )"
+                                R"(zqk::ostrel::quarn::IImporter::process\(std::unique_ptr<QOBOstPSImportResult)"));
     EXPECT_THAT(log.text(), ::testing::ContainsRegex(R"(zqk_ost_import_quarn_base\([0-9]+\): )"
                                                      R"(.*zqk::ostrel::quarn::IImporter::~IImporter\(\))"));
 }

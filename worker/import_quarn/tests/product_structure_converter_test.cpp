@@ -193,10 +193,10 @@ TEST_F(ProductStructureConverter, InstanceFieldsComeFromTheEngineOrStayDefault) 
         bool hasRgb, hasAlpha;
         std::array<std::uint16_t, 4> channels;
     };
-    for (const Color& row : {Color{&placed, true, true, {65535, 128, 0, 32768}},
-                             Color{&plain, true, false, {1, 2, 3, 0}},
-                             Color{references[2].get(), false, true, {0, 0, 0, 7}},
-                             Color{structure->rootBlockReferences()[0].get(), false, false, {0, 0, 0, 0}}}) {
+    for (const Color& row :
+         {Color{&placed, true, true, {65535, 128, 0, 32768}}, Color{&plain, true, false, {1, 2, 3, 0}},
+          Color{references[2].get(), false, true, {0, 0, 0, 7}},
+          Color{structure->rootBlockReferences()[0].get(), false, false, {0, 0, 0, 0}}}) {
         EXPECT_EQ(row.reference->color().hasRGB(), row.hasRgb) << row.reference->name();
         EXPECT_EQ(row.reference->color().hasAlpha(), row.hasAlpha) << row.reference->name();
         EXPECT_EQ(row.reference->color().channels(), row.channels) << row.reference->name();
@@ -240,8 +240,7 @@ TEST_F(ProductStructureConverter, AStructureWithoutRootsIsSentEmpty) {
 
 TEST_F(ProductStructureConverter, MissingFilesGoOutAsOneMessageAndIntoTheImportersMessage) {
     const Received received = convert(modelFile("missing_files.vlkproduct"));
-    const std::wstring expected =
-        L"Missing file: C:\\models\\wheel.vlkpart\nMissing file: C:\\models\\axle.vlkpart\n";
+    const std::wstring expected = L"Missing file: C:\\models\\wheel.vlkpart\nMissing file: C:\\models\\axle.vlkpart\n";
     EXPECT_THAT(received.messages, ElementsAre(expected));
     EXPECT_EQ(importer.message(), expected);
     // Not an error: the structure follows.

@@ -16,8 +16,8 @@ void checkInterruption();
 }  // namespace zqk::ostrel::quarn
 
 // The trace line names the calling operation's signature and source line.
-#define ZQK_QUARN_STEP()                                           \
-    do {                                                           \
-        ZQK_TRACE(::zqk::ostrel::quarn::kImporterTraceSource);     \
-        ::zqk::ostrel::quarn::checkInterruption();                 \
+#define ZQK_QUARN_STEP()                                       \
+    do {                                                       \
+        ZQK_TRACE(::zqk::ostrel::quarn::kImporterTraceSource); \
+        ::zqk::ostrel::quarn::checkInterruption();             \
     } while (false)
