@@ -25,4 +25,8 @@ void testing::reset() { plan().reset(); }
 
 bool detail::shouldFail(const char* call) { return plan().checkpoint(call).has_value(); }
 
+detail::CallSite& detail::callSite(const char* call) { return plan().site(call); }
+
+bool detail::shouldFail(CallSite& call) { return plan().checkpoint(call).has_value(); }
+
 }  // namespace ostrel

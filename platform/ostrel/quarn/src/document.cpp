@@ -4,6 +4,8 @@
 #include "ostrel/model/model_io.h"
 #include "ostrel/quarn/tesk_error.h"
 #include "ostrel/test_hooks.h"
+#include "document_access.h"
+#include "script_state.h"
 #include "wide_text.h"
 
 #include <atomic>
@@ -73,7 +75,50 @@ std::shared_ptr<const ostrel::model::Model> QOBOstDocument::LoadedModel() const 
     if (!m_model) {
         m_model = readDocument(std::filesystem::path(ostrel::quarn::wideToUtf8(m_path.ToWChar())));
     }
+    if (!m_script) m_script = std::make_shared<ostrel::quarn::detail::ScriptState>(m_model);
     return m_model;
 }
+
+std::vector<std::string> QOBOstDocument::LogLines() const {
+    const std::lock_guard lock(m_logging);
+    return m_log;
+}
+
+namespace ostrel::quarn::detail {
+
+std::shared_ptr<ScriptState> DocumentAccess::sharedScript(const QOBOstDocument& document) {
+    {
+        const std::lock_guard lock(document.m_loading);
+        if (document.m_script) return document.m_script;
+    }
+    document.LoadedModel();
+    const std::lock_guard lock(document.m_loading);
+    return document.m_script;
+}
+
+ScriptState& DocumentAccess::script(const QOBOstDocument& document) { return *sharedScript(document); }
+
+void DocumentAccess::log(const QOBOstDocument& document, const std::vector<std::string>& lines,
+                         const std::vector<std::string>& warnings) {
+    if (lines.empty() && warnings.empty()) return;
+    const std::lock_guard lock(document.m_logging);
+    document.m_log.insert(document.m_log.end(), lines.begin(), lines.end());
+    for (const std::string& warning : warnings) document.m_log.push_back("Warning: " + warning);
+}
+
+std::unique_ptr<QOBOstDocument> DocumentAccess::forReference(QOBOstWString path,
+                                                             std::shared_ptr<const ostrel::model::Model> model,
+                                                             std::shared_ptr<ScriptState> script,
+                                                             std::optional<std::uint32_t> scriptReference,
+                                                             std::uint32_t partReference) {
+    auto document = std::make_unique<QOBOstDocument>(std::move(path));
+    document->m_model = std::move(model);
+    document->m_script = std::move(script);
+    document->m_scriptReference = scriptReference;
+    document->m_partReference = partReference;
+    return document;
+}
+
+}  // namespace ostrel::quarn::detail
 
 std::size_t ostrel::testing::liveDocuments() { return documentsAlive.load(); }

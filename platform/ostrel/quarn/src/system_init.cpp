@@ -1,5 +1,6 @@
 #include "ostrel/quarn/system_init.h"
 
+#include "journal.h"
 #include "ostrel/quarn/tesk_error.h"
 #include "ostrel/test_hooks.h"
 #include "tesk/modeller.h"
@@ -22,7 +23,9 @@ QOBOstTeskSystemInitGuard::QOBOstTeskSystemInitGuard() {
     ++liveGuards;
 }
 
-QOBOstTeskSystemInitGuard::~QOBOstTeskSystemInitGuard() { --liveGuards; }
+QOBOstTeskSystemInitGuard::~QOBOstTeskSystemInitGuard() {
+    if (--liveGuards == 0) ostrel::quarn::journal::recordEnd("guard");
+}
 
 bool QOBOstTeskSystemInitGuard::IsInitialized() { return liveGuards.load() != 0; }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "failplan/failure_plan.h"
+
 namespace ostrel::testing {
 
 // Fails `times` consecutive calls of `call`, starting with the nth call from now (1 = next).
@@ -32,4 +34,9 @@ void reset();
 namespace ostrel::detail {
 // Counts the call; true when it must fail.
 bool shouldFail(const char* call);
+// The same for a call made very often: its record is found once (valid for the process's
+// life), then each call costs one atomic count while nothing is planned for it.
+using CallSite = failplan::FailurePlan::Site;
+CallSite& callSite(const char* call);
+bool shouldFail(CallSite& call);
 }  // namespace ostrel::detail

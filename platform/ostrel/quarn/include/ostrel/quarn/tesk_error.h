@@ -34,4 +34,7 @@ inline constexpr int kAbortedId = 2005;
 // A structure, reference or instance asked for something it does not have (an index past
 // the end, an unknown id, a handle without a structure).
 inline constexpr int kInvalidRequestId = 2006;
+// The kernel refused the part's data (a corrupt kernel file, no modeller on the thread); the
+// diagnostic names the body's JSON path and the kernel's error.
+inline constexpr int kKernelFailureId = 2007;
 }  // namespace ostrel

@@ -1,0 +1,44 @@
+#pragma once
+// What an import result holds, shared by its copies.
+#include "live_counts.h"
+#include "ostrel/quarn/wstring.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ostrel::model {
+struct Model;
+}  // namespace ostrel::model
+
+namespace ostrel::quarn::detail {
+
+struct StructureData;
+
+struct ResultData {
+    ResultData() = default;
+    ResultData(const ResultData&) = delete;
+    ResultData& operator=(const ResultData&) = delete;
+    // A part result's entity references stop resolving with it.
+    ~ResultData();
+
+    template <class Result>
+    static Result make(std::shared_ptr<const ResultData> data) {
+        Result result;
+        result.m_data = std::move(data);
+        return result;
+    }
+    template <class Result>
+    static const ResultData* of(const Result& result) {
+        return result.m_data.get();
+    }
+
+    live::Counted<live::results> counted;
+    std::shared_ptr<const model::Model> model;           // the file the import read
+    std::shared_ptr<const StructureData> structure;      // results of the whole structure
+    std::vector<QOBOstWString> missingFiles;             // product-structure results
+    std::uint32_t partReference = 0;                     // part results: the id in `model`
+    std::uint64_t entityKey = 0;                         // part results: their entities (part_entities.h)
+};
+
+}  // namespace ostrel::quarn::detail

@@ -1,0 +1,87 @@
+#include "structure_data.h"
+
+#include "document_access.h"
+#include "ostrel/model/model.h"
+#include "ostrel/quarn/tesk_error.h"
+#include "script_state.h"
+#include "wide_text.h"
+
+#include <system_error>
+
+namespace ostrel::quarn::detail {
+namespace {
+
+// Depth first from the roots, instances in order; a reference counts where it is first
+// reached and is not walked again. Assembly depth is bounded by the model reader.
+void discover(StructureData& data, const model::Instance& instance, std::vector<bool>& seen) {
+    const std::size_t index = data.indexById.at(instance.target);
+    if (seen[index]) return;
+    seen[index] = true;
+    data.uniqueOrder.push_back(index);
+    for (const model::Instance& child : data.model->structure.references[index].instances) discover(data, child, seen);
+}
+
+}  // namespace
+
+void raiseInvalid(const char* call, const std::string& diagnostic) {
+    throw QOBOstTeskError(ostrel::kInvalidRequestId, utf8ToWide(call), L"", utf8ToWide(diagnostic));
+}
+
+std::shared_ptr<const StructureData> StructureData::read(const QOBOstDocument& document) {
+    auto data = std::make_shared<StructureData>();
+    data->model = document.LoadedModel();
+    data->script = DocumentAccess::sharedScript(document);
+    data->path = document.GetPath();
+    data->folder = std::filesystem::path(wideToUtf8(document.GetPath().ToWChar())).parent_path();
+    const model::Structure& structure = data->model->structure;
+    for (std::size_t i = 0; i < structure.references.size(); ++i) data->indexById.emplace(structure.references[i].id, i);
+    std::vector<bool> seen(structure.references.size(), false);
+    for (const model::Instance& root : structure.roots) discover(*data, root, seen);
+
+    for (const std::string& missing : structure.missingFiles) data->missingFiles.emplace_back(utf8ToWide(missing));
+    for (const std::size_t index : data->uniqueOrder) {
+        const model::Reference& reference = structure.references[index];
+        if (!reference.file) continue;
+        const std::filesystem::path file = data->folder / reference.file->text;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) data->missingFiles.emplace_back(utf8ToWide(file.string()));
+    }
+    return data;
+}
+
+const model::Reference& StructureData::reference(std::size_t index) const { return model->structure.references[index]; }
+
+std::size_t StructureData::indexOfId(std::uint32_t id) const {
+    const auto found = indexById.find(id);
+    if (found == indexById.end()) {
+        raiseInvalid("QOBOstInputProductStructure::GetReferenceFromId", "no reference has the id " + std::to_string(id));
+    }
+    return found->second;
+}
+
+void StructureData::check(Call& call, std::optional<std::uint32_t> reference) const {
+    checkGetter(call, script.get(), reference);
+}
+
+const QOBOstDocument& StructureData::documentOf(std::size_t index) const {
+    const std::lock_guard lock(m_documentsLock);
+    std::unique_ptr<QOBOstDocument>& document = m_documents[index];
+    if (!document) {
+        const model::Reference& ref = reference(index);
+        if (ref.file) {
+            document = DocumentAccess::forReference(utf8ToWide((folder / ref.file->text).string()), nullptr, script,
+                                                    ref.id, 0);
+        } else {
+            document = DocumentAccess::forReference(path, model, script, ref.id, ref.id);
+        }
+    }
+    return *document;
+}
+
+const QOBOstDocument& StructureData::assemblyDocument() const {
+    const std::lock_guard lock(m_documentsLock);
+    if (!m_assemblyDocument) m_assemblyDocument = DocumentAccess::forReference(path, model, script, std::nullopt, 0);
+    return *m_assemblyDocument;
+}
+
+}  // namespace ostrel::quarn::detail

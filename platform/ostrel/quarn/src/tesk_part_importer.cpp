@@ -1,0 +1,79 @@
+#include "ostrel/quarn/tesk_part_importer.h"
+
+#include "document_access.h"
+#include "import_call.h"
+#include "ostrel/model/model.h"
+#include "part_entities.h"
+#include "result_data.h"
+#include "script_state.h"
+#include "tesk/entity.h"
+#include "tesk/kernel_file.h"
+#include "wide_text.h"
+
+using namespace ostrel::quarn::detail;
+using ostrel::quarn::utf8ToWide;
+
+namespace {
+
+// Deletes what a failed import restored so far, so that nothing of it is left.
+void discard(std::vector<std::vector<ENTITY*>>& bodies) {
+    for (std::vector<ENTITY*>& body : bodies)
+        for (ENTITY* entity : body) api_del_entity(entity);
+    bodies.clear();
+}
+
+std::vector<std::vector<ENTITY*>> restoreBodies(const ostrel::model::Model& model, const ostrel::model::Part& part,
+                                                const char* call) {
+    const std::size_t partIndex = static_cast<std::size_t>(&part - model.parts.data());
+    std::vector<std::vector<ENTITY*>> bodies;
+    bodies.reserve(part.bodies.size());
+    for (std::size_t b = 0; b < part.bodies.size(); ++b) {
+        const std::vector<unsigned char>& bytes = part.bodies[b].kernel.bytes;
+        ENTITY_LIST restored;
+        const outcome result = api_restore_entity_list_from_buffer(bytes.data(), bytes.size(), restored);
+        bodies.emplace_back(restored.begin(), restored.end());
+        if (!result.ok()) {
+            discard(bodies);
+            const std::string kernelError = result.get_error_info() != nullptr
+                                                ? result.get_error_info()->error_message()
+                                                : std::string("error ") + std::to_string(result.error_number());
+            throw QOBOstTeskError(ostrel::kKernelFailureId, utf8ToWide(call), L"",
+                                  utf8ToWide("$.parts[" + std::to_string(partIndex) + "].bodies[" + std::to_string(b) +
+                                             "].kernel: " + kernelError));
+        }
+    }
+    return bodies;
+}
+
+QOBOstPartImportResult importPart(Call& call, const QOBOstDocument& document, ENTITY_LIST& entities,
+                                  QOBOstProgressCallBack callback) {
+    return journaledCall(ostrel::quarn::journal::CallRecord(call.name, pathText(document)), [&](ostrel::quarn::journal::CallRecord& record) {
+        std::shared_ptr<const ostrel::model::Model> model = document.LoadedModel();
+        const std::uint32_t partId = partReferenceOf(document, *model);
+        record.reference = scriptReferenceOf(document, partId);
+        runScriptedCall(call, &DocumentAccess::script(document), record.reference, callback, &document);
+        std::vector<std::vector<ENTITY*>> bodies;
+        if (const ostrel::model::Part* part = findPart(*model, partId)) bodies = restoreBodies(*model, *part, call.name);
+        auto result = std::make_shared<ResultData>();
+        result->model = std::move(model);
+        result->partReference = partId;
+        for (const std::vector<ENTITY*>& body : bodies)
+            for (ENTITY* entity : body) entities.add(entity);
+        record.entities = static_cast<std::size_t>(entities.count());
+        result->entityKey = part_entities::add(std::move(bodies));
+        return ResultData::make<QOBOstPartImportResult>(std::move(result));
+    });
+}
+
+}  // namespace
+
+QOBOstPartImportResult QOBOstTeskPartImporter::ImportWithPolicy(const QOBOstPolicy&, const QOBOstDocument& document,
+                                                                ENTITY_LIST& entities) {
+    static Call call("QOBOstTeskPartImporter::ImportWithPolicy");
+    return importPart(call, document, entities, GetProgressCallBack());
+}
+
+QOBOstPartImportResult QOBOstTeskPartImporter::Import(const QOBOstDocument& document, ENTITY_LIST& entities) {
+    static Call call("QOBOstTeskPartImporter::Import");
+    return importPart(call, document, entities, GetProgressCallBack());
+}
