@@ -17,8 +17,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <new>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -170,8 +173,40 @@ TEST(EngineErrorReport, WithoutApplicationOnlyLogs) {
 
 // ---- kernel entity lists -------------------------------------------------------------------
 
-// The engine module running (modeller and engine) and a generated assembly whose parts are
-// restored into entity lists as the part import does.
+// The engine's journal of this test: each release with the size of its list and its thread.
+class ReleaseJournal {
+public:
+    explicit ReleaseJournal(const std::filesystem::path& folder) : m_path(folder / "journal.jsonl") {
+        ::setenv("OSTREL_JOURNAL", m_path.c_str(), 1);
+    }
+    ~ReleaseJournal() { ::unsetenv("OSTREL_JOURNAL"); }
+
+    struct Release {
+        std::size_t listed;
+        std::string thread;
+        bool operator==(const Release&) const = default;
+    };
+    std::vector<Release> releases() const {
+        static const std::regex release(R"re("kind":"release","listed":([0-9]+),.*"thread":"([^"]*)")re");
+        std::vector<Release> found;
+        std::istringstream lines(mp::testing::readFile(m_path));
+        std::smatch match;
+        for (std::string line; std::getline(lines, line);)
+            if (std::regex_search(line, match, release)) found.push_back({std::stoul(match[1]), match[2]});
+        return found;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void PrintTo(const ReleaseJournal::Release& release, std::ostream* out) {
+    *out << release.listed << " on " << release.thread;
+}
+
+// The engine module running (modeller and engine), a generated assembly of three parts of
+// three bodies each, and what they restore split into lists of one, two and the rest, so
+// that the journal tells the lists apart by their sizes.
 class EntityRelease : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -180,70 +215,71 @@ protected:
         options.parts = 3;
         options.depth = 2;
         options.sharedUses = 0;
+        options.bodies = 3;
         options.meshFaces = 0;
         const auto set = ::ostrel::model::generateSet(options);
-        m_file = ::ostrel::model::writeSet(set, mp::testing::testFolder("import_quarn")).front();
-        m_structure = importer.importStructure(m_file);
+        m_folder = mp::testing::testFolder("import_quarn");
+        m_structure = importer.importStructure(::ostrel::model::writeSet(set, m_folder).front());
     }
 
-    // One list per part, in the order of the structure's unique references.
-    std::vector<ENTITY_LIST> restoreParts() {
-        std::vector<ENTITY_LIST> lists;
+    std::vector<ENTITY_LIST> restoreListsOfOneTwoAndTheRest() {
+        ENTITY_LIST restored;
         const auto& structure = importer.structure();
         for (std::size_t i = 0; i < structure.GetUniqueReferencesCount(); ++i) {
             const QOBOstInputPSReference reference = structure.GetUniqueReference(i);
-            if (!reference.IsPart()) continue;
-            ENTITY_LIST entities;
-            QOBOstTeskPartImporter().Import(reference.GetDocument(), entities);
-            EXPECT_GT(entities.count(), 0);
-            lists.push_back(entities);
+            if (reference.IsPart()) QOBOstTeskPartImporter().Import(reference.GetDocument(), restored);
         }
+        m_restored = static_cast<std::size_t>(restored.count());
+        EXPECT_GT(m_restored, 3u);
+        std::vector<ENTITY_LIST> lists(3);
+        for (int i = 0; i < restored.count(); ++i) lists[i == 0 ? 0 : i < 3 ? 1 : 2].add(restored[i]);
         return lists;
     }
 
     QobOstQuarn module{false};
     zqk::testing::InProcessTask task;
     TestImporter importer;
-    std::filesystem::path m_file;
+    std::filesystem::path m_folder;
     std::unique_ptr<QOBOstPSImportResult> m_structure;
+    std::size_t m_restored = 0;
 };
 
 TEST_F(EntityRelease, EmptyQueueReturnsAtOnce) {
+    ReleaseJournal journal(m_folder);
     importer.releasePendingEntities();
-    EXPECT_EQ(::ostrel::testing::callCount("QOBOstTeskSystem::ReleasePartEntities"), 0u);
+    EXPECT_TRUE(journal.releases().empty());
 }
 
-TEST_F(EntityRelease, ReleasesEveryQueuedListOldestFirst) {
-    const auto lists = restoreParts();
-    ASSERT_EQ(lists.size(), 3u);
-    for (const auto& entities : lists) importer.queueEntities(entities);
-    ASSERT_GT(::ostrel::testing::livePartEntities(), 0u);
+TEST_F(EntityRelease, ReleasesEveryQueuedListOldestFirstOnTheCallingMainThread) {
+    for (const auto& entities : restoreListsOfOneTwoAndTheRest()) importer.queueEntities(entities);
+    ASSERT_EQ(::ostrel::testing::livePartEntities(), m_restored);
 
+    ReleaseJournal journal(m_folder);
     importer.releasePendingEntities();
     EXPECT_EQ(importer.queuedEntityLists(), 0u);
     EXPECT_EQ(::ostrel::testing::livePartEntities(), 0u);
-    EXPECT_EQ(::ostrel::testing::callCount("QOBOstTeskSystem::ReleasePartEntities"), 3u);
+    EXPECT_THAT(journal.releases(), ElementsAre(ReleaseJournal::Release{1, "main"}, ReleaseJournal::Release{2, "main"},
+                                                ReleaseJournal::Release{m_restored - 3, "main"}));
 }
 
 TEST_F(EntityRelease, BaseFilterKeepsTheListAsItIs) {
-    const auto lists = restoreParts();
-    ASSERT_FALSE(lists.empty());
-    const ENTITY_LIST filtered = importer.filterPartEntities(lists[0]);
+    const auto lists = restoreListsOfOneTwoAndTheRest();
+    const ENTITY_LIST filtered = importer.filterPartEntities(lists[2]);
     EXPECT_EQ(std::vector<ENTITY*>(filtered.begin(), filtered.end()),
-              std::vector<ENTITY*>(lists[0].begin(), lists[0].end()));
+              std::vector<ENTITY*>(lists[2].begin(), lists[2].end()));
     for (const auto& entities : lists) importer.queueEntities(entities);
 }
 
 TEST_F(EntityRelease, DestroyingTheImporterReleasesWhatIsQueued) {
     std::optional<TestImporter> owner;
     owner.emplace();
-    {
-        const auto lists = restoreParts();
-        for (const auto& entities : lists) owner->queueEntities(entities);
-    }
-    ASSERT_GT(::ostrel::testing::livePartEntities(), 0u);
+    for (const auto& entities : restoreListsOfOneTwoAndTheRest()) owner->queueEntities(entities);
+    ASSERT_EQ(::ostrel::testing::livePartEntities(), m_restored);
+
+    ReleaseJournal journal(m_folder);
     owner.reset();
     EXPECT_EQ(::ostrel::testing::livePartEntities(), 0u);
+    EXPECT_EQ(journal.releases().size(), 3u);
 }
 
 }  // namespace

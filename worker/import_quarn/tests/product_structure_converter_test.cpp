@@ -9,15 +9,14 @@
 #include "ostrel/test_hooks.h"
 #include "import_quarn/testing/test_importer.h"
 #include "model_files.h"
+#include "received_objects.h"
 #include "zqk_api/exc/control.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <set>
-#include <thread>
 
 namespace zqk::ostrel::quarn {
 namespace {
@@ -26,24 +25,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::TestImporter;
-
-// What reached the parent during one conversion.
-struct Received {
-    std::vector<std::shared_ptr<ExcProductStructure>> structures;
-    std::vector<std::wstring> messages;
-    std::shared_ptr<ExcProductStructure> structure() const { return structures.empty() ? nullptr : structures[0]; }
-};
-
-Received classify(const std::vector<std::shared_ptr<IExchangeObject>>& objects) {
-    Received received;
-    for (const auto& object : objects) {
-        if (auto structure = std::dynamic_pointer_cast<ExcProductStructure>(object))
-            received.structures.push_back(structure);
-        else if (auto message = std::dynamic_pointer_cast<ExcMessage>(object))
-            received.messages.push_back(message->message());
-    }
-    return received;
-}
 
 std::vector<std::wstring> namesOf(const ExcBlockReferenceList& references) {
     std::vector<std::wstring> names;
@@ -277,32 +258,6 @@ TEST_F(ProductStructureConverter, FailingStorageNameAndColourAreReportedAndTheWa
     EXPECT_EQ(placed.color().channels(), (std::array<std::uint16_t, 4>{0, 0, 0, 0}));
     EXPECT_TRUE(placed.isHidden()) << "the step goes on after the colour";
     EXPECT_EQ(structure->getBlockById(2)->storageName(), L"Block\u00e9.vlkpart");
-}
-
-TEST(ProductStructureConversion, AnInterruptionDuringTheWalkSendsNoStructure) {
-    // The out queue holds one message: the second colour report waits for the parent, which
-    // sets the stop flag before it takes the first, so the stop comes in the middle of the walk.
-    ::ostrel::testing::reset();
-    mp::testing::InProcessApplication application({}, {1, 64 * 1024});
-    zqk::testing::InProcessParent parent(application);
-    ::ostrel::testing::failCall("QOBOstInputPSInstance::GetRGBColor", 1, 3);
-    std::vector<std::shared_ptr<IExchangeObject>> received;
-    std::thread parentThread([&] {
-        while (::ostrel::testing::callCount("QOBOstInputPSInstance::GetRGBColor") < 2) std::this_thread::yield();
-        application.requestStop();
-        while (received.size() < 2)
-            if (auto object = parent.next(-1)) received.push_back(object);
-    });
-    TestImporter walker;
-    EXPECT_THROW(walker.convertStructure(modelFile("fields.vlkproduct")), mp::InterruptedException);
-    parentThread.join();
-    for (const auto& object : parent.drain()) received.push_back(object);
-
-    const Received sorted = classify(received);
-    EXPECT_TRUE(sorted.structures.empty());
-    EXPECT_EQ(sorted.messages.size(), 2u);
-    EXPECT_EQ(::ostrel::testing::callCount("QOBOstInputPSInstance::GetRGBColor"), 2u) << "the walk went on";
-    ::ostrel::testing::reset();
 }
 
 }  // namespace
