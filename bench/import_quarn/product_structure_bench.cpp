@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -98,6 +99,50 @@ void BM_ConvertAndSendStructure(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(t.instances());
 }
 BENCHMARK(BM_ConvertAndSendStructure)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The engine's part of the conversion: the same getters in the same walk, nothing built.
+void readInstance(const QOBOstInputPSInstance& instance, std::set<std::uint32_t>& seen);
+
+void readReference(const QOBOstInputPSReference& reference, const QOBOstInputPSInstance& instance,
+                   std::set<std::uint32_t>& seen) {
+    benchmark::DoNotOptimize(reference.IsPart());
+    benchmark::DoNotOptimize(reference.GetUniqueID());
+    benchmark::DoNotOptimize(reference.GetReferenceName());
+    benchmark::DoNotOptimize(instance.GetInstanceName());
+    benchmark::DoNotOptimize(reference.GetStorageName());
+    for (std::size_t i = 0; i < reference.GetInstancesCount(); ++i) readInstance(reference.GetInstance(i), seen);
+}
+
+void readInstance(const QOBOstInputPSInstance& instance, std::set<std::uint32_t>& seen) {
+    const QOBOstInputPSReference reference = instance.GetReference();
+    if (seen.insert(reference.GetUniqueID()).second) readReference(reference, instance, seen);
+    QOBOstWString text;
+    benchmark::DoNotOptimize(instance.GetGUID(text));
+    benchmark::DoNotOptimize(instance.GetPID(text));
+    benchmark::DoNotOptimize(instance.GetPersistentName(text));
+    benchmark::DoNotOptimize(instance.GetInstanceName());
+    double matrix[3][3];
+    double translation[3];
+    benchmark::DoNotOptimize(instance.GetInstancePositionMatrix(matrix, translation));
+    std::uint16_t channels[4];
+    benchmark::DoNotOptimize(instance.GetRGBColor(channels[0], channels[1], channels[2]));
+    benchmark::DoNotOptimize(instance.GetAlphaColor(channels[3]));
+    bool flag = false;
+    benchmark::DoNotOptimize(instance.GetHidden(flag));
+    benchmark::DoNotOptimize(instance.GetSuppressed(flag));
+}
+
+void BM_ReadEngineStructureAlone(benchmark::State& state) {
+    Task& t = task();
+    const QOBOstInputProductStructure& structure = t.importer().structure();
+    for (auto _ : state) {
+        std::set<std::uint32_t> seen;
+        for (std::size_t i = 0; i < structure.GetRootInstancesCount(); ++i)
+            readInstance(structure.GetRootInstance(i), seen);
+    }
+    state.counters["instances"] = static_cast<double>(t.instances());
+}
+BENCHMARK(BM_ReadEngineStructureAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SendPrebuiltStructure(benchmark::State& state) {
     Task& t = task();

@@ -35,31 +35,27 @@ std::wstring missingFilesText(QOBOstPSImportResult& result) {
     return text;
 }
 
-ExcTransformation transformationOf(const QOBOstInputPSInstance& instance) {
-    // What the engine leaves unwritten stays identity and zero.
+// Written in place; what the engine leaves unwritten stays identity and zero.
+void readTransformation(const QOBOstInputPSInstance& instance, ExcTransformation& transformation) {
     double matrix[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     double translation[3] = {0, 0, 0};
     instance.GetInstancePositionMatrix(matrix, translation);
-    ExcMatrix3d affine;
-    for (int row = 0; row < 3; ++row) affine[row].set(matrix[row][0], matrix[row][1], matrix[row][2]);
-    ExcTransformation transformation;
-    transformation.setAffine(affine);
-    transformation.setTranslation(ExcVector3d(translation[0], translation[1], translation[2]));
-    return transformation;
+    for (int row = 0; row < 3; ++row) transformation.affine()[row].set(matrix[row][0], matrix[row][1], matrix[row][2]);
+    transformation.translation().set(translation[0], translation[1], translation[2]);
 }
 
-ExcColor colorOf(const QOBOstInputPSInstance& instance) {
-    ExcColor color;
+// Written in place into the record's fresh colour; a failure leaves it fresh.
+void readColor(const QOBOstInputPSInstance& instance, ExcColor& color) {
     try {
         color.setHasRGB(instance.GetRGBColor(color[0], color[1], color[2]));
         color.setHasAlpha(instance.GetAlphaColor(color[3]));
-        return color;
+        return;
     } catch (const QOBOstTeskError& error) {
         IImporter::reportEngineError(L"Error getting color from Product Structure Instance", error);
     } catch (...) {
         LogLine(2) << "Error getting color from Product Structure Instance.";
     }
-    return ExcColor();
+    color = ExcColor();
 }
 
 }  // namespace
@@ -124,14 +120,14 @@ void IImporter::process(const QOBOstInputPSInstance& instance, const std::shared
     if (instance.GetPID(text)) blockReference->setPersistentId(wide(text));
     if (instance.GetPersistentName(text)) blockReference->setPersistentName(wide(text));
     blockReference->setBlockId(blockId);
-    std::wstring name = decodeStepEscapes(wide(instance.GetInstanceName()));
-    if (name.empty()) {
-        name = makeUniqueName(wide(reference.GetReferenceName()), wide(instance.GetInstanceName()),
-                              referenceNameCounter, UniqueNameStyle::Dash);
-    }
+    const std::wstring instanceName = wide(instance.GetInstanceName());
+    std::wstring name = decodeStepEscapes(instanceName);
+    if (name.empty())
+        name = makeUniqueName(wide(reference.GetReferenceName()), instanceName, referenceNameCounter,
+                              UniqueNameStyle::Dash);
     blockReference->setName(std::move(name));
-    blockReference->setTransformation(transformationOf(instance));
-    blockReference->setColor(colorOf(instance));
+    readTransformation(instance, blockReference->transformation());
+    readColor(instance, blockReference->color());
     bool hidden = false;
     instance.GetHidden(hidden);
     blockReference->setHidden(hidden);
