@@ -6,10 +6,19 @@
 #include "ostrel/quarn/visu_ps_import_result.h"
 #include "result_data.h"
 
+using ostrel::quarn::detail::ResultData;
+
 QOBOstWStringIterator QOBOstPSImportResult::GetMissingFileIterator() const {
-    return m_data ? QOBOstWStringIterator(m_data->missingFiles) : QOBOstWStringIterator();
+    const ResultData* data = ResultData::of(*this);
+    return data ? QOBOstWStringIterator(data->missingFiles) : QOBOstWStringIterator();
 }
 
-std::uint32_t QOBOstVisuImportResult::GetPartReferenceId() const { return m_data ? m_data->partReference : 0; }
+std::uint32_t QOBOstVisuImportResult::GetPartReferenceId() const {
+    const ResultData* data = ResultData::of(*this);
+    return data ? data->partReference : 0;
+}
 
-std::uint32_t QOBOstPartImportResult::GetPartReferenceId() const { return m_data ? m_data->partReference : 0; }
+std::uint32_t QOBOstPartImportResult::GetPartReferenceId() const {
+    const ResultData* data = ResultData::of(*this);
+    return data ? data->partReference : 0;
+}

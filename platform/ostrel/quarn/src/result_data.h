@@ -1,6 +1,7 @@
 #pragma once
 // What an import result holds, shared by its copies.
 #include "live_counts.h"
+#include "ostrel/quarn/import_result.h"
 #include "ostrel/quarn/wstring.h"
 
 #include <cstdint>
@@ -25,13 +26,10 @@ struct ResultData {
     template <class Result>
     static Result make(std::shared_ptr<const ResultData> data) {
         Result result;
-        result.m_data = std::move(data);
+        static_cast<QOBOstImportResult&>(result).m_data = std::move(data);
         return result;
     }
-    template <class Result>
-    static const ResultData* of(const Result& result) {
-        return result.m_data.get();
-    }
+    static const ResultData* of(const QOBOstImportResult& result) { return result.m_data.get(); }
 
     live::Counted<live::results> counted;
     std::shared_ptr<const model::Model> model;           // the file the import read

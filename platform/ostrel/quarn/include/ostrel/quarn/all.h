@@ -2,6 +2,7 @@
 // Everything of the newer engine API.
 #include "ostrel/quarn/document.h"
 #include "ostrel/quarn/input_product_structure.h"
+#include "ostrel/quarn/import_result.h"
 #include "ostrel/quarn/part_import_result.h"
 #include "ostrel/quarn/policy.h"
 #include "ostrel/quarn/product_structure_data_importer.h"

@@ -1,21 +1,8 @@
 #pragma once
-// A result of the engine's importers: a copyable handle; copies share one result, which lives
-// while any copy does (ostrel::testing::liveResults counts them). A default-constructed result
-// is empty and holds nothing.
-#include <cstdint>
-#include <memory>
-
-namespace ostrel::quarn::detail {
-struct ResultData;
-}  // namespace ostrel::quarn::detail
+#include "ostrel/quarn/import_result.h"
 
 // What QOBOstProductStructureDataImporter answers: the root assembly's own data (PMI).
-class QOBOstPSDataImportResult {
+class QOBOstPSDataImportResult : public QOBOstImportResult {
 public:
     QOBOstPSDataImportResult() = default;
-    bool IsEmpty() const { return m_data == nullptr; }
-
-private:
-    friend struct ostrel::quarn::detail::ResultData;
-    std::shared_ptr<const ostrel::quarn::detail::ResultData> m_data;
 };

@@ -1,23 +1,12 @@
 #pragma once
-// A result of the engine's importers: a copyable handle; copies share one result, which lives
-// while any copy does (ostrel::testing::liveResults counts them). A default-constructed result
-// is empty and holds nothing.
-#include <cstdint>
-#include <memory>
+#include "ostrel/quarn/import_result.h"
 
-namespace ostrel::quarn::detail {
-struct ResultData;
-}  // namespace ostrel::quarn::detail
+#include <cstdint>
 
 // What QOBOstVisualizationImporter answers: one part's visualization.
-class QOBOstVisuImportResult {
+class QOBOstVisuImportResult : public QOBOstImportResult {
 public:
     QOBOstVisuImportResult() = default;
-    bool IsEmpty() const { return m_data == nullptr; }
     // The id of the reference (in its document) whose part was read; 0 when empty.
     std::uint32_t GetPartReferenceId() const;
-
-private:
-    friend struct ostrel::quarn::detail::ResultData;
-    std::shared_ptr<const ostrel::quarn::detail::ResultData> m_data;
 };

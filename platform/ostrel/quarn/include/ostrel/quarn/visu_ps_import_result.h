@@ -1,22 +1,9 @@
 #pragma once
-// A result of the engine's importers: a copyable handle; copies share one result, which lives
-// while any copy does (ostrel::testing::liveResults counts them). A default-constructed result
-// is empty and holds nothing.
-#include <cstdint>
-#include <memory>
-
-namespace ostrel::quarn::detail {
-struct ResultData;
-}  // namespace ostrel::quarn::detail
+#include "ostrel/quarn/import_result.h"
 
 // What QOBOstVisualizationProductStructureImporter answers: the saved root-assembly
 // visualization of the structure's file.
-class QOBOstVisuPSImportResult {
+class QOBOstVisuPSImportResult : public QOBOstImportResult {
 public:
     QOBOstVisuPSImportResult() = default;
-    bool IsEmpty() const { return m_data == nullptr; }
-
-private:
-    friend struct ostrel::quarn::detail::ResultData;
-    std::shared_ptr<const ostrel::quarn::detail::ResultData> m_data;
 };
