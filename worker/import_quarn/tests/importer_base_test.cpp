@@ -29,7 +29,6 @@ namespace zqk::ostrel::quarn {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::TestImporter;
 

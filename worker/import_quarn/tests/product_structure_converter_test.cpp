@@ -22,7 +22,6 @@ namespace zqk::ostrel::quarn {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::TestImporter;
 
