@@ -48,6 +48,7 @@ std::vector<std::vector<ENTITY*>> restoreBodies(const ostrel::model::Model& mode
 QOBOstPartImportResult importPart(Call& call, const QOBOstDocument& document, ENTITY_LIST& entities,
                                   QOBOstProgressCallBack callback) {
     return journaledCall(ostrel::quarn::journal::CallRecord(call.name, pathText(document)), [&](ostrel::quarn::journal::CallRecord& record) {
+        record.reference = DocumentAccess::scriptReference(document);  // journaled also when the read fails
         std::shared_ptr<const ostrel::model::Model> model = document.LoadedModel();
         const std::uint32_t partId = partReferenceOf(document, *model);
         record.reference = scriptReferenceOf(document, partId);

@@ -12,6 +12,7 @@ namespace {
 QOBOstVisuImportResult importVisualization(Call& call, const QOBOstDocument& document,
                                            QOBOstProgressCallBack callback) {
     return journaledCall(ostrel::quarn::journal::CallRecord(call.name, pathText(document)), [&](ostrel::quarn::journal::CallRecord& record) {
+        record.reference = DocumentAccess::scriptReference(document);  // journaled also when the read fails
         std::shared_ptr<const ostrel::model::Model> model = document.LoadedModel();
         const std::uint32_t part = partReferenceOf(document, *model);
         record.reference = scriptReferenceOf(document, part);
