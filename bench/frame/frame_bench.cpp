@@ -365,8 +365,14 @@ void BM_QueueTransfer_BareBoost(benchmark::State& state) {
     bip::message_queue::remove(name.c_str());
 }
 
+// Half a slot, 4 and 64 slots, and 64 Mi units (128 MiB of UTF-16).
 void queueSizes(benchmark::internal::Benchmark* b) {
-    b->Arg(kSlotUnits / 2)->Arg(4 * kSlotUnits)->Arg(64 * kSlotUnits)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    b->Arg(kSlotUnits / 2)
+        ->Arg(4 * kSlotUnits)
+        ->Arg(64 * kSlotUnits)
+        ->Arg(2048 * kSlotUnits)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_QueueTransfer_Frame)->Apply(queueSizes);
 BENCHMARK(BM_QueueTransfer_BareBoost)->Apply(queueSizes);

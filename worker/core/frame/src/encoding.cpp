@@ -17,6 +17,18 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool isScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
+constexpr std::size_t kDecodeBlock = 32;
+
+// One block of units below the surrogates, widened. The caller makes sure the block's bytes
+// and its output do not overlap, which lets the compiler turn it into vector code.
+inline void widenBlock(const unsigned char* __restrict units, wchar_t* __restrict out) {
+    for (std::size_t k = 0; k < kDecodeBlock; ++k) {
+        char16_t unit;
+        std::memcpy(&unit, units + 2 * k, sizeof unit);
+        out[k] = static_cast<wchar_t>(unit);
+    }
+}
+
 }  // namespace
 
 std::wstring utf8ToWide(std::string_view text) {
@@ -127,27 +139,33 @@ ZQK_VECTOR_CLONES std::size_t Utf16Encoder::fill(char16_t* dst, std::size_t room
     return static_cast<std::size_t>(out - dst);
 }
 
-ZQK_VECTOR_CLONES void Utf16Decoder::append(const char16_t* units, std::size_t count) {
-    // Write through a pointer into room made once per piece; the string is trimmed at the end.
-    const std::size_t start = m_out.size();
-    m_out.resize(start + count + 1);
-    wchar_t* out = m_out.data() + start;
-    const char16_t* src = units;
-    const char16_t* const end = units + count;
-    constexpr std::size_t kBlock = 32;
-    while (src < end) {
-        if (m_pendingHigh == 0 && end - src >= static_cast<std::ptrdiff_t>(kBlock)) {
+// The units are read through memcpy, so the output may share memory with them: a piece
+// widened in place writes only where every unit has been read (see pieceRoom).
+ZQK_VECTOR_CLONES wchar_t* Utf16Decoder::decode(const unsigned char* bytes, std::size_t count, wchar_t* out) {
+    const auto unitAt = [bytes](std::size_t i) {
+        char16_t unit;
+        std::memcpy(&unit, bytes + 2 * i, sizeof unit);
+        return unit;
+    };
+    constexpr std::size_t kBlock = kDecodeBlock;
+    std::size_t i = 0;
+    while (i < count) {
+        if (m_pendingHigh == 0 && count - i >= kBlock) {
             // Runs without surrogates need no decisions; widen them in blocks of fixed length.
             std::uint32_t surrogates = 0;
-            for (std::size_t i = 0; i < kBlock; ++i) surrogates |= (src[i] & 0xF800u) == 0xD800u ? 1u : 0u;
-            if (surrogates == 0) {
-                for (std::size_t i = 0; i < kBlock; ++i) out[i] = static_cast<wchar_t>(src[i]);
+            for (std::size_t k = 0; k < kBlock; ++k) surrogates |= (unitAt(i + k) & 0xF800u) == 0xD800u ? 1u : 0u;
+            const auto* blockBytes = bytes + 2 * i;
+            const auto* outBytes = reinterpret_cast<const unsigned char*>(out);
+            // In place, the last blocks of a piece may write over their own units.
+            const bool apart = outBytes + kBlock * sizeof(wchar_t) <= blockBytes || blockBytes + 2 * kBlock <= outBytes;
+            if (surrogates == 0 && apart) {
+                widenBlock(blockBytes, out);
                 out += kBlock;
-                src += kBlock;
+                i += kBlock;
                 continue;
             }
         }
-        const char16_t u = *src++;
+        const char16_t u = unitAt(i++);
         if (m_pendingHigh != 0) {
             if (u >= 0xDC00 && u <= 0xDFFF) {
                 const char32_t c = 0x10000 + ((static_cast<char32_t>(m_pendingHigh) - 0xD800) << 10) +
@@ -167,7 +185,40 @@ ZQK_VECTOR_CLONES void Utf16Decoder::append(const char16_t* units, std::size_t c
             *out++ = static_cast<wchar_t>(u);
         }
     }
-    m_out.resize(static_cast<std::size_t>(out - m_out.data()));
+    return out;
+}
+
+void Utf16Decoder::append(const char16_t* units, std::size_t count) {
+    // Write through a pointer into room made once per piece; the string is trimmed at the end.
+    // One unit more than the piece: a high surrogate left over from the last piece may give
+    // U+FFFD before the piece's first character.
+    const std::size_t start = m_out.size();
+    m_out.resize(start + count + 1);
+    wchar_t* end = decode(reinterpret_cast<const unsigned char*>(units), count, m_out.data() + start);
+    m_out.resize(static_cast<std::size_t>(end - m_out.data()));
+}
+
+// The room holds the piece's bytes at its end. Widening walks forward, writing character o
+// (4 bytes at 4o) once unit i >= o - 1 has been read (the -1: a U+FFFD for a surrogate left
+// over from the last piece); with two wide units of room beyond half the piece's bytes, a
+// write never reaches a unit not yet read.
+void* Utf16Decoder::pieceRoom(std::size_t bytes) {
+    constexpr std::size_t kSlack = 2;
+    const std::size_t room = (bytes + 1) / 2 + kSlack;
+    m_roomStart = m_out.size();
+    if (m_out.capacity() - m_roomStart < room) m_out.reserve(std::max(2 * m_out.capacity(), m_roomStart + room));
+    // C++20 cannot grow a string without filling the new part: the room is zeroed here, one
+    // piece at a time, so the piece lands in memory the fill has just brought into the cache.
+    m_out.resize(m_roomStart + room);
+    auto* roomEnd = reinterpret_cast<unsigned char*>(m_out.data() + m_out.size());
+    m_roomBytes = roomEnd - bytes;
+    return const_cast<unsigned char*>(m_roomBytes);
+}
+
+void Utf16Decoder::widenPiece(std::size_t received) {
+    wchar_t* end = decode(m_roomBytes, received / 2, m_out.data() + m_roomStart);
+    m_out.resize(static_cast<std::size_t>(end - m_out.data()));
+    m_roomBytes = nullptr;
 }
 
 void Utf16Decoder::finish() {

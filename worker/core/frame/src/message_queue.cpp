@@ -88,6 +88,8 @@ void MessageQueue::attach(std::size_t maxBytes) {
 
 void MessageQueue::close() {
     m_memory.reset();
+    m_sendBuffer.reset();
+    m_sendCapacity = 0;
     m_buffer.reset();
     m_bufferBytes = 0;
     if (!m_queue) return;
@@ -144,18 +146,56 @@ bool MessageQueue::send(const std::wstring& text) {
             return true;
         }
     }
+    if (text.size() <= kMostKeptSendUnits) {
+        // Counted and encoded in one pass into the handle's send buffer; the pieces go from there.
+        const std::size_t length = encodeWhole(text);
+        sendHeader(piecesOf(length, maxUnits));
+        for (std::size_t sent = 0; sent < length; sent += maxUnits)
+            sendUnits(m_sendBuffer.get() + sent, std::min(maxUnits, length - sent));
+        return true;
+    }
+    // Longer texts are counted first and encoded piece by piece, so the handle never keeps more.
     const std::size_t length = utf16Length(text);
+    const std::size_t pieces = piecesOf(length, maxUnits);
+    sendHeader(pieces);
     Utf16Encoder encoder(text);
-    const std::size_t pieces = length / maxUnits + (length % maxUnits != 0 ? 1 : 0);
-    if (pieces > static_cast<std::size_t>(INT_MAX))
-        throw SharedMemoryException(L"Text is too long for message queue " + m_name);
-    const std::u16string header = kPrefix16.data() + wideToUtf16(std::to_wstring(pieces));
-    sendUnits(header.data(), header.size());
     for (std::size_t i = 0; i < pieces; ++i) {
         const std::size_t units = encoder.fill(m_buffer.get(), std::min(maxUnits, length - i * maxUnits));
         sendUnits(m_buffer.get(), units);
     }
     return true;
+}
+
+std::size_t MessageQueue::piecesOf(std::size_t length, std::size_t maxUnits) const {
+    const std::size_t pieces = length / maxUnits + (length % maxUnits != 0 ? 1 : 0);
+    if (pieces > static_cast<std::size_t>(INT_MAX))
+        throw SharedMemoryException(L"Text is too long for message queue " + m_name);
+    return pieces;
+}
+
+void MessageQueue::sendHeader(std::size_t pieces) {
+    const std::u16string header = kPrefix16.data() + wideToUtf16(std::to_wstring(pieces));
+    sendUnits(header.data(), header.size());
+}
+
+std::size_t MessageQueue::encodeWhole(const std::wstring& text) {
+    // Room for a unit per character and a little more; characters beyond the 16-bit range
+    // take two units, and the room doubles when they need it.
+    std::size_t room = text.size() + text.size() / 16 + 64;
+    if (m_sendCapacity < room) {
+        m_sendBuffer = std::make_unique_for_overwrite<char16_t[]>(room);
+        m_sendCapacity = room;
+    }
+    Utf16Encoder encoder(text);
+    std::size_t length = encoder.fill(m_sendBuffer.get(), m_sendCapacity);
+    while (!encoder.done()) {
+        auto larger = std::make_unique_for_overwrite<char16_t[]>(2 * m_sendCapacity);
+        std::memcpy(larger.get(), m_sendBuffer.get(), length * sizeof(char16_t));
+        m_sendBuffer = std::move(larger);
+        m_sendCapacity *= 2;
+        length += encoder.fill(m_sendBuffer.get() + length, m_sendCapacity - length);
+    }
+    return length;
 }
 
 bool MessageQueue::receive(std::wstring& text, int timeoutMs) {
@@ -171,21 +211,19 @@ bool MessageQueue::receive(std::wstring& text, int timeoutMs) {
     const int pieces = readPieceCount(message.substr(kPrefix16.size()));
     std::wstring joined;
     if (pieces > 0) {
-        const std::size_t maxUnits = m_bufferBytes / 2;
         // The sender holds its lock for the whole text, so every piece is close behind the
         // header; one that does not come means the text is broken, not merely late.
         const int pieceTimeout = timeoutMs < 0 ? -1 : std::max(timeoutMs, kPieceWaitMilliseconds);
         Utf16Decoder decoder(joined);
         for (int i = 0; i < pieces; ++i) {
-            // A header may announce far more pieces than ever come, so room grows only one
-            // piece ahead of what arrived (doubling keeps the growth linear).
-            if (joined.capacity() - joined.size() < maxUnits + 1)
-                joined.reserve(std::max(2 * joined.capacity(), joined.size() + maxUnits + 1));
-            const std::ptrdiff_t units = receiveUnits(pieceTimeout);
-            if (units < 0)
+            // Each piece lands in the text's own memory and is widened there. A header may
+            // announce far more pieces than ever come, so room grows only one piece ahead of
+            // what arrived (doubling keeps the growth linear).
+            const std::ptrdiff_t bytes = receiveBytes(decoder.pieceRoom(m_bufferBytes), m_bufferBytes, pieceTimeout);
+            if (bytes < 0)
                 throw SharedMemoryException(L"Message queue " + m_name + L": piece " + std::to_wstring(i + 1) +
                                             L" of " + std::to_wstring(pieces) + L" did not arrive");
-            decoder.append(m_buffer.get(), static_cast<std::size_t>(units));
+            decoder.widenPiece(static_cast<std::size_t>(bytes));
         }
         decoder.finish();
     }

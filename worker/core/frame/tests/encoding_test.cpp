@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -80,6 +81,60 @@ std::wstring mixedText(std::size_t length) {
         else text.push_back(static_cast<wchar_t>(L'a' + i % 26));
     }
     return text;
+}
+
+// Raw units of a long text: plain runs for the block paths, a pair every 37 units, and now and
+// then a lone high or low surrogate, so that pieces end and begin on every kind of unit.
+std::u16string rawUnits(std::size_t length) {
+    std::u16string units;
+    for (std::size_t i = 0; units.size() < length; ++i) {
+        if (i % 37 == 31) {
+            units += u"\U0001F600";
+        } else if (i % 101 == 77) {
+            units.push_back(u'\xD83D');  // a high surrogate with no partner
+        } else if (i % 131 == 90) {
+            units.push_back(u'\xDE00');  // a low surrogate with no partner
+        } else {
+            units.push_back(static_cast<char16_t>(u'a' + i % 26));
+        }
+    }
+    units.resize(length);
+    return units;
+}
+
+// Widened in place, each piece received at the room's end, the text is what the
+// piece-by-piece decoder from a separate buffer gives, whatever the piece length.
+TEST(Encoding, PiecesWidenedInPlaceDecodeAsFromASeparateBuffer) {
+    const std::u16string units = rawUnits(2000);
+    for (std::size_t pieceBytes : {2u, 3u, 64u, 65u, 66u, 200u, 201u, 256u, 1000u, 4096u}) {
+        const std::size_t pieceUnits = pieceBytes / 2;
+        std::wstring expected = L"kept";
+        std::wstring inPlace = L"kept";
+        {
+            mp::Utf16Decoder separate(expected);
+            mp::Utf16Decoder decoder(inPlace);
+            for (std::size_t at = 0; at < units.size(); at += pieceUnits) {
+                const std::size_t count = std::min(pieceUnits, units.size() - at);
+                separate.append(units.data() + at, count);
+                void* room = decoder.pieceRoom(pieceBytes);
+                std::memcpy(room, units.data() + at, count * 2);
+                decoder.widenPiece(count * 2);
+            }
+            separate.finish();
+            decoder.finish();
+        }
+        EXPECT_EQ(inPlace, expected) << "pieces of " << pieceBytes << " bytes";
+    }
+    // What the separate decoder gives, spelled out for a short text.
+    std::wstring out;
+    mp::Utf16Decoder decoder(out);
+    const std::u16string pieces[] = {u"ab\xD83D", u"c\xDE00\xD83D", u"\xDE00z"};
+    for (const auto& piece : pieces) {
+        std::memcpy(decoder.pieceRoom(6), piece.data(), piece.size() * 2);
+        decoder.widenPiece(piece.size() * 2);
+    }
+    decoder.finish();
+    EXPECT_EQ(out, L"ab\uFFFDc\uFFFD\U0001F600z");
 }
 
 TEST(Encoding, EncoderCutsPiecesAtExactUnitCounts) {

@@ -172,6 +172,23 @@ INSTANTIATE_TEST_SUITE_P(
         Header{"shorterThanPrefix", L"__pack", {}, L"__pack", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_P(MessageQueueOn, LongTextsCrossWholeOnBothSendPaths) {
+    // Two units per character, so the sender's room must grow; then a shorter text after it
+    // through the same handle; then one beyond what the handle keeps.
+    std::wstring paired;
+    for (std::size_t i = 0; i < 3 * kM; ++i) paired.push_back(static_cast<wchar_t>(0x1F600 + i % 50));
+    const std::wstring texts[] = {paired, numbered(kM + 7), numbered(mp::MessageQueue::kMostKeptSendUnits + 5)};
+    QueuePair queues(64, kSlotBytes, GetParam());
+    for (const std::wstring& text : texts) {
+        SCOPED_TRACE(text.size());
+        std::thread sender([&] { queues.worker.send(text); });
+        std::wstring received;
+        EXPECT_TRUE(queues.owner.receive(received, 10000));
+        sender.join();
+        EXPECT_TRUE(received == text);
+    }
+}
+
 TEST_P(MessageQueueOn, MissingPieceRaisesInsteadOfLeavingStrayPieces) {
     QueuePair queues(GetParam());
     queues.owner.sendPart(L"__package=3");

@@ -45,12 +45,22 @@ class Utf16Decoder {
 public:
     explicit Utf16Decoder(std::wstring& out) : m_out(out) {}
     void append(const char16_t* units, std::size_t count);
+    // A piece received straight into the text: pieceRoom makes room at the text's end for a
+    // piece of at most `bytes` bytes of UTF-16LE and gives where those bytes go; widenPiece
+    // then widens the `received` bytes there in place (an odd last byte is dropped). The
+    // text's room grows by doubling, so pieces cost linear time.
+    void* pieceRoom(std::size_t bytes);
+    void widenPiece(std::size_t received);
     // Ends the text: a high surrogate still waiting for its partner becomes U+FFFD.
     void finish();
 
 private:
+    wchar_t* decode(const unsigned char* bytes, std::size_t count, wchar_t* out);
+
     std::wstring& m_out;
     char16_t m_pendingHigh = 0;
+    std::size_t m_roomStart = 0;
+    const unsigned char* m_roomBytes = nullptr;
 };
 
 }  // namespace mp

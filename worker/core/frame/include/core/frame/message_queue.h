@@ -21,6 +21,10 @@ public:
     // Once a header has been taken, each announced piece is awaited at least this long.
     static constexpr int kPieceWaitMilliseconds = 2000;
     static constexpr unsigned int kPriority = 100;
+    // A long text of at most this many characters is counted and encoded in one pass into a
+    // buffer the handle keeps for the next one; a longer one is counted first and encoded
+    // piece by piece.
+    static constexpr std::size_t kMostKeptSendUnits = std::size_t(1) << 22;
 
     MessageQueue();
     virtual ~MessageQueue();
@@ -63,6 +67,10 @@ public:
 private:
     void attach(std::size_t maxBytes);
     void sendUnits(const char16_t* units, std::size_t count);
+    void sendHeader(std::size_t pieces);
+    std::size_t piecesOf(std::size_t length, std::size_t maxUnits) const;
+    // Encodes the text into m_sendBuffer; gives its length in units.
+    std::size_t encodeWhole(const std::wstring& text);
     // One message into `buffer` (room for `bytes`); its size in bytes, or -1 on time-out.
     std::ptrdiff_t receiveBytes(void* buffer, std::size_t bytes, int timeoutMs);
     // Receives one message into m_buffer; gives its length in units, or -1 on time-out.
@@ -77,6 +85,8 @@ private:
     std::mutex m_mutex;
     std::unique_ptr<char16_t[]> m_buffer;  // one whole message; sized by open
     std::size_t m_bufferBytes = 0;
+    std::unique_ptr<char16_t[]> m_sendBuffer;  // a long text's units, kept for the next one
+    std::size_t m_sendCapacity = 0;
 };
 
 }  // namespace mp
