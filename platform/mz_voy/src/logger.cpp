@@ -21,8 +21,13 @@ spdlog::level::level_enum spdlogLevel(int level) {
 }
 
 std::mutex g_holderMutex;
-std::unique_ptr<Logger> g_logger;
 std::atomic<Logger*> g_current{nullptr};
+// Objects destroyed after this one at exit (converter prototypes among them) still log: the
+// logger is taken out of use before it goes.
+struct OwnedLogger {
+    std::unique_ptr<Logger> logger;
+    ~OwnedLogger() { g_current.store(nullptr); }
+} g_owned;
 
 }  // namespace
 
@@ -50,9 +55,9 @@ void Logger::write(int level, std::string_view line) {
 void LoggerHolder::initLogger(int level, const std::string& fileName) {
     if (level <= 0) return;
     std::lock_guard<std::mutex> lock(g_holderMutex);
-    if (g_logger) return;
-    g_logger = std::make_unique<Logger>(level, fileName);
-    g_current.store(g_logger.get());
+    if (g_owned.logger) return;
+    g_owned.logger = std::make_unique<Logger>(level, fileName);
+    g_current.store(g_owned.logger.get());
 }
 
 bool LoggerHolder::levelEnabled(int level) {
@@ -65,7 +70,7 @@ Logger* LoggerHolder::logger() { return g_current.load(); }
 void LoggerHolder::resetForTesting() {
     std::lock_guard<std::mutex> lock(g_holderMutex);
     g_current.store(nullptr);
-    g_logger.reset();
+    g_owned.logger.reset();
 }
 
 MTLogger::MTLogger(Logger& logger) : m_logger(logger) {}

@@ -1,0 +1,103 @@
+#pragma once
+// The base of the newer-API format importers: what one import needs (the engine's policy and
+// input product structure, the importer's flags, the queues of results waiting for conversion
+// and of kernel entity lists waiting for release, the stage finalizers and the thread pool),
+// the progress callback every engine importer gets, and the converters that are members.
+#include "core/spine/converter.h"
+#include "core/utils/unique_name.h"
+#include "ostrel/quarn/input_product_structure.h"
+#include "ostrel/quarn/policy.h"
+#include "ostrel/quarn/ps_import_result.h"
+#include "tesk/entity.h"
+#include "zqk_api/exc/product_structure.h"
+
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <queue>
+#include <set>
+#include <string>
+#include <vector>
+
+class QOBOstTeskError;
+
+namespace zqk {
+class ThreadPool;
+}  // namespace zqk
+
+namespace zqk::ostrel::quarn {
+
+// A result waiting for conversion; the kinds come with the result dispatch.
+class IResult;
+
+class IImporter : public IImportConverter {
+public:
+    ~IImporter() override;
+
+    bool isListedInInfo() const override { return true; }
+    // The collected text (missing files among it) when there is one.
+    std::optional<std::wstring> message() const override;
+
+    void run(const ImportOptions& options) override = 0;
+    // Maps the command's option groups onto the policy and the flags.
+    virtual void applyOptions(const ImportOptions& options) = 0;
+    // Maps the command's per-format record onto the policy.
+    virtual void applyFormatOptions(const ImportOptions& options) = 0;
+    // The part's entities that become its geometry; the base keeps them all.
+    virtual ENTITY_LIST filterPartEntities(const ENTITY_LIST& entities);
+
+    // The current stage's progress, fed with the engine's fractions; set only on the main
+    // thread, right around a stage's engine call.
+    static std::function<void(double)> progressFunction;
+    // What every engine importer gets through SetProgressCallBack. Feeds progressFunction and
+    // answers through abort whether the engine shall stop: true once the import is
+    // interrupted, and also when anything else fails in here, since nothing may unwind
+    // through the engine.
+    static void engineProgressCallback(double fraction, bool& abort);
+
+    // Releases the queued kernel entity lists, oldest first. Main thread only.
+    void releasePendingEntities();
+    // Logs the context, a line feed and the engine's error text at level 2 and sends the
+    // same text to the parent. From any thread; never raises for a failed send.
+    static void reportEngineError(const std::wstring& context, const QOBOstTeskError& error);
+
+    // The product-structure converter: reports the files the engine did not find (and
+    // releases the result), then builds the structure from inputProductStructure and sends it.
+    void process(std::unique_ptr<QOBOstPSImportResult>& result);
+    // One engine reference becoming a block, reached first through the instance.
+    void process(const QOBOstInputPSReference& reference, const QOBOstInputPSInstance& instance,
+                 const std::shared_ptr<ExcBlock>& block, const std::shared_ptr<ExcProductStructure>& structure);
+    // One engine instance becoming a block reference; converts its reference on first sight.
+    void process(const QOBOstInputPSInstance& instance, const std::shared_ptr<ExcBlockReference>& blockReference,
+                 const std::shared_ptr<ExcProductStructure>& structure);
+
+protected:
+    IImporter();
+
+    QOBOstPolicy policy;
+    QOBOstInputProductStructure inputProductStructure;
+    bool previewGraphics = false;
+    bool rootVisualization = false;
+    bool visuPMI = false;
+    bool multiProcess = false;
+    int representation = 2;  // 1 visualization, 2 mechanical, 3 both
+    // The text for the parent after the run (the member `message` would hide the slot).
+    std::wstring messageText;
+    std::queue<std::shared_ptr<IResult>> subtasks;
+    std::mutex subtasksMutex;
+    std::set<std::uint64_t> addedBlockIds;
+    bool miscData = false;
+    bool worldOrientation = false;
+    std::queue<ENTITY_LIST> pendingEntityLists;
+    std::mutex pendingEntityListsMutex;
+    std::vector<std::shared_future<void>> finalizerFutures;
+    std::shared_ptr<ThreadPool> threadPool;
+    int teskSaveVersion = 31;
+    NameCounters blockNameCounter;
+    NameCounters referenceNameCounter;
+};
+
+}  // namespace zqk::ostrel::quarn

@@ -1,0 +1,22 @@
+#include "import_quarn/importer.h"
+#include "ostrel/quarn/tesk_system.h"
+
+#include <utility>
+
+namespace zqk::ostrel::quarn {
+
+void IImporter::releasePendingEntities() {
+    for (;;) {
+        ENTITY_LIST entities;
+        {
+            // Never held while the kernel releases: converters queue lists meanwhile.
+            std::lock_guard lock(pendingEntityListsMutex);
+            if (pendingEntityLists.empty()) return;
+            entities = std::move(pendingEntityLists.front());
+            pendingEntityLists.pop();
+        }
+        QOBOstTeskSystem::ReleasePartEntities(entities);
+    }
+}
+
+}  // namespace zqk::ostrel::quarn
