@@ -6,7 +6,6 @@
 // nesting costs one frame per level and stops at the limit, and no DOM is built.
 #include <rapidjson/encodings.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <array>
@@ -22,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "in_place_stream.h"
+#include "short_real.h"
 #include "ostrel/model/model_io.h"
 
 namespace ostrel::model::detail {
@@ -46,6 +47,10 @@ struct TypeOps {
     const TypeOps& (*elementOps)() = nullptr;
     void (*closeArray)(void* target, std::size_t count, ReadState& state) = nullptr;
     bool recordsOffset = false;
+    // Arrays of scalars: reads the next element (`count` so far) straight from its token,
+    // the bulk of a model file (mesh coordinates, indices).
+    void (*scalarElement)(void* target, std::size_t& count, const Token& token, ReadState& state,
+                          const Bounds* bounds) = nullptr;
 };
 
 struct Field {
@@ -110,12 +115,13 @@ const FieldTable& fieldsOf() {
 // The reader's position and what it has learnt on the way.
 class ReadState {
 public:
-    ReadState(const rapidjson::MemoryStream& stream, std::size_t base) : m_stream(stream), m_base(base) {}
+    ReadState(InPlaceStream& stream, std::size_t base) : m_stream(stream), m_base(base) {}
 
     [[noreturn]] void fail(const std::string& message, bool atContainer = false) const {
         throw ModelError(path(atContainer), offset(), message);
     }
-    std::size_t offset() const { return m_base + m_stream.Tell(); }
+    std::size_t offset() const { return m_base + m_stream.scanned(); }
+    void noteTokenEnd(const char* end) { m_stream.markTokenEnd(end); }
     // The path of the value being read; `atContainer` names the innermost container itself,
     // `nextElement` the element an array expects next (for errors of the JSON syntax).
     std::string path(bool atContainer = false, bool nextElement = false) const;
@@ -134,7 +140,7 @@ public:
     std::unordered_map<std::string, std::size_t> offsets;
 
 private:
-    const rapidjson::MemoryStream& m_stream;
+    InPlaceStream& m_stream;
     std::size_t m_base;
 };
 
@@ -170,9 +176,11 @@ template <class T>
 void readReal(void* target, const Token& token, ReadState& state, const Bounds*) {
     expectKind(token, Token::Number, "a number", state);
     T value{};
-    const auto [end, ec] = std::from_chars(token.text.data(), token.text.data() + token.text.size(), value);
-    if (ec != std::errc() || end != token.text.data() + token.text.size() || !std::isfinite(value)) {
-        state.fail(std::is_same_v<T, float> ? "number out of the range of a 32-bit float" : "number out of range");
+    if (!readShortReal(token.text, value)) {
+        const auto [end, ec] = std::from_chars(token.text.data(), token.text.data() + token.text.size(), value);
+        if (ec != std::errc() || end != token.text.data() + token.text.size() || !std::isfinite(value)) {
+            state.fail(std::is_same_v<T, float> ? "number out of the range of a 32-bit float" : "number out of range");
+        }
     }
     *static_cast<T*>(target) = value;
 }
@@ -212,6 +220,22 @@ requires std::is_floating_point_v<T>
 struct OpsFor<T> {
     static constexpr TypeOps ops{TypeOps::Scalar, "a number", &readReal<T>};
 };
+// The element reader of an array of T when T is a scalar, else none.
+template <class T, void* (*element)(void*, std::size_t, ReadState&)>
+constexpr auto scalarElementOf() {
+    using Reader = void (*)(void*, std::size_t&, const Token&, ReadState&, const Bounds*);
+    if constexpr (OpsFor<T>::ops.shape == TypeOps::Scalar) {
+        return static_cast<Reader>([](void* target, std::size_t& count, const Token& token, ReadState& state,
+                                      const Bounds* bounds) {
+            void* value = element(target, count, state);
+            ++count;  // before reading, so that an error names this element
+            OpsFor<T>::ops.scalar(value, token, state, bounds);
+        });
+    } else {
+        return static_cast<Reader>(nullptr);
+    }
+}
+
 template <class T>
 struct OpsFor<std::vector<T>> {
     static void* element(void* target, std::size_t index, ReadState& state) {
@@ -220,7 +244,9 @@ struct OpsFor<std::vector<T>> {
             state.fail("more than " + std::to_string(Limits::kArrayElements) + " elements");
         return &list.emplace_back();
     }
-    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr, &element, &opsOf<T>, nullptr};
+    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr,
+                                 &element,       &opsOf<T>,  nullptr, false,
+                                 scalarElementOf<T, &element>()};
 };
 template <class T, std::size_t N>
 struct OpsFor<std::array<T, N>> {
@@ -231,7 +257,9 @@ struct OpsFor<std::array<T, N>> {
     static void close(void*, std::size_t count, ReadState& state) {
         if (count != N) state.fail(std::to_string(N) + " elements expected", true);
     }
-    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr, &element, &opsOf<T>, &close};
+    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr,
+                                 &element,       &opsOf<T>,  &close,  false,
+                                 scalarElementOf<T, &element>()};
 };
 // Accepts any member list, to tell structs with one from other types.
 struct AnyVisitor {
@@ -261,6 +289,7 @@ public:
     bool Null() { return scalarWrongType(); }
     bool Bool(bool b) { return scalar(Token{Token::Flag, b, {}}); }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        m_state.noteTokenEnd(text + length);
         return scalar(Token{Token::Number, false, std::string_view(text, length)});
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
@@ -293,8 +322,8 @@ private:
 };
 
 // Reads `json` (the bytes after the signature line, which start at file offset `base`) into
-// `root`. Raises ModelError.
-void readMembers(std::string_view json, std::size_t base, void* root, const TypeOps& rootOps,
+// `root`, parsing in place: the bytes are overwritten. Raises ModelError.
+void readMembers(char* json, std::size_t size, std::size_t base, void* root, const TypeOps& rootOps,
                  std::unordered_map<std::string, std::size_t>* offsets);
 
 }  // namespace ostrel::model::detail
