@@ -153,11 +153,14 @@ inline void expectKind(const Token& token, Token::Kind kind, const char* expecte
 template <class T>
 void readInteger(void* target, const Token& token, ReadState& state, const Bounds* bounds) {
     expectKind(token, Token::Number, "an integer", state);
-    if (token.text.find_first_of(".eE") != std::string_view::npos) state.fail("expected an integer");
     using Wide = std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>;
     Wide value{};
     const auto [end, ec] = std::from_chars(token.text.data(), token.text.data() + token.text.size(), value);
-    if (ec != std::errc() || end != token.text.data() + token.text.size()) state.fail("integer out of range");
+    if (ec != std::errc() || end != token.text.data() + token.text.size()) {
+        // A fraction or an exponent is the wrong type whatever the digits.
+        if (token.text.find_first_of(".eE") != std::string_view::npos) state.fail("expected an integer");
+        state.fail("integer out of range");
+    }
     if (value < static_cast<Wide>(std::numeric_limits<T>::min()) ||
         value > static_cast<Wide>(std::numeric_limits<T>::max())) {
         state.fail("integer out of range");

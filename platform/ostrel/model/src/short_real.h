@@ -17,6 +17,20 @@
 
 namespace ostrel::model::detail {
 
+// Appends the digits from `p` on to `significand` unchecked (a caller refuses more than 19
+// significant ones, so a wrapped value is never used); answers where they end. Locals keep
+// the loop in registers.
+inline const char* takeDigits(const char* p, const char* end, std::uint64_t& significand) {
+    std::uint64_t value = significand;
+    for (; p != end; ++p) {
+        const auto digit = static_cast<unsigned>(*p - '0');
+        if (digit > 9) break;
+        value = value * 10 + digit;
+    }
+    significand = value;
+    return p;
+}
+
 // `text` has the JSON number grammar (the parser checked it). False: not a short number, or
 // one whose float needs the full conversion; `value` is then untouched.
 template <class T>
@@ -32,23 +46,14 @@ bool readShortReal(std::string_view text, T& value) {
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
     if (negative) ++p;
-    // Digits accumulate unchecked; more than 19 significant ones are refused afterwards, so
-    // a wrapped significand is never used.
     const char* const digitsBegin = p;
     std::uint64_t significand = 0;
-    const auto takeDigits = [&] {
-        for (; p != end; ++p) {
-            const auto digit = static_cast<unsigned>(*p - '0');
-            if (digit > 9) break;
-            significand = significand * 10 + digit;
-        }
-    };
-    takeDigits();
+    p = takeDigits(p, end, significand);
     std::ptrdiff_t digits = p - digitsBegin;
     int exponent = 0;
     if (p != end && *p == '.') {
         const char* const fractionBegin = ++p;
-        takeDigits();
+        p = takeDigits(p, end, significand);
         exponent = -static_cast<int>(p - fractionBegin);
         digits += p - fractionBegin;
     }
