@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -138,6 +139,9 @@ public:
     std::vector<Frame> frames;
     // Where objects of types that record their offset begin, by JSON path.
     std::unordered_map<std::string, std::size_t> offsets;
+    // The elements of the open array of plain scalars, moved into their vector in one
+    // allocation when it closes. Such an array holds no container, so one buffer serves all.
+    std::vector<unsigned char> scalars;
 
 private:
     InPlaceStream& m_stream;
@@ -239,16 +243,42 @@ constexpr auto scalarElementOf() {
     }
 }
 
+inline void checkArrayElements(std::size_t index, ReadState& state) {
+    if (index >= Limits::kArrayElements)
+        state.fail("more than " + std::to_string(Limits::kArrayElements) + " elements");
+}
+
 template <class T>
 struct OpsFor<std::vector<T>> {
     static void* element(void* target, std::size_t index, ReadState& state) {
         auto& list = *static_cast<std::vector<T>*>(target);
-        if (index >= Limits::kArrayElements)
-            state.fail("more than " + std::to_string(Limits::kArrayElements) + " elements");
+        checkArrayElements(index, state);
         return &list.emplace_back();
     }
     static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr,
                                  &element,       &opsOf<T>,  nullptr, false,
+                                 scalarElementOf<T, &element>()};
+};
+// Numbers (and flags) gather in the state's buffer, so that their vector is allocated once,
+// at its size, instead of growing element by element.
+template <class T>
+requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
+struct OpsFor<std::vector<T>> {
+    static void* element(void*, std::size_t index, ReadState& state) {
+        checkArrayElements(index, state);
+        if (index == 0) state.scalars.clear();
+        state.scalars.resize((index + 1) * sizeof(T));
+        return state.scalars.data() + index * sizeof(T);
+    }
+    static void close(void* target, std::size_t count, ReadState& state) {
+        if (count == 0) return;
+        auto& list = *static_cast<std::vector<T>*>(target);
+        const std::size_t before = list.size();
+        list.resize(before + count);
+        std::memcpy(list.data() + before, state.scalars.data(), count * sizeof(T));
+    }
+    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr,
+                                 &element,       &opsOf<T>,  &close,  false,
                                  scalarElementOf<T, &element>()};
 };
 template <class T, std::size_t N>
