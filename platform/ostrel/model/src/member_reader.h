@@ -266,8 +266,8 @@ requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
 struct OpsFor<std::vector<T>> {
     static void* element(void*, std::size_t index, ReadState& state) {
         checkArrayElements(index, state);
-        if (index == 0) state.scalars.clear();
-        state.scalars.resize((index + 1) * sizeof(T));
+        // The buffer only grows: what an earlier array left behind is overwritten.
+        if (state.scalars.size() < (index + 1) * sizeof(T)) state.scalars.resize(2 * (index + 1) * sizeof(T));
         return state.scalars.data() + index * sizeof(T);
     }
     static void close(void* target, std::size_t count, ReadState& state) {
