@@ -259,15 +259,17 @@ struct OpsFor<std::vector<T>> {
                                  &element,       &opsOf<T>,  nullptr, false,
                                  scalarElementOf<T, &element>()};
 };
-// Numbers (and flags) gather in the state's buffer, so that their vector is allocated once,
-// at its size, instead of growing element by element.
+// Numbers gather in the state's buffer, so that their vector is allocated once, at its
+// size, instead of growing element by element.
 template <class T>
 requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
 struct OpsFor<std::vector<T>> {
     static void* element(void*, std::size_t index, ReadState& state) {
         checkArrayElements(index, state);
-        // The buffer only grows: what an earlier array left behind is overwritten.
-        if (state.scalars.size() < (index + 1) * sizeof(T)) state.scalars.resize(2 * (index + 1) * sizeof(T));
+        // The buffer only grows (geometrically, as a vector does): what an earlier array left
+        // behind is overwritten.
+        const std::size_t needed = (index + 1) * sizeof(T);
+        if (state.scalars.size() < needed) state.scalars.resize(needed);
         return state.scalars.data() + index * sizeof(T);
     }
     static void close(void* target, std::size_t count, ReadState& state) {
