@@ -96,6 +96,7 @@ bool MemberHandler::scalarWrongType() {
 }
 
 bool MemberHandler::open(TypeOps::Shape shape) {
+    m_state.atBracket = true;
     const Slot slot = nextSlot();
     if (slot.ops->shape != shape) m_state.fail(std::string("expected ") + slot.ops->expected);
     if (m_state.frames.size() >= Limits::kNesting) {
@@ -105,6 +106,7 @@ bool MemberHandler::open(TypeOps::Shape shape) {
     if (slot.ops->recordsOffset) {
         m_state.offsets.emplace(m_state.path(true), m_state.offset());
     }
+    m_state.atBracket = false;
     return true;
 }
 
@@ -127,11 +129,13 @@ bool MemberHandler::Key(const char* text, rapidjson::SizeType length, bool) {
 }
 
 bool MemberHandler::close() {
+    m_state.atBracket = true;
     ReadState::Frame& f = m_state.frames.back();
     if (f.ops->shape == TypeOps::Array) {
         if (f.ops->closeArray) f.ops->closeArray(f.target, f.count, m_state);
     }
     m_state.frames.pop_back();
+    m_state.atBracket = false;
     return true;
 }
 
@@ -142,7 +146,7 @@ void readMembers(char* json, std::size_t size, std::size_t base, void* root, con
     ReadState state(stream, base);
     MemberHandler handler(state, root, rootOps);
     rapidjson::Reader reader;
-    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag |
                                 rapidjson::kParseNumbersAsStringsFlag |
                                 rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag;
     const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, handler);

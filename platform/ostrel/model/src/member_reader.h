@@ -1,9 +1,11 @@
 #pragma once
 // Reads a JSON document straight into a typed struct, driven by the structs' member lists.
 //
-// RapidJSON's iterative SAX reader hands over one token at a time (numbers as their text);
-// a stack of frames, one per open object or array, knows where each value goes. So hostile
-// nesting costs one frame per level and stops at the limit, and no DOM is built.
+// RapidJSON's SAX reader hands over one token at a time (numbers as their text); a stack of
+// frames, one per open object or array, knows where each value goes, and no DOM is built.
+// The reader recurses once per container, but the handler refuses a container past the
+// nesting limit before the reader goes into it, so hostile nesting stops at the limit with
+// a bounded stack.
 #include <rapidjson/encodings.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
@@ -121,7 +123,9 @@ public:
     [[noreturn]] void fail(const std::string& message, bool atContainer = false) const {
         throw ModelError(path(atContainer), offset(), message);
     }
-    std::size_t offset() const { return m_base + m_stream.scanned(); }
+    // Handlers of brackets run just past the bracket; their errors name the bracket.
+    std::size_t offset() const { return m_base + m_stream.scanned() - (atBracket ? 1 : 0); }
+    bool atBracket = false;
     void noteTokenEnd(const char* end) { m_stream.markTokenEnd(end); }
     // The path of the value being read; `atContainer` names the innermost container itself,
     // `nextElement` the element an array expects next (for errors of the JSON syntax).

@@ -191,6 +191,25 @@ TEST(ModelReader, AssemblyDeeperThanTheLimitIsRefusedAndOneWithinItReads) {
     }
 }
 
+// Hostile nesting far past the limit, in a member that takes nesting (scene children) and in
+// one that takes none, stops at the limit: the error, not the stack, ends the read.
+TEST(ModelReader, NestingFarPastTheLimitStopsAtTheLimit) {
+    const std::size_t levels = 1000000;
+    std::string deepChildren;
+    deepChildren.reserve(levels * 14);
+    for (std::size_t i = 0; i < levels; ++i) deepChildren += R"({"children":[)";
+    const std::string deepArrays(levels, '[');
+    for (const std::string& file : {replaced(kValid, R"([{"leaf")", "[" + deepChildren),
+                                    replaced(kValid, "[0.5,1,2]", "[0.5," + deepArrays)}) {
+        try {
+            readModel(file);
+            ADD_FAILURE() << "read without error";
+        } catch (const ModelError& e) {
+            EXPECT_LT(e.offset(), file.find('\n') + 1 + 2 * Limits::kNesting * 14) << e.what();
+        }
+    }
+}
+
 TEST(ModelReader, NumbersReadExactlyWhereTheFullPrecisionPathWouldMisreadThem) {
     const std::string file = replaced(kValid, R"("name":"r","target":1)",
                                       R"("name":"r","target":1,"translation":[0e-55,5e-324,1.7976931348623157e308])");
