@@ -134,7 +134,8 @@ void BM_ReadModelFilePeakMemory(benchmark::State& state) {
         ratio = static_cast<double>(g_peak.load() - before) / static_cast<double>(f.bytes.size());
     }
     state.counters["peak_per_file_byte"] = ratio;
-    state.counters["allocations_per_MB"] = static_cast<double>(allocations) / (static_cast<double>(f.bytes.size()) / 1e6);
+    state.counters["allocations_per_MB"] = static_cast<double>(allocations) /
+                                           (static_cast<double>(f.bytes.size()) / 1e6);
     state.counters["file_MB"] = static_cast<double>(f.bytes.size()) / 1e6;
 }
 BENCHMARK(BM_ReadModelFilePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -236,12 +236,12 @@ template <class T, void* (*element)(void*, std::size_t, ReadState&)>
 constexpr auto scalarElementOf() {
     using Reader = void (*)(void*, std::size_t&, const Token&, ReadState&, const Bounds*);
     if constexpr (OpsFor<T>::ops.shape == TypeOps::Scalar) {
-        return static_cast<Reader>([](void* target, std::size_t& count, const Token& token, ReadState& state,
-                                      const Bounds* bounds) {
-            void* value = element(target, count, state);
-            ++count;  // before reading, so that an error names this element
-            OpsFor<T>::ops.scalar(value, token, state, bounds);
-        });
+        return static_cast<Reader>(
+            [](void* target, std::size_t& count, const Token& token, ReadState& state, const Bounds* bounds) {
+                void* value = element(target, count, state);
+                ++count;  // before reading, so that an error names this element
+                OpsFor<T>::ops.scalar(value, token, state, bounds);
+            });
     } else {
         return static_cast<Reader>(nullptr);
     }
@@ -259,15 +259,14 @@ struct OpsFor<std::vector<T>> {
         checkArrayElements(index, state);
         return &list.emplace_back();
     }
-    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr,
-                                 &element,       &opsOf<T>,  nullptr, false,
-                                 scalarElementOf<T, &element>()};
+    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr,
+                                 nullptr,        &element,   &opsOf<T>,
+                                 nullptr,        false,      scalarElementOf<T, &element>()};
 };
 // Numbers gather in the state's buffer, so that their vector is allocated once, at its
 // size, instead of growing element by element.
 template <class T>
-requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
-struct OpsFor<std::vector<T>> {
+requires std::is_arithmetic_v<T> &&(!std::is_same_v<T, bool>)struct OpsFor<std::vector<T>> {
     static void* element(void*, std::size_t index, ReadState& state) {
         checkArrayElements(index, state);
         // The buffer only grows (geometrically, as a vector does): what an earlier array left
@@ -283,9 +282,9 @@ struct OpsFor<std::vector<T>> {
         list.resize(before + count);
         std::memcpy(list.data() + before, state.scalars.data(), count * sizeof(T));
     }
-    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr,
-                                 &element,       &opsOf<T>,  &close,  false,
-                                 scalarElementOf<T, &element>()};
+    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr,
+                                 nullptr,        &element,   &opsOf<T>,
+                                 &close,         false,      scalarElementOf<T, &element>()};
 };
 template <class T, std::size_t N>
 struct OpsFor<std::array<T, N>> {
@@ -296,9 +295,9 @@ struct OpsFor<std::array<T, N>> {
     static void close(void*, std::size_t count, ReadState& state) {
         if (count != N) state.fail(std::to_string(N) + " elements expected", true);
     }
-    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr,
-                                 &element,       &opsOf<T>,  &close,  false,
-                                 scalarElementOf<T, &element>()};
+    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr,
+                                 nullptr,        &element,   &opsOf<T>,
+                                 &close,         false,      scalarElementOf<T, &element>()};
 };
 // Accepts any member list, to tell structs with one from other types.
 struct AnyVisitor {

@@ -36,9 +36,8 @@ inline const char* takeDigits(const char* p, const char* end, std::uint64_t& sig
 template <class T>
 bool readShortReal(std::string_view text, T& value) {
     static_assert(std::is_same_v<T, double> || std::is_same_v<T, float>);
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr int kMaxPower = 22;
     constexpr int kMaxDigits = 19;  // a significand of 19 digits fits 64 bits
 

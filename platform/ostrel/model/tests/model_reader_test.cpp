@@ -199,8 +199,8 @@ TEST(ModelReader, NestingFarPastTheLimitStopsAtTheLimit) {
     deepChildren.reserve(levels * 14);
     for (std::size_t i = 0; i < levels; ++i) deepChildren += R"({"children":[)";
     const std::string deepArrays(levels, '[');
-    for (const std::string& file : {replaced(kValid, R"([{"leaf")", "[" + deepChildren),
-                                    replaced(kValid, "[0.5,1,2]", "[0.5," + deepArrays)}) {
+    for (const std::string& file :
+         {replaced(kValid, R"([{"leaf")", "[" + deepChildren), replaced(kValid, "[0.5,1,2]", "[0.5," + deepArrays)}) {
         try {
             readModel(file);
             ADD_FAILURE() << "read without error";
@@ -227,11 +227,10 @@ TEST(ModelReader, EscapedTextsReadInPlaceLeaveTheCallersBytesAlone) {
     EXPECT_EQ(file, given);
     EXPECT_EQ(model.structure.references[0].name, "a\"b\\c\xC3\xA9\n");
     EXPECT_EQ(model.structure.references[0].storageName, "s/t");
-    EXPECT_EQ(model.parts.at(0).visualization.scene.at(0).leaf->faces.at(0).vertices,
-              (std::vector<float>{0.5f, 1, 2}));
+    EXPECT_EQ(model.parts.at(0).visualization.scene.at(0).leaf->faces.at(0).vertices, (std::vector<float>{0.5f, 1, 2}));
 
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("ostrel_model_in_place_" + std::to_string(::getpid()) + ".vlkproduct");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ostrel_model_in_place_" + std::to_string(::getpid()) + ".vlkproduct");
     {
         std::ofstream out(path, std::ios::binary);
         out << file;
