@@ -11,39 +11,17 @@
 // caller.
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string_view>
 #include <type_traits>
 
 namespace ostrel::model::detail {
 
-// Eight ASCII digits at `p` as their number, read as one word; false if any byte is no digit.
-inline bool readEightDigits(const char* p, std::uint64_t& number) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    // A byte below '0' borrows in the subtraction, one above '9' carries into bit 7.
-    if (((word + 0x4646464646464646) | (word - 0x3030303030303030)) & 0x8080808080808080) return false;
-    word -= 0x3030303030303030;
-    word = word * 10 + (word >> 8);  // pairs of digits
-    number = ((word & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
-              ((word >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
-             32;
-    return true;
-}
-
 // Appends the digits from `p` on to `significand` unchecked (a caller refuses more than 19
 // significant ones, so a wrapped value is never used); answers where they end. Locals keep
 // the loop in registers.
 inline const char* takeDigits(const char* p, const char* end, std::uint64_t& significand) {
     std::uint64_t value = significand;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t eight = 0;
-        while (end - p >= 8 && readEightDigits(p, eight)) {
-            value = value * 100000000 + eight;
-            p += 8;
-        }
-    }
     for (; p != end; ++p) {
         const auto digit = static_cast<unsigned>(*p - '0');
         if (digit > 9) break;
