@@ -1,6 +1,7 @@
 // Reading and writing a generated model of about 100 MB, each beside bare RapidJSON doing
 // the same bytes (a DOM parse; writing that DOM), and the reader's peak heap against the
-// file size (counter peak_per_file_byte).
+// file size (counter peak_per_file_byte) with the heap blocks it asks for per MB of file
+// (allocations_per_MB).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -18,8 +19,10 @@ namespace {
 
 std::atomic<std::size_t> g_live{0};
 std::atomic<std::size_t> g_peak{0};
+std::atomic<std::size_t> g_allocations{0};
 
 void noteAllocation(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     const std::size_t live = g_live.fetch_add(size) + size;
     std::size_t peak = g_peak.load();
     while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
@@ -118,16 +121,21 @@ BENCHMARK(BM_BareRapidJsonWriteDom)->Unit(benchmark::kMillisecond);
 void BM_ReadModelFilePeakMemory(benchmark::State& state) {
     Fixture& f = fixture();
     double ratio = 0;
+    std::size_t allocations = 0;
     for (auto _ : state) {
         const std::size_t before = g_live.load();
         g_peak.store(before);
+        const std::size_t allocationsBefore = g_allocations.load();
         {
             Model model = readModelFile(f.file);
+            allocations = g_allocations.load() - allocationsBefore;
             benchmark::DoNotOptimize(model.parts.size());
         }
         ratio = static_cast<double>(g_peak.load() - before) / static_cast<double>(f.bytes.size());
     }
     state.counters["peak_per_file_byte"] = ratio;
+    state.counters["allocations_per_MB"] = static_cast<double>(allocations) /
+                                           (static_cast<double>(f.bytes.size()) / 1e6);
     state.counters["file_MB"] = static_cast<double>(f.bytes.size()) / 1e6;
 }
 BENCHMARK(BM_ReadModelFilePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -77,6 +77,13 @@ MemberHandler::Slot MemberHandler::nextSlot() {
 }
 
 bool MemberHandler::scalar(const Token& token) {
+    if (!m_state.frames.empty()) {
+        ReadState::Frame& f = m_state.frames.back();
+        if (f.ops->scalarElement) {
+            f.ops->scalarElement(f.target, f.count, token, m_state, f.bounds);
+            return true;
+        }
+    }
     const Slot slot = nextSlot();
     if (slot.ops->shape != TypeOps::Scalar) m_state.fail(std::string("expected ") + slot.ops->expected);
     slot.ops->scalar(slot.target, token, m_state, slot.bounds);
@@ -89,6 +96,7 @@ bool MemberHandler::scalarWrongType() {
 }
 
 bool MemberHandler::open(TypeOps::Shape shape) {
+    m_state.atBracket = true;
     const Slot slot = nextSlot();
     if (slot.ops->shape != shape) m_state.fail(std::string("expected ") + slot.ops->expected);
     if (m_state.frames.size() >= Limits::kNesting) {
@@ -98,6 +106,7 @@ bool MemberHandler::open(TypeOps::Shape shape) {
     if (slot.ops->recordsOffset) {
         m_state.offsets.emplace(m_state.path(true), m_state.offset());
     }
+    m_state.atBracket = false;
     return true;
 }
 
@@ -120,21 +129,24 @@ bool MemberHandler::Key(const char* text, rapidjson::SizeType length, bool) {
 }
 
 bool MemberHandler::close() {
+    m_state.atBracket = true;
     ReadState::Frame& f = m_state.frames.back();
     if (f.ops->shape == TypeOps::Array) {
         if (f.ops->closeArray) f.ops->closeArray(f.target, f.count, m_state);
     }
     m_state.frames.pop_back();
+    m_state.atBracket = false;
     return true;
 }
 
-void readMembers(std::string_view json, std::size_t base, void* root, const TypeOps& rootOps,
+void readMembers(char* json, std::size_t size, std::size_t base, void* root, const TypeOps& rootOps,
                  std::unordered_map<std::string, std::size_t>* offsets) {
-    rapidjson::MemoryStream stream(json.data(), json.size());
+    std::size_t tokenEnd = 0;
+    InPlaceStream stream(json, size, &tokenEnd);
     ReadState state(stream, base);
     MemberHandler handler(state, root, rootOps);
     rapidjson::Reader reader;
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag |
                                 rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag;
     const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, handler);
     if (result.IsError()) {
@@ -142,7 +154,7 @@ void readMembers(std::string_view json, std::size_t base, void* root, const Type
     }
     // The stream answers NUL at its end and at a NUL byte alike: only the length tells them
     // apart, so every byte after the document must be white space.
-    for (std::size_t at = stream.Tell(); at < json.size(); ++at) {
+    for (std::size_t at = stream.Tell(); at < size; ++at) {
         const char c = json[at];
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
             throw ModelError("$", base + at, "bytes after the document");

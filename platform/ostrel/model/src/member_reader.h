@@ -1,18 +1,20 @@
 #pragma once
 // Reads a JSON document straight into a typed struct, driven by the structs' member lists.
 //
-// RapidJSON's iterative SAX reader hands over one token at a time (numbers as their text);
-// a stack of frames, one per open object or array, knows where each value goes. So hostile
-// nesting costs one frame per level and stops at the limit, and no DOM is built.
+// RapidJSON's SAX reader hands over one token at a time (numbers as their text); a stack of
+// frames, one per open object or array, knows where each value goes, and no DOM is built.
+// The reader recurses once per container, but the handler refuses a container past the
+// nesting limit before the reader goes into it, so hostile nesting stops at the limit with
+// a bounded stack.
 #include <rapidjson/encodings.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "in_place_stream.h"
+#include "short_real.h"
 #include "ostrel/model/model_io.h"
 
 namespace ostrel::model::detail {
@@ -46,6 +50,10 @@ struct TypeOps {
     const TypeOps& (*elementOps)() = nullptr;
     void (*closeArray)(void* target, std::size_t count, ReadState& state) = nullptr;
     bool recordsOffset = false;
+    // Arrays of scalars: reads the next element (`count` so far) straight from its token,
+    // the bulk of a model file (mesh coordinates, indices).
+    void (*scalarElement)(void* target, std::size_t& count, const Token& token, ReadState& state,
+                          const Bounds* bounds) = nullptr;
 };
 
 struct Field {
@@ -110,12 +118,15 @@ const FieldTable& fieldsOf() {
 // The reader's position and what it has learnt on the way.
 class ReadState {
 public:
-    ReadState(const rapidjson::MemoryStream& stream, std::size_t base) : m_stream(stream), m_base(base) {}
+    ReadState(InPlaceStream& stream, std::size_t base) : m_stream(stream), m_base(base) {}
 
     [[noreturn]] void fail(const std::string& message, bool atContainer = false) const {
         throw ModelError(path(atContainer), offset(), message);
     }
-    std::size_t offset() const { return m_base + m_stream.Tell(); }
+    // Handlers of brackets run just past the bracket; their errors name the bracket.
+    std::size_t offset() const { return m_base + m_stream.scanned() - (atBracket ? 1 : 0); }
+    bool atBracket = false;
+    void noteTokenEnd(const char* end) { m_stream.markTokenEnd(end); }
     // The path of the value being read; `atContainer` names the innermost container itself,
     // `nextElement` the element an array expects next (for errors of the JSON syntax).
     std::string path(bool atContainer = false, bool nextElement = false) const;
@@ -132,9 +143,12 @@ public:
     std::vector<Frame> frames;
     // Where objects of types that record their offset begin, by JSON path.
     std::unordered_map<std::string, std::size_t> offsets;
+    // The elements of the open array of plain scalars, moved into their vector in one
+    // allocation when it closes. Such an array holds no container, so one buffer serves all.
+    std::vector<unsigned char> scalars;
 
 private:
-    const rapidjson::MemoryStream& m_stream;
+    InPlaceStream& m_stream;
     std::size_t m_base;
 };
 
@@ -147,11 +161,14 @@ inline void expectKind(const Token& token, Token::Kind kind, const char* expecte
 template <class T>
 void readInteger(void* target, const Token& token, ReadState& state, const Bounds* bounds) {
     expectKind(token, Token::Number, "an integer", state);
-    if (token.text.find_first_of(".eE") != std::string_view::npos) state.fail("expected an integer");
     using Wide = std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>;
     Wide value{};
     const auto [end, ec] = std::from_chars(token.text.data(), token.text.data() + token.text.size(), value);
-    if (ec != std::errc() || end != token.text.data() + token.text.size()) state.fail("integer out of range");
+    if (ec != std::errc() || end != token.text.data() + token.text.size()) {
+        // A fraction or an exponent is the wrong type whatever the digits.
+        if (token.text.find_first_of(".eE") != std::string_view::npos) state.fail("expected an integer");
+        state.fail("integer out of range");
+    }
     if (value < static_cast<Wide>(std::numeric_limits<T>::min()) ||
         value > static_cast<Wide>(std::numeric_limits<T>::max())) {
         state.fail("integer out of range");
@@ -170,9 +187,11 @@ template <class T>
 void readReal(void* target, const Token& token, ReadState& state, const Bounds*) {
     expectKind(token, Token::Number, "a number", state);
     T value{};
-    const auto [end, ec] = std::from_chars(token.text.data(), token.text.data() + token.text.size(), value);
-    if (ec != std::errc() || end != token.text.data() + token.text.size() || !std::isfinite(value)) {
-        state.fail(std::is_same_v<T, float> ? "number out of the range of a 32-bit float" : "number out of range");
+    if (!readShortReal(token.text, value)) {
+        const auto [end, ec] = std::from_chars(token.text.data(), token.text.data() + token.text.size(), value);
+        if (ec != std::errc() || end != token.text.data() + token.text.size() || !std::isfinite(value)) {
+            state.fail(std::is_same_v<T, float> ? "number out of the range of a 32-bit float" : "number out of range");
+        }
     }
     *static_cast<T*>(target) = value;
 }
@@ -212,15 +231,60 @@ requires std::is_floating_point_v<T>
 struct OpsFor<T> {
     static constexpr TypeOps ops{TypeOps::Scalar, "a number", &readReal<T>};
 };
+// The element reader of an array of T when T is a scalar, else none.
+template <class T, void* (*element)(void*, std::size_t, ReadState&)>
+constexpr auto scalarElementOf() {
+    using Reader = void (*)(void*, std::size_t&, const Token&, ReadState&, const Bounds*);
+    if constexpr (OpsFor<T>::ops.shape == TypeOps::Scalar) {
+        return static_cast<Reader>(
+            [](void* target, std::size_t& count, const Token& token, ReadState& state, const Bounds* bounds) {
+                void* value = element(target, count, state);
+                ++count;  // before reading, so that an error names this element
+                OpsFor<T>::ops.scalar(value, token, state, bounds);
+            });
+    } else {
+        return static_cast<Reader>(nullptr);
+    }
+}
+
+inline void checkArrayElements(std::size_t index, ReadState& state) {
+    if (index >= Limits::kArrayElements)
+        state.fail("more than " + std::to_string(Limits::kArrayElements) + " elements");
+}
+
 template <class T>
 struct OpsFor<std::vector<T>> {
     static void* element(void* target, std::size_t index, ReadState& state) {
         auto& list = *static_cast<std::vector<T>*>(target);
-        if (index >= Limits::kArrayElements)
-            state.fail("more than " + std::to_string(Limits::kArrayElements) + " elements");
+        checkArrayElements(index, state);
         return &list.emplace_back();
     }
-    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr, &element, &opsOf<T>, nullptr};
+    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr,
+                                 nullptr,        &element,   &opsOf<T>,
+                                 nullptr,        false,      scalarElementOf<T, &element>()};
+};
+// Numbers gather in the state's buffer, so that their vector is allocated once, at its
+// size, instead of growing element by element.
+template <class T>
+requires std::is_arithmetic_v<T> &&(!std::is_same_v<T, bool>)struct OpsFor<std::vector<T>> {
+    static void* element(void*, std::size_t index, ReadState& state) {
+        checkArrayElements(index, state);
+        // The buffer only grows (geometrically, as a vector does): what an earlier array left
+        // behind is overwritten.
+        const std::size_t needed = (index + 1) * sizeof(T);
+        if (state.scalars.size() < needed) state.scalars.resize(needed);
+        return state.scalars.data() + index * sizeof(T);
+    }
+    static void close(void* target, std::size_t count, ReadState& state) {
+        if (count == 0) return;
+        auto& list = *static_cast<std::vector<T>*>(target);
+        const std::size_t before = list.size();
+        list.resize(before + count);
+        std::memcpy(list.data() + before, state.scalars.data(), count * sizeof(T));
+    }
+    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr,
+                                 nullptr,        &element,   &opsOf<T>,
+                                 &close,         false,      scalarElementOf<T, &element>()};
 };
 template <class T, std::size_t N>
 struct OpsFor<std::array<T, N>> {
@@ -231,7 +295,9 @@ struct OpsFor<std::array<T, N>> {
     static void close(void*, std::size_t count, ReadState& state) {
         if (count != N) state.fail(std::to_string(N) + " elements expected", true);
     }
-    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr, nullptr, &element, &opsOf<T>, &close};
+    static constexpr TypeOps ops{TypeOps::Array, "an array", nullptr,
+                                 nullptr,        &element,   &opsOf<T>,
+                                 &close,         false,      scalarElementOf<T, &element>()};
 };
 // Accepts any member list, to tell structs with one from other types.
 struct AnyVisitor {
@@ -261,6 +327,7 @@ public:
     bool Null() { return scalarWrongType(); }
     bool Bool(bool b) { return scalar(Token{Token::Flag, b, {}}); }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        m_state.noteTokenEnd(text + length);
         return scalar(Token{Token::Number, false, std::string_view(text, length)});
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
@@ -293,8 +360,8 @@ private:
 };
 
 // Reads `json` (the bytes after the signature line, which start at file offset `base`) into
-// `root`. Raises ModelError.
-void readMembers(std::string_view json, std::size_t base, void* root, const TypeOps& rootOps,
+// `root`, parsing in place: the bytes are overwritten. Raises ModelError.
+void readMembers(char* json, std::size_t size, std::size_t base, void* root, const TypeOps& rootOps,
                  std::unordered_map<std::string, std::size_t>* offsets);
 
 }  // namespace ostrel::model::detail

@@ -66,31 +66,42 @@ std::string writeDocument(std::string_view line, const Root& root) {
     return out;
 }
 
-}  // namespace
-
-Model readModel(std::string_view fileBytes) {
-    const SplitFile file = splitAtLine(fileBytes);
-    const std::optional<LineKind> kind = recognizeLine(file.line);
+// The reader parses in place: `json`, the bytes after the signature line, is overwritten.
+Model readModelInPlace(std::string_view line, char* json, std::size_t size, std::size_t jsonOffset) {
+    const std::optional<LineKind> kind = recognizeLine(line);
     if (!kind) {
         throw ModelError("signature", 0, "the first line is no format's signature");
     }
     Model model;
-    model.signature = Signature{*kind, std::string(file.line)};
+    model.signature = Signature{*kind, std::string(line)};
     std::unordered_map<std::string, std::size_t> offsets;
-    detail::readMembers(file.json, file.jsonOffset, &model, detail::opsOf<Model>(), &offsets);
+    detail::readMembers(json, size, jsonOffset, &model, detail::opsOf<Model>(), &offsets);
     detail::checkStructure(model, offsets);
     return model;
 }
 
-Model readModelFile(const std::filesystem::path& file) { return readModel(readWholeFile(file)); }
+}  // namespace
+
+Model readModel(std::string_view fileBytes) {
+    const SplitFile file = splitAtLine(fileBytes);
+    std::string json(file.json);
+    return readModelInPlace(file.line, json.data(), json.size(), file.jsonOffset);
+}
+
+Model readModelFile(const std::filesystem::path& file) {
+    std::string bytes = readWholeFile(file);
+    const SplitFile split = splitAtLine(bytes);
+    return readModelInPlace(split.line, bytes.data() + split.jsonOffset, split.json.size(), split.jsonOffset);
+}
 
 ScriptFile readScriptFile(std::string_view fileBytes) {
     const SplitFile file = splitAtLine(fileBytes);
     if (file.line != kScriptFileLine) {
         throw ModelError("signature", 0, "the first line is not \"" + std::string(kScriptFileLine) + "\"");
     }
+    std::string json(file.json);
     ScriptFile script;
-    detail::readMembers(file.json, file.jsonOffset, &script, detail::opsOf<ScriptFile>(), nullptr);
+    detail::readMembers(json.data(), json.size(), file.jsonOffset, &script, detail::opsOf<ScriptFile>(), nullptr);
     return script;
 }
 

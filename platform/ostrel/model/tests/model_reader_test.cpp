@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "ostrel/model/model_io.h"
 
@@ -187,12 +191,53 @@ TEST(ModelReader, AssemblyDeeperThanTheLimitIsRefusedAndOneWithinItReads) {
     }
 }
 
+// Hostile nesting far past the limit, in a member that takes nesting (scene children) and in
+// one that takes none, stops at the limit: the error, not the stack, ends the read.
+TEST(ModelReader, NestingFarPastTheLimitStopsAtTheLimit) {
+    const std::size_t levels = 1000000;
+    std::string deepChildren;
+    deepChildren.reserve(levels * 14);
+    for (std::size_t i = 0; i < levels; ++i) deepChildren += R"({"children":[)";
+    const std::string deepArrays(levels, '[');
+    for (const std::string& file :
+         {replaced(kValid, R"([{"leaf")", "[" + deepChildren), replaced(kValid, "[0.5,1,2]", "[0.5," + deepArrays)}) {
+        try {
+            readModel(file);
+            ADD_FAILURE() << "read without error";
+        } catch (const ModelError& e) {
+            EXPECT_LT(e.offset(), file.find('\n') + 1 + 2 * Limits::kNesting * 14) << e.what();
+        }
+    }
+}
+
 TEST(ModelReader, NumbersReadExactlyWhereTheFullPrecisionPathWouldMisreadThem) {
     const std::string file = replaced(kValid, R"("name":"r","target":1)",
                                       R"("name":"r","target":1,"translation":[0e-55,5e-324,1.7976931348623157e308])");
     const Model model = readModel(file);
     EXPECT_EQ(model.structure.roots[0].translation, (Vec3d{0.0, 5e-324, 1.7976931348623157e308}));
     EXPECT_THROW(readModel(replaced(kValid, R"("alpha":7)", R"("alpha":184467440737095516157)")), ModelError);
+}
+
+// Texts are unescaped over the bytes being read: the caller's bytes stay as given, and a
+// file (read over its own buffer) gives the same model, escapes and numbers beside them intact.
+TEST(ModelReader, EscapedTextsReadInPlaceLeaveTheCallersBytesAlone) {
+    const std::string file = replaced(kValid, R"("name":"A")", R"("name":"a\"b\\c\u00e9\n","storageName":"s\/t")");
+    const std::string given = file;
+    const Model model = readModel(file);
+    EXPECT_EQ(file, given);
+    EXPECT_EQ(model.structure.references[0].name, "a\"b\\c\xC3\xA9\n");
+    EXPECT_EQ(model.structure.references[0].storageName, "s/t");
+    EXPECT_EQ(model.parts.at(0).visualization.scene.at(0).leaf->faces.at(0).vertices, (std::vector<float>{0.5f, 1, 2}));
+
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ostrel_model_in_place_" + std::to_string(::getpid()) + ".vlkproduct");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << file;
+    }
+    const Model fromFile = readModelFile(path);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(compareModels(model, fromFile).empty());
 }
 
 TEST(ModelReader, ScriptFileNeedsItsOwnLine) {
