@@ -5,6 +5,7 @@
 
 namespace ostrel::quarn::live {
 
+extern std::atomic<std::size_t> documents;
 extern std::atomic<std::size_t> structures;
 extern std::atomic<std::size_t> results;
 extern std::atomic<std::size_t> readOuts;
