@@ -11,6 +11,11 @@ extern std::atomic<std::size_t> results;
 extern std::atomic<std::size_t> readOuts;
 extern std::atomic<std::size_t> partEntities;
 
+// Records the deleting thread of an older-API document.
+void recordDocumentDeletion();
+// Forgets the record.
+void forgetDocumentDeletions();
+
 // Keeps one count up while the holder lives.
 template <std::atomic<std::size_t>& Count>
 struct Counted {
