@@ -80,6 +80,11 @@ QOBIResult convertFile(SourceFile& source, TeskContent& target, const QOBIOption
         if (!isValidBoxCode(failure->result.GetErrorCode())) return failure->result;
         outcome = failure->result;  // the model is converted; the code says it lies outside the valid box
     }
+    const ConversionSettings settings = settingsFrom(options);
+    if (settings.visualization) {
+        return failed(source.path().filename().string() +
+                      ": the Visualization representation is not available from this engine yet");
+    }
     const model::ScriptCall* entry = conversion.script ? conversion.script->callFor("QOBIConverter::Convert") : nullptr;
     const std::vector<double>& fractions = entry != nullptr && !entry->progress.empty() ? entry->progress : kDefaultFractions;
     Progress progress(callback, record);
@@ -88,7 +93,7 @@ QOBIResult convertFile(SourceFile& source, TeskContent& target, const QOBIOption
         return aborted;
     }
     try {
-        convertSource(source, settingsFrom(options), target);
+        convertSource(source, settings, target);
     } catch (const std::runtime_error& failure) {
         return failed(failure.what());
     }

@@ -89,6 +89,15 @@ TEST_F(Conversion, WithoutBRepTheEntityListIsEmpty) {
     EXPECT_EQ(handed.list->count(), 0);
 }
 
+TEST_F(Conversion, VisualizationIsRefusedWithAClearResultUntilItsReadOutComes) {
+    const fs::path file = writeModel("top.kvt", sampleModel());
+    QOBITeskDocument target;
+    const QOBIResult result = convert(file, optionsOf("BRep+Visualization+Assembly"), target);
+    ASSERT_TRUE(result.IsDeterminedFailure());
+    EXPECT_NE(std::string(result.GetMessage()).find("Visualization representation is not available"),
+              std::string::npos);
+}
+
 TEST_F(Conversion, MaterialGroupsCarryTheNameTheBodiesAndOneEntityPerProperty) {
     const fs::path file = writeModel("top.kvt", sampleModel());
     QOBITeskDocument target;

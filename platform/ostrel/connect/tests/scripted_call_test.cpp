@@ -156,7 +156,7 @@ TEST_F(ScriptedCall, ConvertFailsWithAnyCodeRaisesOrOnlyWarnsOfTheValidBox) {
 }
 
 TEST_F(ScriptedCall, AFailureBelongsToItsConversionOnly) {
-    om::ScriptFailure inVisualization = failureOf("QOBITeskDocument::GetEntities", 7, kCritical);
+    om::ScriptFailure inVisualization = failureOf("QOBIConverter::Convert", 7, kCritical);
     inVisualization.conversion = "visualization";
     om::ScriptFailure inFallback = failureOf("QOBIConverter::Convert", 8, kCritical);
     inFallback.conversion = "fallback";
@@ -165,14 +165,12 @@ TEST_F(ScriptedCall, AFailureBelongsToItsConversionOnly) {
     secondMain.nth = 2;
     const fs::path file = writeWithFailures({inVisualization, inFallback, secondMain});
 
-    const auto entitiesOf = [&](const char* representation) {
+    const auto convertAs = [&](const char* representation) {
         QOBITeskDocument target;
-        EXPECT_TRUE(convert(file, optionsOf(representation), target).IsSuccess());
-        HandedEntities handed;
-        return target.GetEntities(handed.list).GetErrorCode();
+        return convert(file, optionsOf(representation), target);
     };
-    EXPECT_EQ(entitiesOf("BRep"), QOBIResult::kCodeOk);
-    EXPECT_EQ(entitiesOf("Visualization"), 7u);
+    EXPECT_EQ(convertAs("BRep").GetErrorCode(), QOBIResult::kCodeOk);
+    EXPECT_EQ(convertAs("Visualization").GetErrorCode(), 7u);
 
     QOBIDocument source(wide(file).c_str());
     QOBITeskDocument fallbackTarget;
