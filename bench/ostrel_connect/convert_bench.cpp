@@ -54,10 +54,11 @@ void BM_ConvertTwoThousandParts(benchmark::State& state) {
         QOBITeskDocument target;
         QOBIConverter converter;
         converter.SetOptions(options);
-        benchmark::DoNotOptimize(converter.Convert(source, target));
+        const QOBIResult result = converter.Convert(source, target);
         state.PauseTiming();
         ENTITY_LIST* entities = nullptr;
         target.GetEntities(entities);
+        if (!result.IsSuccess() || entities->count() == 0) state.SkipWithError(result.GetMessage());
         api_del_entity_list(*entities);
         delete entities;
         state.ResumeTiming();
