@@ -1,10 +1,21 @@
 // Values keep their kind; an option list keeps every entry and the later one counts.
-#include "ostrel/connect/options.h"
-#include "ostrel/connect/value.h"
+#include "ostrel/connect/all.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Made before main, as the importers' registration objects make them.
+const bool madeBeforeMain = [] {
+    QOBIOptions options;
+    options.Add(QOBIOptionName("Representation"), QOBIValue("BRep"));
+    QOBIDocument source(L"never_read.kvt");
+    QOBITeskDocument target;
+    QOBIConverter converter;
+    return converter.SetOptions(options).IsSuccess() && converter.SetProgressCallback(nullptr).IsSuccess();
+}();
+
+TEST(StaticInitialisation, TheApisObjectsCanBeMadeBeforeMain) { EXPECT_TRUE(madeBeforeMain); }
 
 TEST(Value, EachKindAnswersItsTypeAndOnlyItsOwnGetter) {
     const QOBIValue narrow("mm");
