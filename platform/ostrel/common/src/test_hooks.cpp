@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "failplan/failure_plan.h"
+#include "live_counts.h"
 
 namespace ostrel {
 namespace {
@@ -21,7 +22,10 @@ void testing::failCall(const std::string& call, std::size_t nth, std::size_t tim
 
 std::size_t testing::callCount(const std::string& call) { return plan().callCount(call); }
 
-void testing::reset() { plan().reset(); }
+void testing::reset() {
+    plan().reset();
+    quarn::live::forgetDocumentDeletions();
+}
 
 bool detail::shouldFail(const char* call) { return plan().checkpoint(call).has_value(); }
 

@@ -242,6 +242,8 @@ private:
             failure.advice = "Check the file";
             failure.diagnostic = "generated failure";
             if (c % 2 == 1) failure.legacyResult = LegacyResult{0x1000011, 0x1000000, "valid box"};
+            if (c % 3 == 1) failure.legacyAnswer = "throw";
+            if (c % 2 == 0) failure.conversion = "main";
             s.failures.push_back(std::move(failure));
             s.spooler.waits.push_back({partIds[c % partIds.size()], static_cast<std::uint32_t>(c % 3)});
         }

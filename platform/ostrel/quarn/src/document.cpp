@@ -5,6 +5,7 @@
 #include "ostrel/quarn/tesk_error.h"
 #include "ostrel/test_hooks.h"
 #include "document_access.h"
+#include "live_counts.h"
 #include "script_state.h"
 #include "wide_text.h"
 
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace {
-
-std::atomic<std::size_t> documentsAlive{0};
 
 constexpr const wchar_t* kReadRequest = L"Reading the document";
 
@@ -66,9 +65,9 @@ std::shared_ptr<const ostrel::model::Model> readDocument(const std::filesystem::
 
 }  // namespace
 
-QOBOstDocument::QOBOstDocument(QOBOstWString path) : m_path(std::move(path)) { ++documentsAlive; }
+QOBOstDocument::QOBOstDocument(QOBOstWString path) : m_path(std::move(path)) { ++ostrel::quarn::live::documents; }
 
-QOBOstDocument::~QOBOstDocument() { --documentsAlive; }
+QOBOstDocument::~QOBOstDocument() { --ostrel::quarn::live::documents; }
 
 std::shared_ptr<const ostrel::model::Model> QOBOstDocument::LoadedModel() const {
     const std::lock_guard lock(m_loading);
@@ -121,4 +120,3 @@ std::unique_ptr<QOBOstDocument> DocumentAccess::forReference(QOBOstWString path,
 
 }  // namespace ostrel::quarn::detail
 
-std::size_t ostrel::testing::liveDocuments() { return documentsAlive.load(); }

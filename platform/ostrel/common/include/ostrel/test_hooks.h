@@ -5,6 +5,7 @@
 // runs. State is process-wide and thread-safe.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "failplan/failure_plan.h"
 
@@ -16,8 +17,10 @@ void failCall(const std::string& call, std::size_t nth = 1, std::size_t times = 
 std::size_t callCount(const std::string& call);
 // Guards of the engine's set-up alive now.
 std::size_t liveSystemInitGuards();
-// Documents of the newer API alive now.
+// Documents of either API alive now.
 std::size_t liveDocuments();
+// The threads ("main", else the kernel id) older-API documents were deleted on, in order.
+std::vector<std::string> documentDeletionThreads();
 // Read input product structures alive now (handles sharing one read count once).
 std::size_t liveStructures();
 // Import results alive now (copies sharing one result count once).
@@ -26,7 +29,8 @@ std::size_t liveResults();
 std::size_t liveReadOuts();
 // Kernel entities restored by part imports and not released yet.
 std::size_t livePartEntities();
-// Forgets planned failures and counts (not the live counts: those follow the objects).
+// Forgets planned failures, counts and the deletion record (not the live counts: those
+// follow the objects).
 void reset();
 
 }  // namespace ostrel::testing

@@ -221,6 +221,10 @@ struct ScriptFailure {
     std::string advice;
     std::string diagnostic;
     std::optional<LegacyResult> legacyResult;
+    // Older API: how the call fails ("" a failed result, "throw", "absent", "otherType"),
+    // and which conversion of the file it belongs to ("main", "visualization", "fallback").
+    std::string legacyAnswer;
+    std::optional<std::string> conversion;
     template <class S, class V>
     static void members(S& s, V& v) {
         v("call", s.call);
@@ -231,6 +235,8 @@ struct ScriptFailure {
         v("advice", s.advice);
         v("diagnostic", s.diagnostic);
         v("legacyResult", s.legacyResult);
+        v("legacyAnswer", s.legacyAnswer);
+        v("conversion", s.conversion);
     }
 };
 // How many "not ready" answers the spooler gives before it hands out a reference.

@@ -2,6 +2,7 @@
 // The engine's journal: with OSTREL_JOURNAL naming a file, one JSON line per engine call,
 // option write and release, and one with the live counts at the engine's end. Lines are
 // appended whole, from any thread.
+#include "journal_line.h"
 #include "ostrel/quarn/policy.h"
 
 #include <cstdint>
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace ostrel::quarn::journal {
-
-// Whether a journal is asked for (the variable is read at each line, so tests may point it
-// elsewhere between calls).
-bool enabled();
 
 struct CallRecord {
     CallRecord(std::string_view call, std::string document) : call(call), document(std::move(document)) {}
@@ -30,8 +27,5 @@ void recordOptionWrite(std::string_view className, const std::vector<OptionValue
 void recordRelease(std::size_t listed, std::size_t released);
 // The live counts; `reason` tells what ended the engine ("guard" or "exit").
 void recordEnd(std::string_view reason);
-
-// "main" on the process's main thread, else the thread's kernel id.
-std::string threadName();
 
 }  // namespace ostrel::quarn::journal

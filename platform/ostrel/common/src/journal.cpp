@@ -80,6 +80,8 @@ struct EndAtExit {
 
 bool enabled() { return journalPath() != nullptr; }
 
+void recordLine(std::string_view kind, const std::function<void(LineWriter&)>& fill) { line(kind, fill); }
+
 std::string threadName() {
     const auto id = static_cast<long>(::syscall(SYS_gettid));
     return id == static_cast<long>(::getpid()) ? std::string("main") : std::to_string(id);

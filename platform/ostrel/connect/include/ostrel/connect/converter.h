@@ -1,0 +1,25 @@
+#pragma once
+// The older API's converter: a model file into kernel data, steered by text options.
+#include "ostrel/connect/options.h"
+#include "ostrel/connect/result.h"
+
+class QOBIDocument;
+class QOBITeskDocument;
+
+// Called on the converting thread with the progress fraction; setting the flag stops the
+// conversion.
+using QOBIProgressCallback = void (*)(double fraction, bool& abort);
+
+class QOBIConverter {
+public:
+    QOBIResult SetOptions(const QOBIOptions& options);
+    QOBIResult SetProgressCallback(QOBIProgressCallback callback);
+    QOBIResult Convert(QOBIDocument& source, QOBITeskDocument& target);
+    // Writing files comes with the exporters; until then this fails.
+    QOBIResult Convert(QOBITeskDocument& source, QOBIDocument& target);
+
+private:
+    QOBIOptions m_options;
+    bool m_optionsSet = false;
+    QOBIProgressCallback m_callback = nullptr;
+};

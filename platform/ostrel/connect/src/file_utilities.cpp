@@ -1,0 +1,21 @@
+#include "ostrel/connect/file_utilities.h"
+
+#include "ostrel/test_hooks.h"
+
+#include <iterator>
+#include <string>
+
+#include <utf8.h>
+
+std::FILE* OpenFile(const wchar_t* path, bool binary) {
+    if (ostrel::detail::shouldFail("OpenFile") || path == nullptr) return nullptr;
+    // The wide path names the file whatever the locale: it is encoded as UTF-8.
+    const std::wstring wide(path);
+    std::string narrow;
+    utf8::utf32to8(wide.begin(), wide.end(), std::back_inserter(narrow));
+    return std::fopen(narrow.c_str(), binary ? "rb" : "r");
+}
+
+void CloseFile(std::FILE* file) {
+    if (file != nullptr) std::fclose(file);
+}
