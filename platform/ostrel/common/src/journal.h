@@ -3,7 +3,7 @@
 // option write and release, and one with the live counts at the engine's end. Lines are
 // appended whole, from any thread.
 #include "journal_line.h"
-#include "ostrel/quarn/policy.h"
+#include "ostrel/option_value.h"
 
 #include <cstdint>
 #include <optional>

@@ -8,13 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrel {
-// One value of an options object as the journal shows it.
-struct OptionValue {
-    std::string name;
-    std::string value;
-};
-}  // namespace ostrel
+#include "ostrel/option_value.h"
 
 // An options class names itself and lists its values for the journal.
 template <class T>
