@@ -2,7 +2,9 @@
 #include "ostrel/quarn/all.h"
 #include "ostrel/quarn/multi_process_spooler_ex.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -14,8 +16,24 @@ using Token = QOBOstMultiProcessBatchDefinition::Token_t;
 constexpr int kPatientWait = 5000;
 
 std::size_t threadsOfThisProcess() {
+    // A sanitizer's helper thread starts with the process's first thread: start one before counting.
+    static const bool helpersStarted = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)helpersStarted;
     return static_cast<std::size_t>(
         std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// A joined thread may stay listed for a moment while the kernel reaps it; a thread left
+// running stays listed for good.
+bool threadsSettleAt(std::size_t count) {
+    for (int step = 0; step < 500; ++step) {
+        if (threadsOfThisProcess() <= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 class Spooler : public Journal {
@@ -149,7 +167,7 @@ TEST_F(Spooler, ASpoolerThatCannotStartAnswersFalseAndStartsNoThread) {
         QOBOstMultiProcessSpoolerEx spooler(batch);
         EXPECT_FALSE(spooler.InitiateConversion());
         EXPECT_FALSE(spooler.InitiateConversion());  // a second try does not start it either
-        EXPECT_EQ(threadsOfThisProcess(), threadsBefore);
+        EXPECT_LE(threadsOfThisProcess(), threadsBefore);
         Token token;
         EXPECT_EQ(spooler.WaitForNextAvailableReference(token, kPatientWait), 0);
     }
@@ -163,12 +181,12 @@ TEST_F(Spooler, DestroyedMidRunItStopsAndJoinsItsThread) {
         batch.AddType(2);
         QOBOstMultiProcessSpoolerEx spooler(batch);
         ASSERT_TRUE(spooler.InitiateConversion());
-        EXPECT_EQ(threadsOfThisProcess(), threadsBefore + 1);
+        EXPECT_GT(threadsOfThisProcess(), threadsBefore);
         Token token;
         ASSERT_EQ(spooler.WaitForNextAvailableReference(token, kPatientWait), 2);
         EXPECT_EQ(token.GetRefID(), structure.GetUniqueReference(0).GetUniqueID());
     }  // the thread waits for room ahead: the destructor must wake it
-    EXPECT_EQ(threadsOfThisProcess(), threadsBefore);
+    EXPECT_TRUE(threadsSettleAt(threadsBefore));
 }
 
 TEST_F(Spooler, AStructureWithoutReferencesAnswersZeroAtOnce) {
