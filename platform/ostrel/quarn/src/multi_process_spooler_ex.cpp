@@ -38,8 +38,8 @@ bool QOBOstMultiProcessSpoolerEx::InitiateConversion() {
         checkGetter(call, structure->script.get(), std::nullopt);
         if (m_initiated) return m_canStart;  // one conversion per spooler
         m_initiated = true;
-        const model::Spooler* script =
-            structure->model && structure->model->script ? &structure->model->script->spooler : nullptr;
+        const model::Spooler* script = structure->model && structure->model->script ? &structure->model->script->spooler
+                                                                                    : nullptr;
         m_canStart = m_batch.m_representation != 0 && (script == nullptr || script->canStart);
         if (!m_canStart) return false;
         if (script != nullptr) {

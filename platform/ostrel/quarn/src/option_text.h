@@ -15,8 +15,7 @@ std::string optionText(double value);
 std::string optionText(const QOBOstWString& value);
 
 template <class Enum>
-    requires std::is_enum_v<Enum>
-std::string optionText(Enum value) {
+requires std::is_enum_v<Enum> std::string optionText(Enum value) {
     return std::to_string(static_cast<std::underlying_type_t<Enum>>(value));
 }
 

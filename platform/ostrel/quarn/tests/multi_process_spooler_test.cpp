@@ -22,8 +22,7 @@ std::size_t threadsOfThisProcess() {
         return true;
     }();
     (void)helpersStarted;
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
 }
 
 // A joined thread may stay listed for a moment while the kernel reaps it; a thread left

@@ -132,7 +132,8 @@ std::vector<OptionsCase> optionsCases() {
 Values inOrder(const rapidjson::Value& object) {
     Values values;
     for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member)
-        values.emplace_back(member->name.GetString(), member->value.IsString() ? member->value.GetString() : "<no text>");
+        values.emplace_back(member->name.GetString(),
+                            member->value.IsString() ? member->value.GetString() : "<no text>");
     return values;
 }
 
@@ -181,8 +182,9 @@ TEST(OptionsClasses, GettersAnswerWhatThePolicyKept) {
     EXPECT_EQ(again.GetModelerUnits(), QOBOstLengthUnitType::Millimetre);
     again.SetPreservePMIModeType(as<QOBOstPreservePMIModeType>(2));
     policy.SetOptions(again);
-    EXPECT_EQ(policy.GetOptions<QOBOstModelerOptionsTesk>().GetSplineResurfacingSetting().GetSplineResurfacingTolerance(),
-              0.5);
+    EXPECT_EQ(
+        policy.GetOptions<QOBOstModelerOptionsTesk>().GetSplineResurfacingSetting().GetSplineResurfacingTolerance(),
+        0.5);
 
     QOBOstGeneralOptions general;
     QOBOstLoggingSettings logging;
@@ -209,7 +211,8 @@ TEST(OptionsClasses, TheLoggingSettingsNameTheEnginesLogFile) {
     };
     EXPECT_TRUE(ostrel::quarn::detail::logFilePath(QOBOstPolicy()).IsEmpty());
     for (const LogFileCase& entry : cases) {
-        SCOPED_TRACE(quarn_test::narrow(QOBOstWString(entry.directory)) + "|" + quarn_test::narrow(QOBOstWString(entry.name)));
+        SCOPED_TRACE(quarn_test::narrow(QOBOstWString(entry.directory)) + "|" +
+                     quarn_test::narrow(QOBOstWString(entry.name)));
         QOBOstPolicy policy;
         QOBOstLoggingSettings logging;
         logging.SetLoggingOutputDirectory(entry.directory);

@@ -1,6 +1,7 @@
 #pragma once
 // How finely the engine tessellates boundary representations, part of the graphical options.
 #include "ostrel/quarn/policy.h"
+#include "ostrel/quarn/recorded_option.h"
 
 #include <vector>
 
@@ -9,8 +10,7 @@
 class QOBOstBRepTessellationSettings {
 public:
     bool SetMaxChordalDeviation(double deviation) {
-        m_maxChordalDeviation = deviation;
-        return true;
+        return ostrel::quarn::detail::recordOption(m_maxChordalDeviation, deviation);
     }
     double GetMaxChordalDeviation() const { return m_maxChordalDeviation; }
 

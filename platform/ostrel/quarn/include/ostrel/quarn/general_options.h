@@ -2,6 +2,7 @@
 // The engine's general options: logging and memory management.
 #include "ostrel/quarn/logging_settings.h"
 #include "ostrel/quarn/policy.h"
+#include "ostrel/quarn/recorded_option.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,13 +15,11 @@ public:
     static constexpr const char* kClassName = "QOBOstGeneralOptions";
 
     bool SetLoggingSettings(const QOBOstLoggingSettings& settings) {
-        m_loggingSettings = settings;
-        return true;
+        return ostrel::quarn::detail::recordOption(m_loggingSettings, settings);
     }
     const QOBOstLoggingSettings& GetLoggingSettings() const { return m_loggingSettings; }
     bool SetMemoryManagementMode(std::uint16_t mode) {
-        m_memoryManagementMode = mode;
-        return true;
+        return ostrel::quarn::detail::recordOption(m_memoryManagementMode, mode);
     }
     std::uint16_t GetMemoryManagementMode() const { return m_memoryManagementMode; }
 

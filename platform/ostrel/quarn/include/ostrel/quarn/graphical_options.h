@@ -3,6 +3,7 @@
 #include "ostrel/enums/option_group_enums.h"
 #include "ostrel/quarn/brep_tessellation_settings.h"
 #include "ostrel/quarn/policy.h"
+#include "ostrel/quarn/recorded_option.h"
 
 #include <vector>
 
@@ -13,31 +14,31 @@ public:
     static constexpr const char* kClassName = "QOBOstGraphicalOptions";
 
     bool SetBRepTessellationSettings(const QOBOstBRepTessellationSettings& settings) {
-        return set(m_bRepTessellationSettings, settings);
+        return ostrel::quarn::detail::recordOption(m_bRepTessellationSettings, settings);
     }
     const QOBOstBRepTessellationSettings& GetBRepTessellationSettings() const { return m_bRepTessellationSettings; }
     bool SetTranslateReferenceGeometryMode(QOBOstTranslateReferenceGeometryMode mode) {
-        return set(m_translateReferenceGeometryMode, mode);
+        return ostrel::quarn::detail::recordOption(m_translateReferenceGeometryMode, mode);
     }
     QOBOstTranslateReferenceGeometryMode GetTranslateReferenceGeometryMode() const {
         return m_translateReferenceGeometryMode;
     }
-    bool SetVisuTessellationMode(QOBOstVisuBRepTessellationModeType mode) { return set(m_visuTessellationMode, mode); }
+    bool SetVisuTessellationMode(QOBOstVisuBRepTessellationModeType mode) {
+        return ostrel::quarn::detail::recordOption(m_visuTessellationMode, mode);
+    }
     QOBOstVisuBRepTessellationModeType GetVisuTessellationMode() const { return m_visuTessellationMode; }
-    bool SetVisuTextDataMode(QOBOstVisuTextDataMode mode) { return set(m_visuTextDataMode, mode); }
+    bool SetVisuTextDataMode(QOBOstVisuTextDataMode mode) {
+        return ostrel::quarn::detail::recordOption(m_visuTextDataMode, mode);
+    }
     QOBOstVisuTextDataMode GetVisuTextDataMode() const { return m_visuTextDataMode; }
-    bool SetVisuTextStrokingMode(QOBOstVisuTextStrokingMode mode) { return set(m_visuTextStrokingMode, mode); }
+    bool SetVisuTextStrokingMode(QOBOstVisuTextStrokingMode mode) {
+        return ostrel::quarn::detail::recordOption(m_visuTextStrokingMode, mode);
+    }
     QOBOstVisuTextStrokingMode GetVisuTextStrokingMode() const { return m_visuTextStrokingMode; }
 
     std::vector<ostrel::OptionValue> JournalValues() const;
 
 private:
-    template <class T>
-    static bool set(T& member, const T& value) {
-        member = value;
-        return true;
-    }
-
     QOBOstBRepTessellationSettings m_bRepTessellationSettings;
     QOBOstTranslateReferenceGeometryMode m_translateReferenceGeometryMode = QOBOstTranslateReferenceGeometryMode::First;
     QOBOstVisuBRepTessellationModeType m_visuTessellationMode = QOBOstVisuBRepTessellationModeType::First;

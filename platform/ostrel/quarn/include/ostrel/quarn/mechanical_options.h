@@ -2,6 +2,7 @@
 // The engine's mechanical options: feature tolerances and misc data.
 #include "ostrel/enums/option_group_enums.h"
 #include "ostrel/quarn/policy.h"
+#include "ostrel/quarn/recorded_option.h"
 
 #include <vector>
 
@@ -12,15 +13,13 @@ public:
     static constexpr const char* kClassName = "QOBOstMechanicalOptions";
 
     bool SetFeatureToleranceProcessingMode(QOBOstFeatureToleranceProcessingModeType mode) {
-        m_featureToleranceProcessingMode = mode;
-        return true;
+        return ostrel::quarn::detail::recordOption(m_featureToleranceProcessingMode, mode);
     }
     QOBOstFeatureToleranceProcessingModeType GetFeatureToleranceProcessingMode() const {
         return m_featureToleranceProcessingMode;
     }
     bool SetMiscDataProcessingMode(QOBOstMiscDataProcessingModeType mode) {
-        m_miscDataProcessingMode = mode;
-        return true;
+        return ostrel::quarn::detail::recordOption(m_miscDataProcessingMode, mode);
     }
     QOBOstMiscDataProcessingModeType GetMiscDataProcessingMode() const { return m_miscDataProcessingMode; }
 

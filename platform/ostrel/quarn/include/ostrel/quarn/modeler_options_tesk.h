@@ -3,6 +3,7 @@
 #include "ostrel/enums/option_group_enums.h"
 #include "ostrel/enums/unit_enums.h"
 #include "ostrel/quarn/policy.h"
+#include "ostrel/quarn/recorded_option.h"
 #include "ostrel/quarn/tesk_spline_resurfacing_setting.h"
 
 #include <vector>
@@ -14,28 +15,36 @@ class QOBOstModelerOptionsTesk {
 public:
     static constexpr const char* kClassName = "QOBOstModelerOptionsTesk";
 
-    bool SetAttributeProcessingMode(QOBOstAttributeProcessingModeType mode) { return set(m_attributeProcessingMode, mode); }
+    bool SetAttributeProcessingMode(QOBOstAttributeProcessingModeType mode) {
+        return ostrel::quarn::detail::recordOption(m_attributeProcessingMode, mode);
+    }
     QOBOstAttributeProcessingModeType GetAttributeProcessingMode() const { return m_attributeProcessingMode; }
-    bool SetHealingType(QOBOstTeskHealType type) { return set(m_healingType, type); }
+    bool SetHealingType(QOBOstTeskHealType type) { return ostrel::quarn::detail::recordOption(m_healingType, type); }
     QOBOstTeskHealType GetHealingType() const { return m_healingType; }
-    bool SetModelerUnits(QOBOstLengthUnitType units) { return set(m_modelerUnits, units); }
+    bool SetModelerUnits(QOBOstLengthUnitType units) {
+        return ostrel::quarn::detail::recordOption(m_modelerUnits, units);
+    }
     QOBOstLengthUnitType GetModelerUnits() const { return m_modelerUnits; }
-    bool SetPreserveMfgModeType(QOBOstPreserveMfgModeType mode) { return set(m_preserveMfgMode, mode); }
+    bool SetPreserveMfgModeType(QOBOstPreserveMfgModeType mode) {
+        return ostrel::quarn::detail::recordOption(m_preserveMfgMode, mode);
+    }
     QOBOstPreserveMfgModeType GetPreserveMfgModeType() const { return m_preserveMfgMode; }
     bool SetPreserveModelAssociativityModeType(QOBOstPreserveModelAssociativityModeType mode) {
-        return set(m_preserveModelAssociativityMode, mode);
+        return ostrel::quarn::detail::recordOption(m_preserveModelAssociativityMode, mode);
     }
     QOBOstPreserveModelAssociativityModeType GetPreserveModelAssociativityModeType() const {
         return m_preserveModelAssociativityMode;
     }
-    bool SetPreservePMIModeType(QOBOstPreservePMIModeType mode) { return set(m_preservePMIMode, mode); }
+    bool SetPreservePMIModeType(QOBOstPreservePMIModeType mode) {
+        return ostrel::quarn::detail::recordOption(m_preservePMIMode, mode);
+    }
     QOBOstPreservePMIModeType GetPreservePMIModeType() const { return m_preservePMIMode; }
     bool SetSplineResurfacingSetting(const QOBOstTeskSplineResurfacingSetting& setting) {
-        return set(m_splineResurfacingSetting, setting);
+        return ostrel::quarn::detail::recordOption(m_splineResurfacingSetting, setting);
     }
     const QOBOstTeskSplineResurfacingSetting& GetSplineResurfacingSetting() const { return m_splineResurfacingSetting; }
     bool SetTopologicalEntityInspectorMode(QOBOstTopologicalEntityInspectorModeType mode) {
-        return set(m_topologicalEntityInspectorMode, mode);
+        return ostrel::quarn::detail::recordOption(m_topologicalEntityInspectorMode, mode);
     }
     QOBOstTopologicalEntityInspectorModeType GetTopologicalEntityInspectorMode() const {
         return m_topologicalEntityInspectorMode;
@@ -44,12 +53,6 @@ public:
     std::vector<ostrel::OptionValue> JournalValues() const;
 
 private:
-    template <class T>
-    static bool set(T& member, const T& value) {
-        member = value;
-        return true;
-    }
-
     QOBOstAttributeProcessingModeType m_attributeProcessingMode = QOBOstAttributeProcessingModeType::First;
     QOBOstTeskHealType m_healingType = QOBOstTeskHealType::First;
     QOBOstLengthUnitType m_modelerUnits = QOBOstLengthUnitType::Millimetre;

@@ -2,6 +2,7 @@
 // How the engine resurfaces splines for the kernel, part of the kernel modeller options.
 #include "ostrel/enums/option_group_enums.h"
 #include "ostrel/quarn/policy.h"
+#include "ostrel/quarn/recorded_option.h"
 
 #include <vector>
 
@@ -10,13 +11,11 @@
 class QOBOstTeskSplineResurfacingSetting {
 public:
     bool SetSplineResurfacingMode(QOBOstTeskSplineResurfacingModeType mode) {
-        m_splineResurfacingMode = mode;
-        return true;
+        return ostrel::quarn::detail::recordOption(m_splineResurfacingMode, mode);
     }
     QOBOstTeskSplineResurfacingModeType GetSplineResurfacingMode() const { return m_splineResurfacingMode; }
     bool SetSplineResurfacingTolerance(double tolerance) {
-        m_splineResurfacingTolerance = tolerance;
-        return true;
+        return ostrel::quarn::detail::recordOption(m_splineResurfacingTolerance, tolerance);
     }
     double GetSplineResurfacingTolerance() const { return m_splineResurfacingTolerance; }
 
