@@ -1,4 +1,5 @@
 #include "ostrel/quarn/all.h"
+#include "journal_support.h"
 #include "quarn_test_support.h"
 #include "tesk/entity.h"
 #include "tesk/test_builder.h"
@@ -14,37 +15,6 @@
 namespace {
 
 using namespace quarn_test;
-
-// The journal's lines, each parsed back.
-std::vector<rapidjson::Document> journalLines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<rapidjson::Document> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.emplace_back();
-        lines.back().Parse(line.c_str());
-        EXPECT_FALSE(lines.back().HasParseError()) << line;
-        EXPECT_TRUE(lines.back().IsObject()) << line;
-    }
-    return lines;
-}
-
-std::string field(const rapidjson::Value& line, const char* name) {
-    return line.HasMember(name) && line[name].IsString() ? line[name].GetString() : std::string("<absent>");
-}
-
-class Journal : public EngineFolder {
-protected:
-    void SetUp() override {
-        EngineFolder::SetUp();
-        m_journal = m_folder / "journal.jsonl";
-        ::setenv("OSTREL_JOURNAL", m_journal.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("OSTREL_JOURNAL");
-        EngineFolder::TearDown();
-    }
-    fs::path m_journal;
-};
 
 TEST_F(Journal, OneLinePerCallOptionWriteAndReleaseThenTheLiveCountsAtTheEnd) {
     tesk::testing::ModellerScope modeller;

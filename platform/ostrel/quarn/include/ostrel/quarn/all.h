@@ -1,8 +1,14 @@
 #pragma once
 // Everything of the newer engine API.
+#include "ostrel/quarn/brep_tessellation_settings.h"
 #include "ostrel/quarn/document.h"
-#include "ostrel/quarn/input_product_structure.h"
+#include "ostrel/quarn/general_options.h"
+#include "ostrel/quarn/graphical_options.h"
 #include "ostrel/quarn/import_result.h"
+#include "ostrel/quarn/input_product_structure.h"
+#include "ostrel/quarn/logging_settings.h"
+#include "ostrel/quarn/mechanical_options.h"
+#include "ostrel/quarn/modeler_options_tesk.h"
 #include "ostrel/quarn/part_import_result.h"
 #include "ostrel/quarn/policy.h"
 #include "ostrel/quarn/product_structure_data_importer.h"
@@ -12,6 +18,7 @@
 #include "ostrel/quarn/system_init.h"
 #include "ostrel/quarn/tesk_error.h"
 #include "ostrel/quarn/tesk_part_importer.h"
+#include "ostrel/quarn/tesk_spline_resurfacing_setting.h"
 #include "ostrel/quarn/tesk_system.h"
 #include "ostrel/quarn/visu_import_result.h"
 #include "ostrel/quarn/visu_ps_import_result.h"
