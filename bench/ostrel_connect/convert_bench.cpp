@@ -32,7 +32,8 @@ const GeneratedFile& twoThousandParts() {
         options.parts = 2000;
         options.depth = 3;
         const auto set = ostrel::model::generateSet(options);
-        const auto folder = std::filesystem::temp_directory_path() / ("ostrel_connect_bench_" + std::to_string(::getpid()));
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("ostrel_connect_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         GeneratedFile made;
         made.path = ostrel::model::writeSet(set, folder).front();
@@ -77,7 +78,8 @@ void BM_ParseAndRestoreTwoThousandParts(benchmark::State& state) {
         parsed.Parse(bytes.data() + body, bytes.size() - body);
         benchmark::DoNotOptimize(parsed.HasParseError());
         ENTITY_LIST restored;
-        for (const auto& data : file.kernelData) api_restore_entity_list_from_buffer(data.data(), data.size(), restored);
+        for (const auto& data : file.kernelData)
+            api_restore_entity_list_from_buffer(data.data(), data.size(), restored);
         state.PauseTiming();
         api_del_entity_list(restored);
         state.ResumeTiming();

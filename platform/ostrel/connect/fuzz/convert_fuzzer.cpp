@@ -18,8 +18,8 @@
 namespace {
 
 const std::filesystem::path& inputFile() {
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("connect_fuzz_" + std::to_string(::getpid()) + ".kvb");
+    static const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                              ("connect_fuzz_" + std::to_string(::getpid()) + ".kvb");
     return file;
 }
 

@@ -89,7 +89,8 @@ public:
 
 private:
     bool included(const model::Instance& instance) const {
-        return (m_settings.translateHidden || !instance.hidden) && (m_settings.translateSuppressed || !instance.suppressed);
+        return (m_settings.translateHidden || !instance.hidden) &&
+               (m_settings.translateSuppressed || !instance.suppressed);
     }
 
     const model::Reference& reference(std::uint32_t id) const { return *m_references.at(id); }

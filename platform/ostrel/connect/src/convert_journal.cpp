@@ -46,8 +46,7 @@ void writeValue(Writer& writer, const QOBIValue& value) {
             writer.Key("value");
             writer.Bool(value.GetBool());
             return;
-        default:
-            writer.String("none");
+        default: writer.String("none");
     }
 }
 

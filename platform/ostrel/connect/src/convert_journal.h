@@ -9,10 +9,10 @@
 namespace ostrel::connect::detail {
 
 struct ConvertRecord {
-    std::string source;  // path, UTF-8; empty for kernel data
+    std::string source;      // path, UTF-8; empty for kernel data
     std::string sourceKind;  // "file", "entities", "models"
     std::string target;
-    std::string targetKind;  // "tesk", "file"
+    std::string targetKind;                // "tesk", "file"
     const QOBIOptions* options = nullptr;  // null when none were set
     bool callback = false;
     std::vector<double> fractions;  // sent, in order

@@ -33,7 +33,7 @@ ConversionKind kindOf(bool optionsSet, const QOBIOptions& options) {
     if (!optionsSet) return ConversionKind::Fallback;
     const QOBIValue* representation = options.Find("Representation");
     return representation != nullptr && representation->GetString() == "Visualization" ? ConversionKind::Visualization
-                                                                                      : ConversionKind::Main;
+                                                                                       : ConversionKind::Main;
 }
 
 // Sends fractions through the callback, recording them; false once it asks to stop.
@@ -86,10 +86,12 @@ QOBIResult convertFile(SourceFile& source, TeskContent& target, const QOBIOption
                       ": the Visualization representation is not available from this engine yet");
     }
     const model::ScriptCall* entry = conversion.script ? conversion.script->callFor("QOBIConverter::Convert") : nullptr;
-    const std::vector<double>& fractions = entry != nullptr && !entry->progress.empty() ? entry->progress : kDefaultFractions;
+    const std::vector<double>& fractions = entry != nullptr && !entry->progress.empty() ? entry->progress
+                                                                                        : kDefaultFractions;
     Progress progress(callback, record);
     const QOBIResult aborted = failed(source.path().filename().string() + ": conversion aborted");
-    if (!progress.report(fractions.front()) || !progress.hold(fractions.front(), entry != nullptr ? entry->delayMs : 0)) {
+    if (!progress.report(fractions.front()) ||
+        !progress.hold(fractions.front(), entry != nullptr ? entry->delayMs : 0)) {
         return aborted;
     }
     try {

@@ -32,7 +32,8 @@ ostrel::connect::detail::ScriptedConversion conversionOf(const ostrel::connect::
 }  // namespace
 
 QOBIDocument::QOBIDocument(const wchar_t* path)
-    : m_path(path != nullptr ? path : L""), m_source(std::make_unique<ostrel::connect::detail::SourceFile>(widePath(path))) {
+    : m_path(path != nullptr ? path : L""),
+      m_source(std::make_unique<ostrel::connect::detail::SourceFile>(widePath(path))) {
     ++ostrel::quarn::live::documents;
 }
 
@@ -47,11 +48,13 @@ QOBIResult QOBIDocument::GetUnit(QOBIUnit& unit) {
     QOBIResult read = m_source->load();
     if (!read.IsSuccess()) return read;
     const auto conversion = conversionOf(*m_source);
-    if (auto failure = ostrel::connect::detail::plannedFailure("QOBIDocument::GetUnit", &conversion)) return failure->result;
+    if (auto failure = ostrel::connect::detail::plannedFailure("QOBIDocument::GetUnit", &conversion))
+        return failure->result;
     if (m_source->unitGiven) {
         unit = *m_source->unitGiven;
     } else {
-        unit.SetValue(m_source->model() ? static_cast<QOBIUnitValue>(m_source->model()->units) : QOBIUnitValue::Millimetre);
+        unit.SetValue(m_source->model() ? static_cast<QOBIUnitValue>(m_source->model()->units)
+                                        : QOBIUnitValue::Millimetre);
     }
     return QOBIResult::Success();
 }

@@ -28,7 +28,8 @@ QOBIResult answer(const char* call, const ostrel::connect::detail::HeaderFields&
 
 }  // namespace
 
-QOBIDocumentHeaderInfo::QOBIDocumentHeaderInfo() : m_fields(std::make_unique<ostrel::connect::detail::HeaderFields>()) {}
+QOBIDocumentHeaderInfo::QOBIDocumentHeaderInfo()
+    : m_fields(std::make_unique<ostrel::connect::detail::HeaderFields>()) {}
 QOBIDocumentHeaderInfo::~QOBIDocumentHeaderInfo() = default;
 QOBIDocumentHeaderInfo::QOBIDocumentHeaderInfo(const QOBIDocumentHeaderInfo& other)
     : m_fields(std::make_unique<ostrel::connect::detail::HeaderFields>(*other.m_fields)) {}

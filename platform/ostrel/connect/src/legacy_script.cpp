@@ -76,9 +76,10 @@ std::optional<LegacyScript::Failure> LegacyScript::failureFor(std::string_view c
 
 std::optional<LegacyScript::Failure> plannedFailure(const char* call, const ScriptedConversion* conversion) {
     if (ostrel::detail::shouldFail(call)) {
-        return LegacyScript::Failure{LegacyScript::Answer::Result,
-                                     QOBIResult(QOBIResult::kCodeFailed, std::string(call) + ": failure requested by a test",
-                                                QOBIResult::kCriticityCritical)};
+        return LegacyScript::Failure{
+            LegacyScript::Answer::Result,
+            QOBIResult(QOBIResult::kCodeFailed, std::string(call) + ": failure requested by a test",
+                       QOBIResult::kCriticityCritical)};
     }
     if (conversion == nullptr || !conversion->script) return std::nullopt;
     return conversion->script->failureFor(call, conversion->kind);

@@ -39,7 +39,7 @@ public:
     const std::shared_ptr<const model::Model>& model() const { return m_model; }
     const std::shared_ptr<const LegacyScript>& script() const { return m_script; }
 
-    std::optional<QOBIUnit> unitGiven;       // by SetUnit
+    std::optional<QOBIUnit> unitGiven;                     // by SetUnit
     ConversionKind lastConversion = ConversionKind::Main;  // the getters' conversion
 
 private:

@@ -134,13 +134,13 @@ TEST_F(Conversion, MaterialGroupsCarryTheNameTheBodiesAndOneEntityPerProperty) {
         ASSERT_NE(dynamic_cast<ATTRIB_GEN_STRING*>(found), nullptr);
         ASSERT_NE(dynamic_cast<ATTRIB_GEN_REAL*>(value), nullptr);
         ASSERT_NE(dynamic_cast<ATTRIB_GEN_STRING*>(unit), nullptr);
-        properties[static_cast<ATTRIB_GEN_STRING*>(found)->value()] = {
-            static_cast<ATTRIB_GEN_REAL*>(value)->value(), static_cast<ATTRIB_GEN_STRING*>(unit)->value()};
+        properties[static_cast<ATTRIB_GEN_STRING*>(found)->value()] = {static_cast<ATTRIB_GEN_REAL*>(value)->value(),
+                                                                       static_cast<ATTRIB_GEN_STRING*>(unit)->value()};
     }
     EXPECT_EQ(bodies, 2);
     using Property = std::pair<double, std::string>;
     EXPECT_EQ(properties, (std::map<std::string, Property>{{"QOBATTRIB_MATERIAL_DENSITY", {7850, "kg/m3"}},
-                                                            {"QOBATTRIB_MATERIAL_POISSON_RATIO", {0.3, ""}}}));
+                                                           {"QOBATTRIB_MATERIAL_POISSON_RATIO", {0.3, ""}}}));
 }
 
 std::vector<ASM_MODEL_REF*> refsOf(asm_model* model) {
@@ -295,7 +295,8 @@ TEST_F(Conversion, ReferencedFilesAreFoundThroughTheSearchPathInOrderThenBesideT
         double largest = 0;
         for (ENTITY* entity : *handed.list) {
             if (!is_BODY(entity)) continue;
-            for (VERTEX* vertex : static_cast<BODY*>(entity)->vertices()) largest = std::max(largest, vertex->position().x());
+            for (VERTEX* vertex : static_cast<BODY*>(entity)->vertices())
+                largest = std::max(largest, vertex->position().x());
         }
         return largest;
     };

@@ -168,8 +168,8 @@ TEST_F(Journal, OneLinePerConversionWithEveryOptionInOrderTheProgressAndTheResul
         const char* name;
         const char* kind;
     };
-    const Expected expected[] = {{"Representation", "text"}, {"Flatten", "flag"},  {"AssemblySearchPath", "wideText"},
-                                 {"Tolerance", "double"},    {"Level", "int"},     {"Flatten", "flag"}};
+    const Expected expected[] = {{"Representation", "text"}, {"Flatten", "flag"}, {"AssemblySearchPath", "wideText"},
+                                 {"Tolerance", "double"},    {"Level", "int"},    {"Flatten", "flag"}};
     const auto& written = line["options"].GetArray();
     ASSERT_EQ(written.Size(), std::size(expected));
     for (rapidjson::SizeType i = 0; i < written.Size(); ++i) {

@@ -34,8 +34,8 @@ constexpr std::uint32_t kFatal = QOBIResult::kCriticityFatal;
 // What one call of a converted document answers.
 struct Answer {
     QOBIResult result;
-    bool gaveList = true;   // GetEntities / GetModels
-    int valueType = -1;     // header getters
+    bool gaveList = true;  // GetEntities / GetModels
+    int valueType = -1;    // header getters
 };
 
 using CallRun = std::function<Answer(QOBIDocument&, QOBITeskDocument&)>;
@@ -95,8 +95,8 @@ TEST_F(ScriptedCall, EachGetterFailsAsScriptedAndCheckResultJudgesIt) {
          headerValue<&QOBIDocumentHeaderInfo::GetFileName>, false, true, QOBIValue::kTypeString},
         {"file name absent", failureOf("QOBIDocumentHeaderInfo::GetFileName", 9, kCritical, "absent"),
          headerValue<&QOBIDocumentHeaderInfo::GetFileName>, true, true, QOBIValue::kTypeNone},
-        {"configuration of another type", failureOf("QOBIDocumentHeaderInfo::GetActiveConfiguration", 9, kCritical,
-                                                    "otherType"),
+        {"configuration of another type",
+         failureOf("QOBIDocumentHeaderInfo::GetActiveConfiguration", 9, kCritical, "otherType"),
          headerValue<&QOBIDocumentHeaderInfo::GetActiveConfiguration>, true, true, QOBIValue::kTypeInt},
     };
     for (const Case& test : cases) {

@@ -119,4 +119,3 @@ std::unique_ptr<QOBOstDocument> DocumentAccess::forReference(QOBOstWString path,
 }
 
 }  // namespace ostrel::quarn::detail
-

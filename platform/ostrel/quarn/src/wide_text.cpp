@@ -28,8 +28,8 @@ std::string wideToUtf8(std::wstring_view text) {
 
 std::wstring utf8ToWide(std::string_view text) {
     // Names are mostly ASCII: that prefix widens unit by unit, with no decoding.
-    const auto nonAscii =
-        std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const auto nonAscii = std::find_if(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     std::wstring out(text.begin(), nonAscii);
     if (nonAscii == text.end()) return out;
     out.reserve(text.size());
