@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,6 +86,29 @@ TEST_F(InputProductStructure, ListsUniqueReferencesInFirstDiscoveryOrderAcrossTh
     EXPECT_FALSE(housing.IsPart());
     EXPECT_TRUE(structure.GetReferenceFromId(50).IsPart());
     EXPECT_EQ(narrow(structure.GetReferenceFromId(50).GetReferenceName()), "Spare");
+}
+
+// Texts widen from UTF-8 whether they are plain ASCII, start with ASCII or not, or hold
+// characters of two, three and four bytes.
+TEST_F(InputProductStructure, TextGettersWidenEveryUtf8Text) {
+    const std::vector<std::pair<std::string, std::wstring>> cases = {
+        {"Bolt M8", L"Bolt M8"},
+        {"", L""},
+        {"Bolt \xC3\xA9" "crou", L"Bolt \u00E9crou"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC part", L"\u65E5\u672C part"},
+        {"Gear \xF0\x9F\x98\x80 end", L"Gear \U0001F600 end"},
+    };
+    Model model = threeLevels();
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        model.structure.references.push_back(reference(static_cast<std::uint32_t>(100 + i), cases[i].first, true));
+    const QOBOstInputProductStructure structure = import(writeModel("names.vlkproduct", model));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        EXPECT_EQ(std::wstring(structure.GetReferenceFromId(static_cast<std::uint32_t>(100 + i))
+                                   .GetReferenceName()
+                                   .ToWChar()),
+                  cases[i].second);
+    }
 }
 
 TEST_F(InputProductStructure, OptionalGettersAnswerFalseForAbsentMembersAndLeaveTheirOutValues) {
