@@ -94,7 +94,9 @@ TEST_F(InputProductStructure, TextGettersWidenEveryUtf8Text) {
     const std::vector<std::pair<std::string, std::wstring>> cases = {
         {"Bolt M8", L"Bolt M8"},
         {"", L""},
-        {"Bolt \xC3\xA9" "crou", L"Bolt \u00E9crou"},
+        {"Bolt \xC3\xA9"
+         "crou",
+         L"Bolt \u00E9crou"},
         {"\xE6\x97\xA5\xE6\x9C\xAC part", L"\u65E5\u672C part"},
         {"Gear \xF0\x9F\x98\x80 end", L"Gear \U0001F600 end"},
     };
@@ -104,9 +106,8 @@ TEST_F(InputProductStructure, TextGettersWidenEveryUtf8Text) {
     const QOBOstInputProductStructure structure = import(writeModel("names.vlkproduct", model));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].first);
-        EXPECT_EQ(std::wstring(structure.GetReferenceFromId(static_cast<std::uint32_t>(100 + i))
-                                   .GetReferenceName()
-                                   .ToWChar()),
+        EXPECT_EQ(std::wstring(
+                      structure.GetReferenceFromId(static_cast<std::uint32_t>(100 + i)).GetReferenceName().ToWChar()),
                   cases[i].second);
     }
 }
