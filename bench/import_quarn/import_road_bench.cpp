@@ -1,22 +1,20 @@
 // The import road's own cost: one result through submit, work item, promise and finalizer
 // wait beside a bare pool task with a future; and a 512-part import through the engine's
 // spooler beside the in-process part loop on the same model. Kernel worker threads on.
-#include "core/frame/message_queue.h"
 #include "core/frame/testing/in_process_application.h"
 #include "core/spine/engine_module.h"
 #include "core/spine/thread_pool.h"
 #include "import_quarn/testing/test_importer.h"
 #include "ostrel/model/generator.h"
+#include "out_queue_drainer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -47,30 +45,18 @@ bool withFourKernelThreads() {
 }
 
 // The engine module with the kernel's worker pool, a running application, and a parent that
-// takes every message off the out queue as it comes, without decoding it.
+// reads everything the imports send.
 class Task {
 public:
-    Task() : m_module(withFourKernelThreads()), m_model(writePartsModel()) {
-        m_reader.openInMemory(m_application.out());
-        m_drainer = std::thread([this] {
-            std::wstring text;
-            while (!m_done.load()) m_reader.receive(text, 20);
-        });
-    }
-    ~Task() {
-        m_done.store(true);
-        m_drainer.join();
-        std::filesystem::remove_all(m_model.parent_path());
-    }
+    Task() : m_module(withFourKernelThreads()), m_model(writePartsModel()) {}
+    ~Task() { std::filesystem::remove_all(m_model.parent_path()); }
     const std::filesystem::path& model() const { return m_model; }
 
 private:
     zqk::QobOstQuarn m_module;
     mp::testing::InProcessApplication m_application;
     std::filesystem::path m_model;
-    mp::MessageQueue m_reader;
-    std::atomic<bool> m_done{false};
-    std::thread m_drainer;
+    OutQueueDrainer m_drainer{m_application.out()};
 };
 
 Task& task() {
