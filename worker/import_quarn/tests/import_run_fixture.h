@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace zqk::ostrel::quarn {
@@ -59,6 +60,8 @@ public:
         m_module.reset();
         ::unsetenv(kThreadsCountVariable);
         ::ostrel::testing::reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
     }
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
