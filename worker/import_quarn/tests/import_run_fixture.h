@@ -118,6 +118,15 @@ public:
         }
     }
 
+    // An import that the parent interrupts once the engine call was entered `calls` times.
+    std::exception_ptr importStoppedAt(const std::string& call, std::size_t calls, const std::filesystem::path& file,
+                                       const FormatChoice& choice) {
+        stopWhenCalled(call, calls);
+        std::exception_ptr failure = import(file, choice);
+        joinStopper();
+        return failure;
+    }
+
     // Sets the stop flag from another thread once the engine call was entered `calls` times.
     void stopWhenCalled(const std::string& call, std::size_t calls = 1) {
         m_stopper = std::thread([this, call, calls] {
