@@ -64,7 +64,12 @@ void IImporter::process() {
         LogLine(4) << "Import subtask was interrupted.";
     } catch (const std::exception& error) {
         LogLine(2) << "Exception was caught: " << error.what();
-        Handler::sendObject(std::make_shared<ExcMessage>(mp::utf8ToWide(error.what())));
+        // A message that cannot reach the parent must not keep the stage from ending.
+        try {
+            Handler::sendObject(std::make_shared<ExcMessage>(mp::utf8ToWide(error.what())));
+        } catch (...) {
+            LogLine(2) << "The conversion's failure could not be sent to the parent.";
+        }
     } catch (...) {
         LogLine(2) << "Unknown exception was caught!";
     }
