@@ -1,5 +1,6 @@
 #include "ostrel/connect/file_utilities.h"
 
+#include "call_delays.h"
 #include "ostrel/test_hooks.h"
 
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <utf8.h>
 
 std::FILE* OpenFile(const wchar_t* path, bool binary) {
+    ostrel::connect::detail::holdIfPlanned("OpenFile");
     if (ostrel::detail::shouldFail("OpenFile") || path == nullptr) return nullptr;
     // The wide path names the file whatever the locale: it is encoded as UTF-8.
     const std::wstring wide(path);
