@@ -75,29 +75,31 @@ void fillPartModel(asm_model& model, const std::vector<ENTITY*>& entities) {
 // One model file a conversion reads: the input, or a file a reference names.
 struct ModelScope {
     std::shared_ptr<const model::Model> model;
-    std::filesystem::path folder;  // where the files it names are looked for after the search path
     std::map<std::uint32_t, const model::Reference*> references;
     std::map<std::uint32_t, const model::Part*> parts;
 
-    ModelScope(std::shared_ptr<const model::Model> read, std::filesystem::path own)
-        : model(std::move(read)), folder(std::move(own)) {
+    explicit ModelScope(std::shared_ptr<const model::Model> read) : model(std::move(read)) {
         for (const model::Reference& reference : model->structure.references) references[reference.id] = &reference;
         for (const model::Part& part : model->parts) parts[part.reference] = &part;
     }
     const model::Reference& reference(std::uint32_t id) const { return *references.at(id); }
 };
 
-// A reference as met in one of the files: the same id in two files is two references.
+// A reference as met in one of the files.
 struct Node {
     const ModelScope* scope;
     const model::Reference* reference;
-    auto key() const { return std::make_pair(scope, reference->id); }
 };
+
+// What makes two references one: the same id in the same file, or naming the same file (the
+// file's content, key 0; ids start at 1).
+using NodeKey = std::pair<const ModelScope*, std::uint32_t>;
 
 // One conversion of one model file and the model files its references name.
 class ModelConversion {
 public:
-    ModelConversion(const SourceFile& source, const ConversionSettings& settings) : m_settings(settings) {
+    ModelConversion(const SourceFile& source, const ConversionSettings& settings)
+        : m_settings(settings), m_inputFolder(source.path().parent_path()) {
         m_input = &scopeOf(source.path(), source.model());
     }
 
@@ -141,24 +143,34 @@ private:
     // Marks an assembly as being expanded; files naming each other would expand for ever.
     class Expansion {
     public:
-        Expansion(ModelConversion& conversion, const Node& node) : m_open(conversion.m_open), m_key(node.key()) {
-            if (!m_open.insert(m_key).second) {
-                throw ReadFailure(node.reference->name + ": the assembly contains itself through the files it names");
-            }
+        Expansion(ModelConversion& conversion, const Node& node)
+            : m_open(conversion.m_open), m_key(conversion.keyOf(node)) {
+            if (!m_open.insert(m_key).second) throwCycle(node);
         }
         ~Expansion() { m_open.erase(m_key); }
         Expansion(const Expansion&) = delete;
         Expansion& operator=(const Expansion&) = delete;
 
     private:
-        std::set<std::pair<const ModelScope*, std::uint32_t>>& m_open;
-        std::pair<const ModelScope*, std::uint32_t> m_key;
+        std::set<NodeKey>& m_open;
+        NodeKey m_key;
     };
+
+    [[noreturn]] static void throwCycle(const Node& node) {
+        const std::string named = node.reference->file ? " (" + node.reference->file->text + ")" : "";
+        throw ReadFailure(node.reference->name + named + ": the assembly contains itself through the files it names");
+    }
+
+    // Met again while it is being expanded: the files name each other.
+    void refuseCycle(const Node& node) {
+        if (m_open.count(keyOf(node)) > 0) throwCycle(node);
+    }
 
     void collectOnce(const ModelScope& scope, const model::Instance& instance, std::vector<ENTITY*>& out) {
         if (!included(instance)) return;
         const Node node = target(scope, instance);
-        if (!m_visited.insert(node.key()).second) return;
+        refuseCycle(node);
+        if (!m_visited.insert(keyOf(node)).second) return;
         if (node.reference->part) {
             restorePart(node, out, nullptr);
             return;
@@ -191,24 +203,31 @@ private:
         return lonePart(*fileScope(node).model);
     }
 
-    // The file a reference names, read once per conversion however often it is named.
+    // The file a reference names, looked for and read once per conversion however often it
+    // is named.
     const ModelScope& fileScope(const Node& node) {
-        const std::filesystem::path file = locate(node.reference->file->text, node.scope->folder);
+        const std::string& name = node.reference->file->text;
+        const auto named = m_named.find(name);
+        if (named != m_named.end()) return *named->second;
+        const std::filesystem::path file = locate(name);
         const auto known = m_scopes.find(file);
-        if (known != m_scopes.end()) return *known->second;
-        return scopeOf(file, readModelOrFail(file));
+        const ModelScope& scope = known != m_scopes.end() ? *known->second : scopeOf(file, readModelOrFail(file));
+        m_named.emplace(name, &scope);
+        return scope;
     }
 
     const ModelScope& scopeOf(const std::filesystem::path& file, std::shared_ptr<const model::Model> read) {
-        auto scope = std::make_unique<ModelScope>(std::move(read), file.parent_path());
+        auto scope = std::make_unique<ModelScope>(std::move(read));
         const ModelScope& made = *scope;
         m_scopes.emplace(file.lexically_normal(), std::move(scope));
         return made;
     }
 
-    std::filesystem::path locate(const std::string& name, const std::filesystem::path& besides) const {
+    // Every file, the input's or one it names, names files looked for along the search path,
+    // then beside the input.
+    std::filesystem::path locate(const std::string& name) const {
         std::vector<std::filesystem::path> folders = m_settings.searchPath;
-        folders.push_back(besides);
+        folders.push_back(m_inputFolder);
         std::string looked;
         for (const std::filesystem::path& folder : folders) {
             const std::filesystem::path candidate = (folder / name).lexically_normal();
@@ -253,13 +272,14 @@ private:
     }
 
     asm_model* modelFor(const Node& node) {
-        const auto known = m_models.find(node.key());
+        refuseCycle(node);
+        const auto known = m_models.find(keyOf(node));
         if (known != m_models.end()) return known->second;
         const model::Reference& reference = *node.reference;
         if (reference.part) return partModel(node);
         const Expansion expansion(*this, node);
         asm_model* model = newModel(reference.name, true);
-        m_models[node.key()] = model;
+        m_models[keyOf(node)] = model;
         const auto [within, instances] = content(node);
         for (const model::Instance& instance : *instances) {
             if (!included(instance)) continue;
@@ -277,7 +297,7 @@ private:
 
     asm_model* partModel(const Node& node) {
         asm_model* model = newModel(node.reference->name, false);
-        m_models[node.key()] = model;
+        m_models[keyOf(node)] = model;
         std::vector<ENTITY*> entities;
         try {
             restorePart(node, entities, nullptr);
@@ -298,12 +318,19 @@ private:
         return model;
     }
 
+    NodeKey keyOf(const Node& node) {
+        if (node.reference->file) return {&fileScope(node), 0};
+        return {node.scope, node.reference->id};
+    }
+
     const ConversionSettings& m_settings;
+    std::filesystem::path m_inputFolder;
     const ModelScope* m_input = nullptr;
     std::map<std::filesystem::path, std::unique_ptr<ModelScope>> m_scopes;
-    std::set<std::pair<const ModelScope*, std::uint32_t>> m_visited;
-    std::set<std::pair<const ModelScope*, std::uint32_t>> m_open;
-    std::map<std::pair<const ModelScope*, std::uint32_t>, asm_model*> m_models;
+    std::map<std::string, const ModelScope*> m_named;
+    std::set<NodeKey> m_visited;
+    std::set<NodeKey> m_open;
+    std::map<NodeKey, asm_model*> m_models;
     std::vector<asm_model*>* m_made = nullptr;
 };
 

@@ -33,8 +33,11 @@ bool isValidBoxCode(std::uint32_t code) {
 ConversionKind kindOf(bool optionsSet, const QOBIOptions& options) {
     if (!optionsSet) return ConversionKind::Fallback;
     const QOBIValue* representation = options.Find("Representation");
-    return representation != nullptr && representation->GetString() == "Visualization" ? ConversionKind::Visualization
-                                                                                       : ConversionKind::Main;
+    if (representation == nullptr) return ConversionKind::Main;
+    const bool visualizationOnly = representation->GetType() == QOBIValue::kTypeWString
+                                       ? representation->GetWString() == L"Visualization"
+                                       : representation->GetString() == "Visualization";
+    return visualizationOnly ? ConversionKind::Visualization : ConversionKind::Main;
 }
 
 // Sends fractions through the callback, recording them; false once it asks to stop.

@@ -7,7 +7,8 @@
 
 namespace ostrel::testing {
 
-// Holds the nth call of `call` from now (1 = next) for `delayMs` milliseconds. Honoured by
+// Holds the nth call of `call` from now (1 = next) for `delayMs` milliseconds, after the call
+// is counted (ostrel::testing::callCount) and before it answers. Honoured by
 // "OpenFile"; a conversion's own delays come from its file's script.
 void delayCall(const std::string& call, std::size_t nth, std::uint32_t delayMs);
 // Forgets the delays not reached yet.
