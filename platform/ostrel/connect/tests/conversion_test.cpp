@@ -10,7 +10,19 @@
 namespace connect_test {
 namespace {
 
-class Conversion : public ConnectFolder {};
+class Conversion : public ConnectFolder {
+protected:
+    // A real kernel file holding two boxes.
+    fs::path writeTwoBoxKernelFile(const std::string& name) const {
+        ENTITY_LIST boxes;
+        boxes.add(tesk::testing::makeBox(1));
+        boxes.add(tesk::testing::makeBox(2));
+        std::vector<unsigned char> bytes;
+        EXPECT_TRUE(api_save_entity_list_to_buffer(boxes, bytes).ok());
+        api_del_entity_list(boxes);
+        return writeBytes(m_folder / name, std::string(bytes.begin(), bytes.end()));
+    }
+};
 
 struct EntityCase {
     const char* name;
@@ -154,6 +166,14 @@ std::vector<ASM_MODEL_REF*> refsOf(asm_model* model) {
 
 std::wstring nameOf(asm_model* model) { return model->model_info().get_model_name(); }
 
+int bodiesOf(asm_model* part) {
+    entity_handle_list held;
+    EXPECT_TRUE(asmi_model_get_entities(part, held).ok());
+    int bodies = 0;
+    for (entity_handle* handle : held) bodies += is_BODY(handle->entity_ptr()) ? 1 : 0;
+    return bodies;
+}
+
 TEST_F(Conversion, AssemblyGivesTheModelTreeWithTransformsColoursAndASharedPartOnce) {
     const fs::path file = writeModel("top.kvt", sampleModel());
     QOBITeskDocument target;
@@ -188,11 +208,7 @@ TEST_F(Conversion, AssemblyGivesTheModelTreeWithTransformsColoursAndASharedPartO
 
     asm_model* bolt = subRefs[0]->model();
     EXPECT_FALSE(bolt->model_info().model_has_asm());
-    entity_handle_list entities;
-    ASSERT_TRUE(asmi_model_get_entities(bolt, entities).ok());
-    int bodies = 0;
-    for (entity_handle* handle : entities) bodies += is_BODY(handle->entity_ptr()) ? 1 : 0;
-    EXPECT_EQ(bodies, 2);
+    EXPECT_EQ(bodiesOf(bolt), 2);
 }
 
 TEST_F(Conversion, HiddenAndSuppressedInstancesLeaveNoReference) {
@@ -450,13 +466,7 @@ TEST_F(Conversion, ASubassemblyFileMissingOrContainingItselfFailsNamingIt) {
 }
 
 TEST_F(Conversion, AKernelFileAsAnAssemblyIsOnePartModelOfWhatItHolds) {
-    ENTITY_LIST boxes;
-    boxes.add(tesk::testing::makeBox(1));
-    boxes.add(tesk::testing::makeBox(2));
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list_to_buffer(boxes, bytes).ok());
-    api_del_entity_list(boxes);
-    const fs::path file = writeBytes(m_folder / "bracket.kvb", std::string(bytes.begin(), bytes.end()));
+    const fs::path file = writeTwoBoxKernelFile("bracket.kvb");
     const std::size_t entitiesBefore = tesk::testing::liveEntityCount();
     const std::size_t modelsBefore = tesk::testing::liveModelCount();
     {
@@ -468,11 +478,7 @@ TEST_F(Conversion, AKernelFileAsAnAssemblyIsOnePartModelOfWhatItHolds) {
         asm_model* part = (*models.list)[0];
         EXPECT_EQ(nameOf(part), L"bracket");
         EXPECT_FALSE(part->model_info().model_has_asm());
-        entity_handle_list held;
-        ASSERT_TRUE(asmi_model_get_entities(part, held).ok());
-        int bodies = 0;
-        for (entity_handle* handle : held) bodies += is_BODY(handle->entity_ptr()) ? 1 : 0;
-        EXPECT_EQ(bodies, 2);
+        EXPECT_EQ(bodiesOf(part), 2);
         HandedEntities entities;  // a copy of their own
         ASSERT_TRUE(target.GetEntities(entities.list).IsSuccess());
         EXPECT_EQ(bodyCount(*entities.list), 2);
@@ -482,13 +488,7 @@ TEST_F(Conversion, AKernelFileAsAnAssemblyIsOnePartModelOfWhatItHolds) {
 }
 
 TEST_F(Conversion, ARealKernelFileIsRestoredThroughTheKernelWithoutOptions) {
-    ENTITY_LIST boxes;
-    boxes.add(tesk::testing::makeBox(1));
-    boxes.add(tesk::testing::makeBox(2));
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list_to_buffer(boxes, bytes).ok());
-    api_del_entity_list(boxes);
-    const fs::path file = writeBytes(m_folder / "part.kvb", std::string(bytes.begin(), bytes.end()));
+    const fs::path file = writeTwoBoxKernelFile("part.kvb");
 
     QOBIDocument source(wide(file).c_str());
     QOBITeskDocument target;
