@@ -209,9 +209,10 @@ TEST_F(ScriptedCall, SettingUpTheConverterFailsAsScriptedInItsConversionOnly) {
     const SetUpCase cases[] = {
         {"options refused", failureOf("QOBIConverter::SetOptions", 5, kCritical), "Assembly", false, false, false},
         {"options refused fatally", failureOf("QOBIConverter::SetOptions", 5, kFatal), "Assembly", false, false, false},
-        {"options outside the valid box", failureOf("QOBIConverter::SetOptions", 0x1000012, kCritical), "Assembly", true,
-         true, true},
-        {"callback refused", failureOf("QOBIConverter::SetProgressCallback", 6, kCritical), "Assembly", true, false, true},
+        {"options outside the valid box", failureOf("QOBIConverter::SetOptions", 0x1000012, kCritical), "Assembly",
+         true, true, true},
+        {"callback refused", failureOf("QOBIConverter::SetProgressCallback", 6, kCritical), "Assembly", true, false,
+         true},
         {"options refused in the visualization conversion", forVisualization, "Visualization", false, false, false},
         {"not in the main one", forVisualization, "BRep+Assembly", true, true, true},
         {"callback refused in the main conversion", forMain, "Assembly", true, false, true},
@@ -236,7 +237,8 @@ TEST_F(ScriptedCall, SettingUpTheConverterFailsAsScriptedInItsConversionOnly) {
         HandedModels handed;
         target.GetModels(handed.list);
         const bool modelsMade = handed.list != nullptr && handed.list->count() > 0;
-        EXPECT_EQ(modelsMade, test.optionsTaken && std::string(test.representation).find("Assembly") != std::string::npos);
+        EXPECT_EQ(modelsMade,
+                  test.optionsTaken && std::string(test.representation).find("Assembly") != std::string::npos);
     }
 }
 
