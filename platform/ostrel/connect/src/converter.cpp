@@ -5,6 +5,7 @@
 #include "ostrel/connect/document.h"
 #include "ostrel/connect/tesk_document.h"
 #include "ostrel/model/model.h"
+#include "pending_sources.h"
 #include "source_file.h"
 #include "tesk_content.h"
 
@@ -32,8 +33,11 @@ bool isValidBoxCode(std::uint32_t code) {
 ConversionKind kindOf(bool optionsSet, const QOBIOptions& options) {
     if (!optionsSet) return ConversionKind::Fallback;
     const QOBIValue* representation = options.Find("Representation");
-    return representation != nullptr && representation->GetString() == "Visualization" ? ConversionKind::Visualization
-                                                                                       : ConversionKind::Main;
+    if (representation == nullptr) return ConversionKind::Main;
+    const bool visualizationOnly = representation->GetType() == QOBIValue::kTypeWString
+                                       ? representation->GetWString() == L"Visualization"
+                                       : representation->GetString() == "Visualization";
+    return visualizationOnly ? ConversionKind::Visualization : ConversionKind::Main;
 }
 
 // Sends fractions through the callback, recording them; false once it asks to stop.
@@ -117,16 +121,26 @@ std::string utf8Path(const std::filesystem::path& path) { return path.string(); 
 using namespace ostrel::connect::detail;
 
 QOBIResult QOBIConverter::SetOptions(const QOBIOptions& options) {
-    if (auto failure = plannedFailure("QOBIConverter::SetOptions", nullptr)) return failure->result;
+    const ScriptedConversion conversion{pendingScript(), kindOf(true, options)};
+    QOBIResult outcome = QOBIResult::Success();
+    if (auto failure = plannedFailure("QOBIConverter::SetOptions", &conversion)) {
+        if (!isValidBoxCode(failure->result.GetErrorCode())) return failure->result;
+        outcome = failure->result;  // the options are taken; the code only warns
+    }
     m_options = options;
     m_optionsSet = true;
-    return QOBIResult::Success();
+    return outcome;
 }
 
 QOBIResult QOBIConverter::SetProgressCallback(QOBIProgressCallback callback) {
-    if (auto failure = plannedFailure("QOBIConverter::SetProgressCallback", nullptr)) return failure->result;
+    const ScriptedConversion conversion{pendingScript(), kindOf(m_optionsSet, m_options)};
+    QOBIResult outcome = QOBIResult::Success();
+    if (auto failure = plannedFailure("QOBIConverter::SetProgressCallback", &conversion)) {
+        if (!isValidBoxCode(failure->result.GetErrorCode())) return failure->result;
+        outcome = failure->result;
+    }
     m_callback = callback;
-    return QOBIResult::Success();
+    return outcome;
 }
 
 QOBIResult QOBIConverter::Convert(QOBIDocument& source, QOBITeskDocument& target) {

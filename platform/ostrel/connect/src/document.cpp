@@ -3,6 +3,7 @@
 #include "header_fields.h"
 #include "live_counts.h"
 #include "ostrel/model/model.h"
+#include "pending_sources.h"
 #include "source_file.h"
 
 #include <utf8.h>
@@ -34,12 +35,14 @@ ostrel::connect::detail::ScriptedConversion conversionOf(const ostrel::connect::
 QOBIDocument::QOBIDocument(const wchar_t* path)
     : m_path(path != nullptr ? path : L""),
       m_source(std::make_unique<ostrel::connect::detail::SourceFile>(widePath(path))) {
+    ostrel::connect::detail::registerSource(*m_source);
     ++ostrel::quarn::live::documents;
 }
 
 QOBIDocument::QOBIDocument(const char* path) : QOBIDocument(wideOf(path).c_str()) {}
 
 QOBIDocument::~QOBIDocument() {
+    ostrel::connect::detail::unregisterSource(*m_source);
     --ostrel::quarn::live::documents;
     ostrel::quarn::live::recordDocumentDeletion();
 }

@@ -1,5 +1,6 @@
 #include "ostrel/connect/file_utilities.h"
 
+#include "call_delays.h"
 #include "ostrel/test_hooks.h"
 
 #include <iterator>
@@ -8,7 +9,10 @@
 #include <utf8.h>
 
 std::FILE* OpenFile(const wchar_t* path, bool binary) {
-    if (ostrel::detail::shouldFail("OpenFile") || path == nullptr) return nullptr;
+    const bool fail = ostrel::detail::shouldFail("OpenFile");
+    // Held after being counted, so a test sees the call begun while it is held.
+    ostrel::connect::detail::holdIfPlanned("OpenFile");
+    if (fail || path == nullptr) return nullptr;
     // The wide path names the file whatever the locale: it is encoded as UTF-8.
     const std::wstring wide(path);
     std::string narrow;

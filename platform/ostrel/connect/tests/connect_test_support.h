@@ -103,12 +103,13 @@ inline om::Model sampleModel() {
     return model;
 }
 
-// A fresh folder per test, removed afterwards, with the kernel running; test controls start
-// clean.
+// A fresh folder per test, removed afterwards, with the kernel running; test controls and
+// planned delays start clean.
 class ConnectFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         ostrel::testing::reset();
+        ostrel::testing::clearDelays();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_folder = fs::temp_directory_path() /
                    ("connect_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name());
@@ -118,6 +119,7 @@ protected:
     void TearDown() override {
         fs::remove_all(m_folder);
         ostrel::testing::reset();
+        ostrel::testing::clearDelays();
     }
 
     fs::path writeBytes(const fs::path& path, const std::string& bytes) const {

@@ -4,12 +4,25 @@
 
 #include <tesk/attributes.h>
 
+#include <array>
 #include <map>
 
 namespace connect_test {
 namespace {
 
-class Conversion : public ConnectFolder {};
+class Conversion : public ConnectFolder {
+protected:
+    // A real kernel file holding two boxes.
+    fs::path writeTwoBoxKernelFile(const std::string& name) const {
+        ENTITY_LIST boxes;
+        boxes.add(tesk::testing::makeBox(1));
+        boxes.add(tesk::testing::makeBox(2));
+        std::vector<unsigned char> bytes;
+        EXPECT_TRUE(api_save_entity_list_to_buffer(boxes, bytes).ok());
+        api_del_entity_list(boxes);
+        return writeBytes(m_folder / name, std::string(bytes.begin(), bytes.end()));
+    }
+};
 
 struct EntityCase {
     const char* name;
@@ -153,6 +166,14 @@ std::vector<ASM_MODEL_REF*> refsOf(asm_model* model) {
 
 std::wstring nameOf(asm_model* model) { return model->model_info().get_model_name(); }
 
+int bodiesOf(asm_model* part) {
+    entity_handle_list held;
+    EXPECT_TRUE(asmi_model_get_entities(part, held).ok());
+    int bodies = 0;
+    for (entity_handle* handle : held) bodies += is_BODY(handle->entity_ptr()) ? 1 : 0;
+    return bodies;
+}
+
 TEST_F(Conversion, AssemblyGivesTheModelTreeWithTransformsColoursAndASharedPartOnce) {
     const fs::path file = writeModel("top.kvt", sampleModel());
     QOBITeskDocument target;
@@ -187,11 +208,7 @@ TEST_F(Conversion, AssemblyGivesTheModelTreeWithTransformsColoursAndASharedPartO
 
     asm_model* bolt = subRefs[0]->model();
     EXPECT_FALSE(bolt->model_info().model_has_asm());
-    entity_handle_list entities;
-    ASSERT_TRUE(asmi_model_get_entities(bolt, entities).ok());
-    int bodies = 0;
-    for (entity_handle* handle : entities) bodies += is_BODY(handle->entity_ptr()) ? 1 : 0;
-    EXPECT_EQ(bodies, 2);
+    EXPECT_EQ(bodiesOf(bolt), 2);
 }
 
 TEST_F(Conversion, HiddenAndSuppressedInstancesLeaveNoReference) {
@@ -314,14 +331,164 @@ TEST_F(Conversion, ReferencedFilesAreFoundThroughTheSearchPathInOrderThenBesideT
     EXPECT_NE(std::string(missing.GetMessage()).find("plate.kvt"), std::string::npos) << missing.GetMessage();
 }
 
+// "Sub" and "Plate" live in files of their own; "sub.kvt" places a "Pin" of its own twice and
+// the same "plate.kvt" the input names.
+om::Model modelWithSubassemblyFile() {
+    om::Model model = modelWithPartFile();
+    model.structure.references[1].file = om::FileName{"sub.kvt"};
+    model.structure.references[1].instances.clear();
+    return model;
+}
+
+om::Model subassemblyFile(const char* plateName = "plate.kvt") {
+    om::Model sub;
+    om::Reference pin;
+    pin.id = 5;
+    pin.name = "Pin";
+    om::Reference plate;
+    plate.id = 6;
+    plate.name = "Plate";
+    plate.file = om::FileName{plateName};
+    sub.structure.references = {pin, plate};
+    om::Instance redPin = placed(5, 1, 0, 0);
+    redPin.rgb = om::Rgb16{65535, 0, 0};
+    sub.structure.roots = {redPin, placed(5, 2, 0, 0), placed(6, 0, 0, 3)};
+    om::Part pinPart;
+    pinPart.reference = 5;
+    pinPart.bodies = {boxBody(4)};
+    sub.parts = {pinPart};
+    return sub;
+}
+
+int bodyCount(const ENTITY_LIST& list) {
+    int bodies = 0;
+    for (ENTITY* entity : list) bodies += is_BODY(entity) ? 1 : 0;
+    return bodies;
+}
+
+TEST_F(Conversion, SubassembliesInFilesOfTheirOwnGiveEntitiesAndModelsAsTheirFilesSay) {
+    const fs::path file = writeModel("top.kvt", modelWithSubassemblyFile());
+    const fs::path library = m_folder / "library";
+    writeBytes(library / "sub.kvt", om::writeModel(subassemblyFile()));
+    writeBytes(m_folder / "plate.kvt", om::writeModel(plateFile(6)));
+    const auto withLibrary = [&](const char* representation, bool flatten) {
+        QOBIOptions options = optionsOf(representation);
+        options.Add(QOBIOptionName("AssemblySearchPath"), QOBIValue(wide(library).c_str()));
+        options.Add(QOBIOptionName("Flatten"), QOBIValue(flatten));
+        return options;
+    };
+
+    struct FlattenCase {
+        bool flatten;
+        int bodies;  // Bolt 2 (hidden, in the input), Pin 1, Plate 1 (named by both files)
+    };
+    for (const FlattenCase test : {FlattenCase{false, 4}, FlattenCase{true, 6}}) {
+        SCOPED_TRACE(test.flatten);
+        QOBITeskDocument target;
+        ASSERT_TRUE(convert(file, withLibrary("BRep", test.flatten), target).IsSuccess());
+        HandedEntities handed;
+        ASSERT_TRUE(target.GetEntities(handed.list).IsSuccess());
+        EXPECT_EQ(bodyCount(*handed.list), test.bodies);
+        if (!test.flatten) continue;
+        // In saved order: two pins and the plate of sub.kvt inside Sub at (10,0,0), the hidden
+        // bolt's two bodies, the input's own plate at (0,0,7).
+        std::vector<std::array<double, 3>> placements;
+        for (ENTITY* entity : *handed.list) {
+            if (!is_BODY(entity)) continue;
+            const QOBvector at = static_cast<BODY*>(entity)->transform()->transform().translation();
+            placements.push_back({at.x(), at.y(), at.z()});
+        }
+        const std::vector<std::array<double, 3>> expected{{11, 0, 0}, {12, 0, 0}, {10, 0, 3},
+                                                          {0, 5, 0},  {0, 5, 0},  {0, 0, 7}};
+        EXPECT_EQ(placements, expected);
+    }
+
+    QOBITeskDocument target;
+    ASSERT_TRUE(convert(file, withLibrary("Assembly", false), target).IsSuccess());
+    HandedModels handed;
+    ASSERT_TRUE(target.GetModels(handed.list).IsSuccess());
+    ASSERT_EQ(handed.list->count(), 1);
+    const std::vector<ASM_MODEL_REF*> topRefs = refsOf((*handed.list)[0]);
+    ASSERT_EQ(topRefs.size(), 3u);
+    asm_model* sub = topRefs[0]->model();
+    EXPECT_EQ(nameOf(sub), L"Sub");
+    EXPECT_TRUE(sub->model_info().model_has_asm());
+    const std::vector<ASM_MODEL_REF*> subRefs = refsOf(sub);
+    ASSERT_EQ(subRefs.size(), 3u);
+    EXPECT_EQ(nameOf(subRefs[0]->model()), L"Pin");
+    EXPECT_EQ(subRefs[0]->model(), subRefs[1]->model());
+    EXPECT_EQ(subRefs[2]->model(), topRefs[2]->model());  // one model for the one plate file
+    EXPECT_EQ(subRefs[2]->transform()->transform().translation().z(), 3);
+    rgb_color colour;
+    int found = 0;
+    ASSERT_TRUE(api_rh_get_entity_rgb(subRefs[0], colour, 0, found).ok());
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(colour.red(), 1.0);
+}
+
+TEST_F(Conversion, ASubassemblyFileMissingOrContainingItselfFailsNamingIt) {
+    const fs::path file = writeModel("top.kvt", modelWithSubassemblyFile());
+    writeBytes(m_folder / "plate.kvt", om::writeModel(plateFile(6)));
+    const std::size_t entitiesBefore = tesk::testing::liveEntityCount();
+    const std::size_t modelsBefore = tesk::testing::liveModelCount();
+    struct BadSubCase {
+        const char* name;
+        const char* subPlate;  // what sub.kvt names instead of the plate; none: no sub.kvt
+        const char* named;
+    };
+    const BadSubCase cases[] = {
+        {"missing", nullptr, "sub.kvt"},
+        {"naming a missing part file", "bracket.kvt", "bracket.kvt"},
+        {"naming itself", "sub.kvt", "Plate (sub.kvt): the assembly contains itself"},
+        {"naming the input", "top.kvt", "contains itself"},
+    };
+    for (const BadSubCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove(m_folder / "sub.kvt");
+        if (test.subPlate != nullptr) {
+            om::Model sub = subassemblyFile(test.subPlate);
+            sub.structure.references[1].part = std::string(test.subPlate) == "bracket.kvt";
+            writeModel("sub.kvt", sub);
+        }
+        for (const auto& [representation, flatten] : {std::pair{"BRep", false}, std::pair{"BRep", true},
+                                                      std::pair{"Assembly", false}, std::pair{"BRep+Assembly", true}}) {
+            SCOPED_TRACE(std::string(representation) + (flatten ? ", flattened" : ""));
+            QOBIOptions options = optionsOf(representation);
+            options.Add(QOBIOptionName("Flatten"), QOBIValue(flatten));
+            QOBITeskDocument target;
+            const QOBIResult result = convert(file, options, target);
+            ASSERT_TRUE(result.IsDeterminedFailure());
+            EXPECT_NE(std::string(result.GetMessage()).find(test.named), std::string::npos) << result.GetMessage();
+            EXPECT_EQ(tesk::testing::liveEntityCount(), entitiesBefore);
+            EXPECT_EQ(tesk::testing::liveModelCount(), modelsBefore);
+        }
+    }
+}
+
+TEST_F(Conversion, AKernelFileAsAnAssemblyIsOnePartModelOfWhatItHolds) {
+    const fs::path file = writeTwoBoxKernelFile("bracket.kvb");
+    const std::size_t entitiesBefore = tesk::testing::liveEntityCount();
+    const std::size_t modelsBefore = tesk::testing::liveModelCount();
+    {
+        QOBITeskDocument target;
+        ASSERT_TRUE(convert(file, optionsOf("BRep+Assembly"), target).IsSuccess());
+        HandedModels models;
+        ASSERT_TRUE(target.GetModels(models.list).IsSuccess());
+        ASSERT_EQ(models.list->count(), 1);
+        asm_model* part = (*models.list)[0];
+        EXPECT_EQ(nameOf(part), L"bracket");
+        EXPECT_FALSE(part->model_info().model_has_asm());
+        EXPECT_EQ(bodiesOf(part), 2);
+        HandedEntities entities;  // a copy of their own
+        ASSERT_TRUE(target.GetEntities(entities.list).IsSuccess());
+        EXPECT_EQ(bodyCount(*entities.list), 2);
+    }
+    EXPECT_EQ(tesk::testing::liveEntityCount(), entitiesBefore);
+    EXPECT_EQ(tesk::testing::liveModelCount(), modelsBefore);
+}
+
 TEST_F(Conversion, ARealKernelFileIsRestoredThroughTheKernelWithoutOptions) {
-    ENTITY_LIST boxes;
-    boxes.add(tesk::testing::makeBox(1));
-    boxes.add(tesk::testing::makeBox(2));
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list_to_buffer(boxes, bytes).ok());
-    api_del_entity_list(boxes);
-    const fs::path file = writeBytes(m_folder / "part.kvb", std::string(bytes.begin(), bytes.end()));
+    const fs::path file = writeTwoBoxKernelFile("part.kvb");
 
     QOBIDocument source(wide(file).c_str());
     QOBITeskDocument target;

@@ -3,6 +3,7 @@
 
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -107,6 +108,29 @@ TEST_F(Progress, ADelayHoldsTheConversionAtItsFirstStepAskingAgain) {
     std::vector<double> expected(6, 0.2);
     expected.push_back(1.0);
     EXPECT_EQ(seen().fractions, expected);
+}
+
+// The E-BOM part tasks open each part's kernel file; a held OpenFile lets a test interrupt
+// the importer exactly there.
+TEST_F(Progress, AHeldOpenFileLetsATestActWhileThatCallIsUnderWay) {
+    const fs::path file = writeModel("top.kvt", sampleModel());
+    ostrel::testing::delayCall("OpenFile", 2, 400);
+    std::atomic<bool> interrupted{false};
+    std::vector<bool> interruptedAfter;
+    std::vector<bool> opened;
+    std::thread worker([&] {
+        for (int call = 0; call < 3; ++call) {
+            std::FILE* handle = OpenFile(wide(file).c_str(), true);
+            opened.push_back(handle != nullptr);
+            CloseFile(handle);
+            interruptedAfter.push_back(interrupted.load());
+        }
+    });
+    while (ostrel::testing::callCount("OpenFile") < 2) std::this_thread::yield();
+    interrupted = true;  // while the second call is held
+    worker.join();
+    EXPECT_EQ(interruptedAfter, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(opened, (std::vector<bool>{true, true, true}));
 }
 
 class Journal : public Progress {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace connect_test {
 namespace {
@@ -171,6 +172,10 @@ TEST_F(ScriptedCall, AFailureBelongsToItsConversionOnly) {
     };
     EXPECT_EQ(convertAs("BRep").GetErrorCode(), QOBIResult::kCodeOk);
     EXPECT_EQ(convertAs("Visualization").GetErrorCode(), 7u);
+    QOBIOptions wideVisualization;
+    wideVisualization.Add(QOBIOptionName("Representation"), QOBIValue(L"Visualization"));
+    QOBITeskDocument wideTarget;
+    EXPECT_EQ(convert(file, wideVisualization, wideTarget).GetErrorCode(), 7u);
 
     QOBIDocument source(wide(file).c_str());
     QOBITeskDocument fallbackTarget;
@@ -184,6 +189,96 @@ TEST_F(ScriptedCall, AFailureBelongsToItsConversionOnly) {
         codes.push_back(target.GetModels(handed.list).GetErrorCode());
     }
     EXPECT_EQ(codes, (std::vector<std::uint32_t>{0, 9, 0}));
+}
+
+// The importers make the source document before they set up the converter; its script
+// steers SetOptions and SetProgressCallback.
+TEST_F(ScriptedCall, SettingUpTheConverterFailsAsScriptedInItsConversionOnly) {
+    struct SetUpCase {
+        const char* name;
+        om::ScriptFailure failure;
+        const char* representation;
+        bool optionsAccepted;   // by zqk::checkResult
+        bool callbackAccepted;  // the merged result, as the importers judge it
+        bool optionsTaken;      // the conversion then sees them
+    };
+    om::ScriptFailure forVisualization = failureOf("QOBIConverter::SetOptions", 5, kCritical);
+    forVisualization.conversion = "visualization";
+    om::ScriptFailure forMain = failureOf("QOBIConverter::SetProgressCallback", 6, kFatal);
+    forMain.conversion = "main";
+    const SetUpCase cases[] = {
+        {"options refused", failureOf("QOBIConverter::SetOptions", 5, kCritical), "Assembly", false, false, false},
+        {"options refused fatally", failureOf("QOBIConverter::SetOptions", 5, kFatal), "Assembly", false, false, false},
+        {"options outside the valid box", failureOf("QOBIConverter::SetOptions", 0x1000012, kCritical), "Assembly",
+         true, true, true},
+        {"callback refused", failureOf("QOBIConverter::SetProgressCallback", 6, kCritical), "Assembly", true, false,
+         true},
+        {"options refused in the visualization conversion", forVisualization, "Visualization", false, false, false},
+        {"not in the main one", forVisualization, "BRep+Assembly", true, true, true},
+        {"callback refused in the main conversion", forMain, "Assembly", true, false, true},
+        {"not in the visualization one", forMain, "Visualization", true, true, true},
+    };
+    for (const SetUpCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const fs::path file = writeWithFailures({test.failure});
+        QOBIDocument source(wide(file).c_str());
+        QOBIConverter converter;
+        QOBIResult result = converter.SetOptions(optionsOf(test.representation));
+        EXPECT_EQ(zqk::checkResult(result, "Cannot set options to QOBIConverter: ", false), test.optionsAccepted);
+        result &= converter.SetProgressCallback([](double, bool&) {});
+        EXPECT_EQ(zqk::checkResult(result, "Cannot set progress callback to QOBIConverter: ", false),
+                  test.callbackAccepted);
+        if (!test.callbackAccepted) {
+            EXPECT_THROW(zqk::checkResult(result, "Cannot set progress callback to QOBIConverter: ", true),
+                         std::runtime_error);
+        }
+        QOBITeskDocument target;
+        converter.Convert(source, target);
+        HandedModels handed;
+        target.GetModels(handed.list);
+        const bool modelsMade = handed.list != nullptr && handed.list->count() > 0;
+        EXPECT_EQ(modelsMade,
+                  test.optionsTaken && std::string(test.representation).find("Assembly") != std::string::npos);
+    }
+}
+
+TEST_F(ScriptedCall, SettingUpTheConverterCountsItsNthCallOrRaises) {
+    om::ScriptFailure second = failureOf("QOBIConverter::SetOptions", 5, kCritical);
+    second.nth = 2;
+    om::ScriptFailure raised = failureOf("QOBIConverter::SetProgressCallback", 6, kCritical, "throw");
+    raised.conversion = "visualization";
+    const fs::path file = writeWithFailures({second, raised});
+    QOBIDocument source(wide(file).c_str());
+    std::vector<bool> accepted;
+    for (int conversion = 0; conversion < 3; ++conversion) {
+        accepted.push_back(QOBIConverter().SetOptions(optionsOf("BRep")).IsSuccess());
+    }
+    EXPECT_EQ(accepted, (std::vector<bool>{true, false, true}));
+
+    QOBIConverter visualization;
+    visualization.SetOptions(optionsOf("Visualization"));
+    try {
+        visualization.SetProgressCallback(nullptr);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const QOBISystemError& error) {
+        EXPECT_STREQ(error.GetMessage(), "QOBIConverter::SetProgressCallback scripted");
+    }
+}
+
+TEST_F(ScriptedCall, WithoutASourceDocumentNoScriptSteersTheSetUp) {
+    const fs::path file = writeWithFailures({failureOf("QOBIConverter::SetOptions", 5, kCritical)});
+    { QOBIDocument gone(wide(file).c_str()); }
+    EXPECT_TRUE(QOBIConverter().SetOptions(optionsOf("BRep")).IsSuccess());
+
+    // A document made on another thread steers that thread's converters only.
+    bool otherAccepted = true;
+    std::thread other([&] {
+        QOBIDocument source(wide(file).c_str());
+        otherAccepted = QOBIConverter().SetOptions(optionsOf("BRep")).IsSuccess();
+    });
+    other.join();
+    EXPECT_FALSE(otherAccepted);
+    EXPECT_TRUE(QOBIConverter().SetOptions(optionsOf("BRep")).IsSuccess());
 }
 
 TEST_F(ScriptedCall, TestsFailTheCallsNoScriptReaches) {

@@ -8,5 +8,6 @@
 #include "ostrel/connect/options.h"
 #include "ostrel/connect/result.h"
 #include "ostrel/connect/tesk_document.h"
+#include "ostrel/connect/test_delays.h"
 #include "ostrel/connect/unit.h"
 #include "ostrel/connect/value.h"
