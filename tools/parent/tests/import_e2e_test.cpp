@@ -1,0 +1,388 @@
+// Imports through the real worker (zqk_ost) on generated models, with and without the
+// kernel's worker threads: the order of the stage ends, progress, engine errors,
+// interruptions, the multi-process spooler, and zqk-parent on the demo model.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "cli_runner.h"
+#include "import_e2e_support.h"
+#include "zqk_api/exc/block_geometry.h"
+
+namespace {
+
+using namespace importe2e;
+using ostrel::model::GeneratorOptions;
+
+GeneratorOptions assembly(LineKind kind, std::size_t parts = 4, std::size_t depth = 3) {
+    GeneratorOptions options;
+    options.kind = kind;
+    options.parts = parts;
+    options.depth = depth;
+    return options;
+}
+
+const char* kindName(LineKind kind) {
+    switch (kind) {
+        case LineKind::Stl: return "Stl";
+        case LineKind::VdaFs: return "VdaFs";
+        default: return "Tesk";
+    }
+}
+
+bool geometryKind(LineKind kind) { return kind != LineKind::Stl; }
+
+// The stage ends of a geometry import: 1, an empty 3, then 4 and 5 in either order.
+bool geometryOrder(const std::vector<std::int32_t>& ends) {
+    return ends == std::vector<std::int32_t>{1, 3, 4, 5} || ends == std::vector<std::int32_t>{1, 3, 5, 4};
+}
+
+struct KindAndThreads {
+    LineKind kind;
+    bool threads;
+};
+
+void PrintTo(const KindAndThreads& c, std::ostream* out) {
+    *out << kindName(c.kind) << (c.threads ? " with threads" : " without threads");
+}
+
+std::string caseName(const ::testing::TestParamInfo<KindAndThreads>& info) {
+    return std::string(kindName(info.param.kind)) + (info.param.threads ? "WithThreads" : "WithoutThreads");
+}
+
+const auto kEveryKind = ::testing::Values(KindAndThreads{LineKind::Tesk, false}, KindAndThreads{LineKind::Tesk, true},
+                                          KindAndThreads{LineKind::Stl, false}, KindAndThreads{LineKind::Stl, true},
+                                          KindAndThreads{LineKind::VdaFs, false},
+                                          KindAndThreads{LineKind::VdaFs, true});
+
+class ImportE2e : public ::testing::TestWithParam<KindAndThreads> {
+protected:
+    std::filesystem::path folder = mp::testing::testFolder("zqk-import-e2e");
+};
+
+TEST_P(ImportE2e, StagesEndInTheirOrderWithTheStructureFirstAndEveryBufferRemoved) {
+    const auto [kind, threads] = GetParam();
+    Model written;
+    const auto file = writeModel(folder, assembly(kind), [&](Model& model) { written = model; });
+    ImportWorker worker(folder);
+    const parent::ImportOutcome outcome = worker.import(file, threads);
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 1) << mp::wideToAnsi(outcome.result->message);
+    EXPECT_TRUE(outcome.unreadable.empty());
+
+    const auto ends = stageEnds(outcome);
+    if (geometryKind(kind)) {
+        EXPECT_TRUE(geometryOrder(ends)) << ::testing::PrintToString(ends);
+    } else {
+        EXPECT_EQ(ends, (std::vector<std::int32_t>{1, 3}));
+    }
+    const auto structures = positions(outcome, L"ExcProductStructure");
+    ASSERT_EQ(structures.size(), 1u);
+    EXPECT_LT(structures.front(), positions(outcome, L"ExcStageFinished", 1).front());
+
+    const auto summary = parent::summarize(outcome.arrivals);
+    std::size_t parts = 0;
+    for (const auto* reference : uniqueReferences(written)) parts += reference->part;
+    const std::wstring partRecord = geometryKind(kind) ? L"ExcBlockGeometry" : L"ExcBlockVisualization";
+    EXPECT_EQ(summary.byClass.count(partRecord) ? summary.byClass.at(partRecord) : 0u, parts);
+    EXPECT_EQ(summary.geometryBuffersNotWhole, 0u);
+    for (const auto& arrival : outcome.arrivals) {
+        if (!arrival.bufferName.empty()) {
+            EXPECT_FALSE(zqk::ExcBlockGeometry::bufferExists(arrival.bufferName));
+        }
+    }
+    worker.close();
+    worker.journal().expectNothingLive();
+}
+
+TEST_P(ImportE2e, AMissingFileIsAMessageBeforeTheEndOfStageOneAndCodeTwo) {
+    const auto [kind, threads] = GetParam();
+    GeneratorOptions options = assembly(kind);
+    options.missingFiles = 1;
+    Model written;
+    const auto file = writeModel(folder, options, [&](Model& model) { written = model; });
+    ImportWorker worker(folder);
+    const parent::ImportOutcome outcome = worker.import(file, threads);
+    ASSERT_TRUE(outcome.result);
+    ASSERT_FALSE(written.structure.missingFiles.empty());
+    const std::wstring line = L"Missing file: " + mp::utf8ToWide(written.structure.missingFiles.front()) + L"\n";
+    EXPECT_EQ(outcome.result->code, 2);
+    EXPECT_NE(outcome.result->message.find(line), std::wstring::npos) << mp::wideToAnsi(outcome.result->message);
+    const auto texts = messages(outcome);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.front().find(line), std::wstring::npos);
+    EXPECT_LT(positions(outcome, L"ExcMessage").front(), positions(outcome, L"ExcStageFinished", 1).front());
+}
+
+TEST_P(ImportE2e, AnEngineErrorInStageOneReachesTheParentWithItsTextIntact) {
+    const auto [kind, threads] = GetParam();
+    const auto file = writeModel(folder, assembly(kind), [](Model& model) {
+        ostrel::model::ScriptFailure failure;
+        failure.call = "QOBOstProductStructureImporter::ImportWithPolicy";
+        failure.errorId = 3107;
+        failure.request = "Struktur lesen";
+        failure.diagnostic = "Datei besch\xc3\xa4" "digt \xe2\x9c\x93 \xe6\xbc\xa2";
+        scriptOf(model).failures.push_back(failure);
+    });
+    ImportWorker worker(folder);
+    const parent::ImportOutcome outcome = worker.import(file, threads);
+    ASSERT_TRUE(outcome.result);
+    const auto texts = messages(outcome);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().rfind(L"Product structure importer threw an error\nError id: 3107\n", 0), 0u)
+        << mp::wideToAnsi(texts.front());
+    EXPECT_NE(texts.front().find(L"Description: Struktur lesen\n"), std::wstring::npos);
+    EXPECT_NE(texts.front().find(L"Diagnostic: Datei besch\u00e4digt \u2713 \u6f22\n"), std::wstring::npos);
+    // Stage 1 ends without a structure.
+    EXPECT_TRUE(positions(outcome, L"ExcProductStructure").empty());
+    ASSERT_FALSE(positions(outcome, L"ExcStageFinished", 1).empty());
+    EXPECT_LT(positions(outcome, L"ExcMessage").front(), positions(outcome, L"ExcStageFinished", 1).front());
+}
+
+TEST_P(ImportE2e, InterruptedInStageOnesEngineCallTheStageStillEnds) {
+    const auto [kind, threads] = GetParam();
+    const auto file = writeModel(folder, assembly(kind), [](Model& model) {
+        ostrel::model::ScriptCall call;
+        call.call = "QOBOstProductStructureImporter::ImportWithPolicy";
+        call.progress = {0.0, 1.0};
+        call.delayMs = 20000;
+        scriptOf(model).calls.push_back(call);
+    });
+    ImportWorker worker(folder);
+    const auto outcome = worker.import(file, threads, [](const parent::Arrival& arrival) {
+        return arrival.className == L"ExcProgress" && arrival.text == L"Importing product structure";
+    });
+    ASSERT_TRUE(outcome.result);
+    EXPECT_TRUE(outcome.interruptionSet);
+    EXPECT_EQ(outcome.result->code, 4);
+    const auto texts = messages(outcome);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().rfind(L"Product structure importer threw an error\nError id: 2005\n", 0), 0u)
+        << mp::wideToAnsi(texts.front());
+    // The empty stage 3 of a geometry import has a finalizer without an interruption check.
+    const std::vector<std::int32_t> expected = geometryKind(kind) ? std::vector<std::int32_t>{1, 3} : std::vector<std::int32_t>{1};
+    EXPECT_EQ(stageEnds(outcome), expected);
+    worker.close();
+    worker.journal().expectNothingLive();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ImportE2e, kEveryKind, caseName);
+
+class ImportE2eThreads : public ::testing::TestWithParam<bool> {
+protected:
+    std::filesystem::path folder = mp::testing::testFolder("zqk-import-e2e");
+};
+
+TEST_P(ImportE2eThreads, ProgressOfStageOneAndOfThePartsAsTheEngineReportsIt) {
+    std::vector<const ostrel::model::Reference*> order;
+    std::size_t second = 0;
+    std::string secondName;
+    std::size_t count = 0;
+    const auto file = writeModel(folder, assembly(LineKind::Tesk, 3, 2), [&](Model& model) {
+        auto& script = scriptOf(model);
+        ostrel::model::ScriptCall structure;
+        structure.call = "QOBOstProductStructureImporter::ImportWithPolicy";
+        structure.progress = {0.25, 0.5};
+        script.calls.push_back(structure);
+        order = uniqueReferences(model);
+        count = order.size();
+        // The second part in the engine's order, wherever it stands among the references.
+        std::size_t parts = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (order[i]->part && ++parts == 2) {
+                second = i;
+                secondName = order[i]->name;
+            }
+        }
+        for (const char* name : {"QOBOstTeskPartImporter::ImportWithPolicy", "QOBOstTeskPartImporter::Import"}) {
+            ostrel::model::ScriptCall part;
+            part.call = name;
+            part.reference = order[second]->id;
+            part.progress = {0.5, 0.999};
+            script.calls.push_back(part);
+        }
+    });
+    ASSERT_GE(count, 2u);
+    ImportWorker worker(folder);
+    const auto outcome = worker.import(file, GetParam());
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 1);
+
+    std::vector<std::tuple<int, int, std::wstring>> progress;
+    for (const auto& arrival : outcome.arrivals)
+        if (arrival.className == L"ExcProgress") progress.emplace_back(arrival.progress, arrival.maximum, arrival.text);
+    const std::wstring structureText = L"Importing product structure";
+    ASSERT_GE(progress.size(), 4u);
+    EXPECT_EQ(std::vector(progress.begin(), progress.begin() + 4),
+              (std::vector<std::tuple<int, int, std::wstring>>{
+                  {0, 100, structureText}, {25, 100, structureText}, {50, 100, structureText}, {0, 100, L""}}));
+    const int maximum = static_cast<int>(count) * 100;
+    const std::wstring partText = L"Importing geometry: " + mp::utf8ToWide(secondName);
+    const int base = static_cast<int>(second) * 100;
+    EXPECT_NE(std::find(progress.begin(), progress.end(), std::make_tuple(0, maximum, std::wstring(L"Importing geometry"))),
+              progress.end());
+    EXPECT_NE(std::find(progress.begin(), progress.end(), std::make_tuple(base + 50, maximum, partText)), progress.end());
+    EXPECT_NE(std::find(progress.begin(), progress.end(), std::make_tuple(base + 99, maximum, partText)), progress.end());
+    EXPECT_EQ(progress.back(), std::make_tuple(100, 100, std::wstring()));
+}
+
+TEST_P(ImportE2eThreads, AStructureWithoutReferencesGivesZeroOfZeroThenAHundredOfAHundred) {
+    const auto file = writeModel(folder, assembly(LineKind::Tesk), [](Model& model) {
+        model.structure.references.clear();
+        model.structure.roots.clear();
+        model.structure.configurations.clear();
+        model.parts.clear();
+    });
+    ImportWorker worker(folder);
+    const auto outcome = worker.import(file, GetParam());
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 1);
+    EXPECT_TRUE(geometryOrder(stageEnds(outcome))) << ::testing::PrintToString(stageEnds(outcome));
+    // Stage 5's two reports just before its end.
+    std::vector<std::pair<int, int>> geometry;
+    std::size_t zeroOfZero = outcome.arrivals.size();
+    for (std::size_t i = 0; i < outcome.arrivals.size(); ++i) {
+        const auto& arrival = outcome.arrivals[i];
+        if (arrival.className == L"ExcProgress" && arrival.text == L"Importing geometry") {
+            EXPECT_EQ(arrival.progress, 0);
+            EXPECT_EQ(arrival.maximum, 0);
+            zeroOfZero = i;
+        }
+    }
+    ASSERT_LT(zeroOfZero + 1, outcome.arrivals.size());
+    const auto& next = outcome.arrivals[zeroOfZero + 1];
+    EXPECT_EQ(next.className, L"ExcProgress");
+    EXPECT_EQ(std::make_tuple(next.progress, next.maximum, next.text), std::make_tuple(100, 100, std::wstring()));
+}
+
+TEST_P(ImportE2eThreads, InterruptedDuringAPartsDelayInStageFiveTheRunEndsWithoutItsEnd) {
+    const auto file = writeModel(folder, assembly(LineKind::Tesk), [](Model& model) {
+        const auto order = uniqueReferences(model);
+        const auto firstPart = std::find_if(order.begin(), order.end(), [](const auto* r) { return r->part; });
+        for (const char* name : {"QOBOstTeskPartImporter::ImportWithPolicy", "QOBOstTeskPartImporter::Import"}) {
+            ostrel::model::ScriptCall part;
+            part.call = name;
+            part.reference = (*firstPart)->id;
+            part.progress = {0.0, 1.0};
+            part.delayMs = 20000;
+            scriptOf(model).calls.push_back(part);
+        }
+    });
+    ImportWorker worker(folder);
+    const auto started = std::chrono::steady_clock::now();
+    const auto outcome = worker.import(file, GetParam(), [](const parent::Arrival& arrival) {
+        return arrival.className == L"ExcProgress" && arrival.text.rfind(L"Importing geometry: ", 0) == 0;
+    });
+    // Well before the delay would have run out.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 4);
+    EXPECT_EQ(outcome.result->message, L"Interrupted");
+    EXPECT_TRUE(positions(outcome, L"ExcStageFinished", 5).empty());
+    const std::string log = worker.close();
+    EXPECT_NE(log.find("Worker threads finished their work in"), std::string::npos);
+    EXPECT_EQ(log.find("Ostrel finished in"), std::string::npos);
+    worker.journal().expectNothingLive();
+}
+
+TEST_P(ImportE2eThreads, TheMultiProcessWishImportsEveryPartOnceThroughTheSpooler) {
+    Model written;
+    const auto file = writeModel(folder, assembly(LineKind::Tesk, 5, 3), [&](Model& model) { written = model; });
+    ImportWorker worker(folder);
+    auto options = ImportWorker::optionsFor(file);
+    options->setMultiProcess(true);
+    const auto outcome = worker.import(options, GetParam());
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 1);
+    EXPECT_TRUE(geometryOrder(stageEnds(outcome))) << ::testing::PrintToString(stageEnds(outcome));
+    const std::string log = worker.close();
+    EXPECT_NE(log.find("Ostrel Quarn Multi-Processed Mode"), std::string::npos);
+    const auto journal = worker.journal();
+    EXPECT_FALSE(journal.lines("call", "QOBOstMultiProcessSpoolerEx::").empty());
+    std::map<std::uint32_t, int> expected;
+    for (const auto* reference : uniqueReferences(written))
+        if (reference->part) expected[reference->id] = 1;
+    EXPECT_EQ(journal.partImports(), expected);
+    journal.expectNothingLive();
+}
+
+TEST_P(ImportE2eThreads, ASpoolerThatCannotStartRunsTheStageInProcessWithOneEnd) {
+    Model written;
+    const auto file = writeModel(folder, assembly(LineKind::Tesk), [&](Model& model) {
+        scriptOf(model).spooler.canStart = false;
+        written = model;
+    });
+    ImportWorker worker(folder);
+    auto options = ImportWorker::optionsFor(file);
+    options->setMultiProcess(true);
+    const auto outcome = worker.import(options, GetParam());
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 1);
+    EXPECT_EQ(positions(outcome, L"ExcStageFinished", 5).size(), 1u);
+    const std::string log = worker.close();
+    EXPECT_NE(log.find("QOBOstMultiProcessSpoolerEx failed to initiate conversion"), std::string::npos);
+    std::map<std::uint32_t, int> expected;
+    for (const auto* reference : uniqueReferences(written))
+        if (reference->part) expected[reference->id] = 1;
+    EXPECT_EQ(worker.journal().partImports(), expected);
+}
+
+TEST_P(ImportE2eThreads, FiveNotReadyAnswersThenAPartThenTheEndMakeSevenWaits) {
+    const auto file = writeModel(folder, assembly(LineKind::Tesk, 1, 1), [](Model& model) {
+        const auto order = uniqueReferences(model);
+        ASSERT_EQ(order.size(), 1u);
+        scriptOf(model).spooler.waits.push_back({order.front()->id, 5});
+    });
+    ImportWorker worker(folder);
+    auto options = ImportWorker::optionsFor(file);
+    options->setMultiProcess(true);
+    const auto outcome = worker.import(options, GetParam());
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 1);
+    worker.close();
+    const auto journal = worker.journal();
+    EXPECT_EQ(journal.lines("call", "QOBOstMultiProcessSpoolerEx::WaitForNextAvailableReference").size(), 7u);
+    std::size_t imports = 0;
+    for (const auto& [reference, times] : journal.partImports()) imports += times;
+    EXPECT_EQ(imports, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(KernelThreads, ImportE2eThreads, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithThreads" : "WithoutThreads"; });
+
+// The buffers a worker sent, as its level-5 log shows the texts.
+std::vector<std::string> sentBuffers(const std::string& log) {
+    std::vector<std::string> names;
+    const std::string key = "\"buffer\":\"";
+    for (std::size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        const std::size_t start = at + key.size();
+        const std::string name = log.substr(start, log.find('"', start) - start);
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
+TEST(ImportCliE2e, TheDemoModelImportsWithProgressAndSummaryAndLeavesNoSharedMemory) {
+    const auto folder = mp::testing::testFolder("zqk-import-e2e");
+    // What scripts/demo writes: ostrel-model -k TESK -p 4 -d 3.
+    const auto file = writeModel(folder, assembly(LineKind::Tesk, 4, 3));
+    const std::string task = "demo" + std::to_string(::getpid());
+    clitest::CliProcess cli(folder, {"--worker", ZQK_OST, "--log-level", "5", "--task", task, "import", file.string(),
+                                     "--threads"});
+    const auto status = cli.finish(kImportTime);
+    const std::string output = cli.output();
+    EXPECT_TRUE(clitest::exitedWith(status, 0)) << output;
+    EXPECT_NE(output.find("progress 0 of 100: Importing product structure\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("stage 1 finished\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("  ExcBlockGeometry: "), std::string::npos) << output;
+    EXPECT_NE(output.find("by block:\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("IMPORT: code 1 (success), finished"), std::string::npos) << output;
+
+    const auto buffers = sentBuffers(mp::testing::readFile(folder / "zqk_ost.log"));
+    EXPECT_FALSE(buffers.empty());
+    for (const auto& name : buffers) EXPECT_FALSE(std::filesystem::exists("/dev/shm/" + name)) << name;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm"))
+        EXPECT_EQ(entry.path().filename().string().find(task), std::string::npos) << entry.path();
+}
+
+}  // namespace
