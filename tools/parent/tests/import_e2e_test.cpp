@@ -255,6 +255,29 @@ TEST_P(ImportE2eThreads, AStructureWithoutReferencesGivesZeroOfZeroThenAHundredO
     EXPECT_EQ(std::make_tuple(next.progress, next.maximum, next.text), std::make_tuple(100, 100, std::wstring()));
 }
 
+TEST_P(ImportE2eThreads, AssembliesAndAPartWithoutEntitiesGiveNoGeometryAndTheStageStillEnds) {
+    std::set<std::uint32_t> withGeometry;
+    const auto file = writeModel(folder, assembly(LineKind::Tesk, 4, 3), [&](Model& model) {
+        // The first part keeps its reference but loses its part data: its entity list is empty.
+        ASSERT_GE(model.parts.size(), 2u);
+        model.parts.erase(model.parts.begin());
+        for (const auto& part : model.parts) withGeometry.insert(part.reference);
+    });
+    ImportWorker worker(folder);
+    const auto outcome = worker.import(file, GetParam());
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 1);
+    EXPECT_TRUE(geometryOrder(stageEnds(outcome))) << ::testing::PrintToString(stageEnds(outcome));
+    std::set<std::uint32_t> arrived;
+    for (const auto& arrival : outcome.arrivals)
+        if (arrival.className == L"ExcBlockGeometry") arrived.insert(static_cast<std::uint32_t>(*arrival.blockId));
+    EXPECT_EQ(arrived, withGeometry);
+    const std::string log = worker.close();
+    // No modeller group came with the options: said, and the import went on.
+    EXPECT_NE(log.find("Modeler options are absent"), std::string::npos);
+    EXPECT_NE(log.find(" is not a part"), std::string::npos);
+}
+
 TEST_P(ImportE2eThreads, InterruptedDuringAPartsDelayInStageFiveTheRunEndsWithoutItsEnd) {
     const auto file = writeModel(folder, assembly(LineKind::Tesk), [](Model& model) {
         const auto order = uniqueReferences(model);
