@@ -199,11 +199,4 @@ inline std::vector<std::int32_t> stageEnds(const parent::ImportOutcome& outcome)
     return parent::summarize(outcome.arrivals).stageEnds;
 }
 
-inline std::vector<std::wstring> messages(const parent::ImportOutcome& outcome) {
-    std::vector<std::wstring> texts;
-    for (const auto& arrival : outcome.arrivals)
-        if (arrival.className == L"ExcMessage") texts.push_back(arrival.text);
-    return texts;
-}
-
 }  // namespace importe2e

@@ -37,6 +37,28 @@ bool geometryOrder(const std::vector<std::int32_t>& ends) {
     return ends == std::vector<std::int32_t>{1, 3, 4, 5} || ends == std::vector<std::int32_t>{1, 3, 5, 4};
 }
 
+// The first message, which comes before the end of stage 1.
+std::wstring firstMessageBeforeStageOneEnds(const parent::ImportOutcome& outcome) {
+    const auto at = positions(outcome, L"ExcMessage");
+    const auto ends = positions(outcome, L"ExcStageFinished", 1);
+    EXPECT_FALSE(at.empty() || ends.empty()) << "no message, or no end of stage 1";
+    if (at.empty() || ends.empty()) return {};
+    EXPECT_LT(at.front(), ends.front());
+    return outcome.arrivals[at.front()].text;
+}
+
+// A script entry for the part import of one reference, with or without the policy.
+void scriptPartImport(Model& model, std::uint32_t reference, std::vector<double> progress, std::uint32_t delayMs = 0) {
+    for (const char* name : {"QOBOstTeskPartImporter::ImportWithPolicy", "QOBOstTeskPartImporter::Import"}) {
+        ostrel::model::ScriptCall part;
+        part.call = name;
+        part.reference = reference;
+        part.progress = progress;
+        part.delayMs = delayMs;
+        scriptOf(model).calls.push_back(part);
+    }
+}
+
 struct KindAndThreads {
     LineKind kind;
     bool threads;
@@ -108,10 +130,7 @@ TEST_P(ImportE2e, AMissingFileIsAMessageBeforeTheEndOfStageOneAndCodeTwo) {
     const std::wstring line = L"Missing file: " + mp::utf8ToWide(written.structure.missingFiles.front()) + L"\n";
     EXPECT_EQ(outcome.result->code, 2);
     EXPECT_NE(outcome.result->message.find(line), std::wstring::npos) << mp::wideToAnsi(outcome.result->message);
-    const auto texts = messages(outcome);
-    ASSERT_FALSE(texts.empty());
-    EXPECT_NE(texts.front().find(line), std::wstring::npos);
-    EXPECT_LT(positions(outcome, L"ExcMessage").front(), positions(outcome, L"ExcStageFinished", 1).front());
+    EXPECT_NE(firstMessageBeforeStageOneEnds(outcome).find(line), std::wstring::npos);
 }
 
 TEST_P(ImportE2e, AnEngineErrorInStageOneReachesTheParentWithItsTextIntact) {
@@ -127,16 +146,12 @@ TEST_P(ImportE2e, AnEngineErrorInStageOneReachesTheParentWithItsTextIntact) {
     ImportWorker worker(folder);
     const parent::ImportOutcome outcome = worker.import(file, threads);
     ASSERT_TRUE(outcome.result);
-    const auto texts = messages(outcome);
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front().rfind(L"Product structure importer threw an error\nError id: 3107\n", 0), 0u)
-        << mp::wideToAnsi(texts.front());
-    EXPECT_NE(texts.front().find(L"Description: Struktur lesen\n"), std::wstring::npos);
-    EXPECT_NE(texts.front().find(L"Diagnostic: Datei besch\u00e4digt \u2713 \u6f22\n"), std::wstring::npos);
+    const std::wstring text = firstMessageBeforeStageOneEnds(outcome);
+    EXPECT_EQ(text.rfind(L"Product structure importer threw an error\nError id: 3107\n", 0), 0u) << mp::wideToAnsi(text);
+    EXPECT_NE(text.find(L"Description: Struktur lesen\n"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Diagnostic: Datei besch\u00e4digt \u2713 \u6f22\n"), std::wstring::npos);
     // Stage 1 ends without a structure.
     EXPECT_TRUE(positions(outcome, L"ExcProductStructure").empty());
-    ASSERT_FALSE(positions(outcome, L"ExcStageFinished", 1).empty());
-    EXPECT_LT(positions(outcome, L"ExcMessage").front(), positions(outcome, L"ExcStageFinished", 1).front());
 }
 
 TEST_P(ImportE2e, InterruptedInStageOnesEngineCallTheStageStillEnds) {
@@ -155,10 +170,8 @@ TEST_P(ImportE2e, InterruptedInStageOnesEngineCallTheStageStillEnds) {
     ASSERT_TRUE(outcome.result);
     EXPECT_TRUE(outcome.interruptionSet);
     EXPECT_EQ(outcome.result->code, 4);
-    const auto texts = messages(outcome);
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front().rfind(L"Product structure importer threw an error\nError id: 2005\n", 0), 0u)
-        << mp::wideToAnsi(texts.front());
+    const std::wstring text = firstMessageBeforeStageOneEnds(outcome);
+    EXPECT_EQ(text.rfind(L"Product structure importer threw an error\nError id: 2005\n", 0), 0u) << mp::wideToAnsi(text);
     // The empty stage 3 of a geometry import has a finalizer without an interruption check.
     const std::vector<std::int32_t> expected = geometryKind(kind) ? std::vector<std::int32_t>{1, 3} : std::vector<std::int32_t>{1};
     EXPECT_EQ(stageEnds(outcome), expected);
@@ -194,13 +207,7 @@ TEST_P(ImportE2eThreads, ProgressOfStageOneAndOfThePartsAsTheEngineReportsIt) {
                 secondName = order[i]->name;
             }
         }
-        for (const char* name : {"QOBOstTeskPartImporter::ImportWithPolicy", "QOBOstTeskPartImporter::Import"}) {
-            ostrel::model::ScriptCall part;
-            part.call = name;
-            part.reference = order[second]->id;
-            part.progress = {0.5, 0.999};
-            script.calls.push_back(part);
-        }
+        scriptPartImport(model, order[second]->id, {0.5, 0.999});
     });
     ASSERT_GE(count, 2u);
     ImportWorker worker(folder);
@@ -282,14 +289,7 @@ TEST_P(ImportE2eThreads, InterruptedDuringAPartsDelayInStageFiveTheRunEndsWithou
     const auto file = writeModel(folder, assembly(LineKind::Tesk), [](Model& model) {
         const auto order = uniqueReferences(model);
         const auto firstPart = std::find_if(order.begin(), order.end(), [](const auto* r) { return r->part; });
-        for (const char* name : {"QOBOstTeskPartImporter::ImportWithPolicy", "QOBOstTeskPartImporter::Import"}) {
-            ostrel::model::ScriptCall part;
-            part.call = name;
-            part.reference = (*firstPart)->id;
-            part.progress = {0.0, 1.0};
-            part.delayMs = 20000;
-            scriptOf(model).calls.push_back(part);
-        }
+        scriptPartImport(model, (*firstPart)->id, {0.0, 1.0}, 20000);
     });
     ImportWorker worker(folder);
     const auto started = std::chrono::steady_clock::now();
