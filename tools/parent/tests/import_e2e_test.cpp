@@ -308,66 +308,62 @@ TEST_P(ImportE2eThreads, InterruptedDuringAPartsDelayInStageFiveTheRunEndsWithou
     worker.journal().expectNothingLive();
 }
 
-TEST_P(ImportE2eThreads, TheMultiProcessWishImportsEveryPartOnceThroughTheSpooler) {
-    Model written;
-    const auto file = writeModel(folder, assembly(LineKind::Tesk, 5, 3), [&](Model& model) { written = model; });
+// An import with the multi-process wish, closed, and what it left.
+struct SpoolerRun {
+    parent::ImportOutcome outcome;
+    std::string log;
+    Journal journal;
+    std::map<std::uint32_t, int> everyPartOnce;  // what the journal's part imports should be
+};
+
+SpoolerRun importWithTheMultiProcessWish(const std::filesystem::path& folder, const GeneratorOptions& generator,
+                                          bool threads, const std::function<void(Model&)>& edit = {}) {
+    std::map<std::uint32_t, int> everyPartOnce;
+    const auto file = writeModel(folder, generator, [&](Model& model) {
+        if (edit) edit(model);
+        for (const auto* reference : uniqueReferences(model))
+            if (reference->part) everyPartOnce[reference->id] = 1;
+    });
     ImportWorker worker(folder);
     auto options = ImportWorker::optionsFor(file);
     options->setMultiProcess(true);
-    const auto outcome = worker.import(options, GetParam());
-    ASSERT_TRUE(outcome.result);
-    EXPECT_EQ(outcome.result->code, 1);
-    EXPECT_TRUE(geometryOrder(stageEnds(outcome))) << ::testing::PrintToString(stageEnds(outcome));
-    const std::string log = worker.close();
-    EXPECT_NE(log.find("Ostrel Quarn Multi-Processed Mode"), std::string::npos);
-    const auto journal = worker.journal();
-    EXPECT_FALSE(journal.lines("call", "QOBOstMultiProcessSpoolerEx::").empty());
-    std::map<std::uint32_t, int> expected;
-    for (const auto* reference : uniqueReferences(written))
-        if (reference->part) expected[reference->id] = 1;
-    EXPECT_EQ(journal.partImports(), expected);
-    journal.expectNothingLive();
+    auto outcome = worker.import(options, threads);
+    std::string log = worker.close();
+    return {std::move(outcome), std::move(log), worker.journal(), std::move(everyPartOnce)};
+}
+
+TEST_P(ImportE2eThreads, TheMultiProcessWishImportsEveryPartOnceThroughTheSpooler) {
+    const SpoolerRun run = importWithTheMultiProcessWish(folder, assembly(LineKind::Tesk, 5, 3), GetParam());
+    ASSERT_TRUE(run.outcome.result);
+    EXPECT_EQ(run.outcome.result->code, 1);
+    EXPECT_TRUE(geometryOrder(stageEnds(run.outcome))) << ::testing::PrintToString(stageEnds(run.outcome));
+    EXPECT_NE(run.log.find("Ostrel Quarn Multi-Processed Mode"), std::string::npos);
+    EXPECT_FALSE(run.journal.lines("call", "QOBOstMultiProcessSpoolerEx::").empty());
+    EXPECT_EQ(run.journal.partImports(), run.everyPartOnce);
+    run.journal.expectNothingLive();
 }
 
 TEST_P(ImportE2eThreads, ASpoolerThatCannotStartRunsTheStageInProcessWithOneEnd) {
-    Model written;
-    const auto file = writeModel(folder, assembly(LineKind::Tesk), [&](Model& model) {
-        scriptOf(model).spooler.canStart = false;
-        written = model;
-    });
-    ImportWorker worker(folder);
-    auto options = ImportWorker::optionsFor(file);
-    options->setMultiProcess(true);
-    const auto outcome = worker.import(options, GetParam());
-    ASSERT_TRUE(outcome.result);
-    EXPECT_EQ(outcome.result->code, 1);
-    EXPECT_EQ(positions(outcome, L"ExcStageFinished", 5).size(), 1u);
-    const std::string log = worker.close();
-    EXPECT_NE(log.find("QOBOstMultiProcessSpoolerEx failed to initiate conversion"), std::string::npos);
-    std::map<std::uint32_t, int> expected;
-    for (const auto* reference : uniqueReferences(written))
-        if (reference->part) expected[reference->id] = 1;
-    EXPECT_EQ(worker.journal().partImports(), expected);
+    const SpoolerRun run = importWithTheMultiProcessWish(folder, assembly(LineKind::Tesk), GetParam(),
+                                                         [](Model& model) { scriptOf(model).spooler.canStart = false; });
+    ASSERT_TRUE(run.outcome.result);
+    EXPECT_EQ(run.outcome.result->code, 1);
+    EXPECT_EQ(positions(run.outcome, L"ExcStageFinished", 5).size(), 1u);
+    EXPECT_NE(run.log.find("QOBOstMultiProcessSpoolerEx failed to initiate conversion"), std::string::npos);
+    EXPECT_EQ(run.journal.partImports(), run.everyPartOnce);
 }
 
 TEST_P(ImportE2eThreads, FiveNotReadyAnswersThenAPartThenTheEndMakeSevenWaits) {
-    const auto file = writeModel(folder, assembly(LineKind::Tesk, 1, 1), [](Model& model) {
-        const auto order = uniqueReferences(model);
-        ASSERT_EQ(order.size(), 1u);
-        scriptOf(model).spooler.waits.push_back({order.front()->id, 5});
-    });
-    ImportWorker worker(folder);
-    auto options = ImportWorker::optionsFor(file);
-    options->setMultiProcess(true);
-    const auto outcome = worker.import(options, GetParam());
-    ASSERT_TRUE(outcome.result);
-    EXPECT_EQ(outcome.result->code, 1);
-    worker.close();
-    const auto journal = worker.journal();
-    EXPECT_EQ(journal.lines("call", "QOBOstMultiProcessSpoolerEx::WaitForNextAvailableReference").size(), 7u);
-    std::size_t imports = 0;
-    for (const auto& [reference, times] : journal.partImports()) imports += times;
-    EXPECT_EQ(imports, 1u);
+    const SpoolerRun run =
+        importWithTheMultiProcessWish(folder, assembly(LineKind::Tesk, 1, 1), GetParam(), [](Model& model) {
+            const auto order = uniqueReferences(model);
+            ASSERT_EQ(order.size(), 1u);
+            scriptOf(model).spooler.waits.push_back({order.front()->id, 5});
+        });
+    ASSERT_TRUE(run.outcome.result);
+    EXPECT_EQ(run.outcome.result->code, 1);
+    EXPECT_EQ(run.journal.lines("call", "QOBOstMultiProcessSpoolerEx::WaitForNextAvailableReference").size(), 7u);
+    EXPECT_EQ(run.journal.partImports(), run.everyPartOnce);
 }
 
 INSTANTIATE_TEST_SUITE_P(KernelThreads, ImportE2eThreads, ::testing::Bool(),
