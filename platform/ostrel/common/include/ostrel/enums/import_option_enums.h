@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+// Which file versions the engine reads; the importers ask for mode 2.
+enum class QOBOstFileVersionSupportModeType : std::int32_t {
+    First = 1,
+    Last = 2,
+};
+
 enum class QOBOstAssemblyPathPrefType : std::int32_t {
     First = 1,
     Last = 3,

@@ -2,6 +2,7 @@
 // Everything of the newer engine API.
 #include "ostrel/quarn/brep_tessellation_settings.h"
 #include "ostrel/quarn/document.h"
+#include "ostrel/quarn/format_import_options.h"
 #include "ostrel/quarn/general_options.h"
 #include "ostrel/quarn/graphical_options.h"
 #include "ostrel/quarn/import_result.h"

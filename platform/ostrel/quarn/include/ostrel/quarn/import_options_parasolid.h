@@ -1,0 +1,11 @@
+#pragma once
+// The engine's import options of Parasolid files.
+#include "ostrel/quarn/import_option_setters.h"
+
+// Stands in for the engine's Parasolid import options: the setters keep their values, listed in
+// call order for the journal; what the stand-in does with them is in the engine's README.
+class QOBOstImportOptionsParasolid
+    : public ostrel::quarn::detail::ImportOptionSetters<ostrel::quarn::detail::TranslateHiddenEntitiesModeSetter> {
+public:
+    static constexpr const char* kClassName = "QOBOstImportOptionsParasolid";
+};
