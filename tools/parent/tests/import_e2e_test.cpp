@@ -366,6 +366,53 @@ TEST_P(ImportE2eThreads, FiveNotReadyAnswersThenAPartThenTheEndMakeSevenWaits) {
     EXPECT_EQ(run.journal.partImports(), run.everyPartOnce);
 }
 
+TEST_P(ImportE2eThreads, OptionGroupsInTheirTextFormReachTheEnginePolicyAsTheJournalShows) {
+    const auto file = writeModel(folder, assembly(LineKind::Tesk));
+    // Edge values: memory management 255 and a logging mode of 0 keep the engine's values, a
+    // tolerance of 0 keeps its tolerance, a tessellation mode of 0 its mode, heal type 5 is -1.
+    auto options = parent::readImportOptions(LR"({"records": [
+        {"number": 1, "class": "OptionsGeneral", "data": {"logEventLevel": 2, "logFileEncoding": 2,
+            "loggingMode": 0, "loggingOutputDirectory": "logs", "logFileName": "x.log", "memoryManagementMode": 255}},
+        {"number": 25, "class": "OptionsGraphical", "data": {"tesselationMaxChordalDeviation": 0.25,
+            "visuBRepTessellationMode": 0}},
+        {"number": 27, "class": "OptionsModeler", "data": {"teskSplineResurfacingMode": 2,
+            "splineResurfacingTolerance": 0.0, "teskHealType": 5, "modelerUnits": 2}}]})");
+    options->setPath(mp::utf8ToWide(file.string()));
+    ImportWorker worker(folder);
+    const auto outcome = worker.import(options, GetParam());
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 1);
+    const std::string log = worker.close();
+    EXPECT_EQ(log.find("Modeler options are absent"), std::string::npos);
+    EXPECT_NE(log.find("Mechanical options are absent"), std::string::npos);
+
+    std::map<std::string, std::map<std::string, std::string>> written;  // the last write of each class
+    for (const auto* line : worker.journal().lines("option")) {
+        auto& values = written[Journal::text(*line, "class")];
+        values.clear();
+        for (auto member = (*line)["values"].MemberBegin(); member != (*line)["values"].MemberEnd(); ++member)
+            values[member->name.GetString()] = member->value.GetString();
+    }
+    const std::map<std::string, std::map<std::string, std::string>> expected = {
+        {"QOBOstGeneralOptions",
+         {{"loggingSettings.logEventLevel", "2"},
+          {"loggingSettings.logFileEncoding", "2"},
+          {"loggingSettings.loggingMode", "1"},
+          {"loggingSettings.loggingOutputDirectory", ""},
+          {"loggingSettings.logFileName", ""},
+          {"memoryManagementMode", "0"}}},
+        {"QOBOstGraphicalOptions", {{"bRepTessellationSettings.maxChordalDeviation", "0.25"}, {"visuTessellationMode", "1"}}},
+        {"QOBOstModelerOptionsTesk",
+         {{"splineResurfacingSetting.splineResurfacingMode", "2"},
+          {"splineResurfacingSetting.splineResurfacingTolerance", "0.01"},
+          {"healingType", "-1"},
+          {"modelerUnits", "2"}}}};
+    for (const auto& [className, values] : expected) {
+        ASSERT_TRUE(written.count(className)) << className << " was never written into the policy";
+        for (const auto& [name, value] : values) EXPECT_EQ(written[className][name], value) << className << " " << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(KernelThreads, ImportE2eThreads, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithThreads" : "WithoutThreads"; });
 
