@@ -5,6 +5,7 @@
 // the progress callback every engine importer gets, and the converters that are members.
 #include "core/spine/converter.h"
 #include "core/utils/unique_name.h"
+#include "import_quarn/results.h"
 #include "ostrel/quarn/input_product_structure.h"
 #include "ostrel/quarn/policy.h"
 #include "ostrel/quarn/ps_import_result.h"
@@ -30,9 +31,6 @@ class ThreadPool;
 
 namespace zqk::ostrel::quarn {
 
-// A result waiting for conversion; the kinds come with the result dispatch.
-class IResult;
-
 class IImporter : public IImportConverter {
 public:
     ~IImporter() override;
@@ -41,9 +39,13 @@ public:
     // The collected text (missing files among it) when there is one.
     std::optional<std::wstring> message() const override;
 
-    void run(const ImportOptions& options) override = 0;
-    // Maps the command's option groups onto the policy and the flags.
-    virtual void applyOptions(const ImportOptions& options) = 0;
+    // One import on the main thread: the options, the stages the representation asks for,
+    // then the wait for every stage finalizer, also when the import fails. An engine error
+    // that escapes leaves as std::runtime_error with the engine's text.
+    void run(const ImportOptions& options) override;
+    // Maps the command's option groups onto the policy, then the format's own options, then
+    // takes the run-wide wishes of the command.
+    virtual void applyOptions(const ImportOptions& options);
     // Maps the command's per-format record onto the policy.
     virtual void applyFormatOptions(const ImportOptions& options) = 0;
     // The part's entities that become its geometry; the base keeps them all.
@@ -57,6 +59,9 @@ public:
     // interrupted, and also when anything else fails in here, since nothing may unwind
     // through the engine.
     static void engineProgressCallback(double fraction, bool& abort);
+
+    // Logs value/maximum and the stage text, and sends them as progress.
+    static void progress(int value, int maximum, const std::wstring& stage);
 
     // Releases the queued kernel entity lists, oldest first. Main thread only.
     void releasePendingEntities();
@@ -76,6 +81,47 @@ public:
 
 protected:
     IImporter();
+
+    // The run's body and its visualization step (stage 2 or 3, then their wait).
+    void runImpl(const ImportOptions& options);
+    void importGraphics();
+
+    // The option groups onto the policy; a missing group is logged and leaves it alone.
+    void applyGeneralOptions(const ImportOptions& options);
+    void applyGraphicalOptions(const ImportOptions& options);
+    void applyMechanicalOptions(const ImportOptions& options);
+    void applyModelerOptions(const ImportOptions& options);
+
+    // Stages 1, 2 and 4: one engine call each; a failed call is reported and the stage still ends.
+    void importProductStructure(const ImportOptions& options);
+    void importRootGraphics();
+    void importRootMechanicalData();
+    // Stage 3 (kind 1, visualization) or 5 (kind 2, geometry) over the unique references:
+    // through the engine's spooler when multiProcess is set and it starts, else in process.
+    void importParts(int kind);
+    void importPartsImpl(int kind, const std::shared_ptr<IResult>& finalizer);
+    // False when the spooler does not start.
+    bool importPartsImplMP(int kind, const std::shared_ptr<IResult>& finalizer);
+    // One part's visualization (a result also when the engine fails) or geometry (a result
+    // only for a part that yields entities).
+    void importVisualization(const QOBOstInputPSReference& reference, bool usePolicy,
+                             const std::shared_ptr<IResult>& finalizer);
+    void importPart(const QOBOstInputPSReference& reference, bool usePolicy, const std::shared_ptr<IResult>& finalizer);
+
+    // Queues the result and one work item that converts the oldest queued result. A result
+    // that cannot be queued (the interruption check raised) is settled at once.
+    void submitSubTask(const std::shared_ptr<IResult>& result);
+    // Runs the finalizer's wait and stage end as an asynchronous task.
+    void submitFinalizer(std::shared_ptr<Finalizer> finalizer);
+    // One work item: converts the oldest queued result and settles it, whatever the outcome.
+    // Interrupted before it starts, it still settles that result, converting nothing.
+    void process();
+    void dispatchResult(const std::shared_ptr<IResult>& result);
+    // The join point: every submitted finalizer, then every queued work item.
+    void waitForFinalizers();
+    // Queues a mechanical result's entity list for release by the main thread, the first
+    // time only; the geometry converter hands its list over through here too.
+    void handOverEntities(MechanicalImportResult& result);
 
     QOBOstPolicy policy;
     QOBOstInputProductStructure inputProductStructure;
@@ -98,6 +144,13 @@ protected:
     int teskSaveVersion = 31;
     NameCounters blockNameCounter;
     NameCounters referenceNameCounter;
+
+private:
+    std::shared_ptr<IResult> takeOldestSubtask();
+    // What a result's end of conversion needs: its entity list to release, its promise set.
+    void settle(IResult& result);
+    // Whether the structure is a lone part the engine wrapped in a dummy assembly.
+    bool isWrappedSinglePart() const;
 };
 
 }  // namespace zqk::ostrel::quarn
