@@ -248,21 +248,22 @@ TEST_P(ImportE2eThreads, AStructureWithoutReferencesGivesZeroOfZeroThenAHundredO
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.result->code, 1);
     EXPECT_TRUE(everyGeometryStageOnce(stageEnds(outcome))) << ::testing::PrintToString(stageEnds(outcome));
-    // Stage 5's two reports just before its end.
-    std::vector<std::pair<int, int>> geometry;
-    std::size_t zeroOfZero = outcome.arrivals.size();
+    // Stage 5 reports 0 of 0 with its text, then 100 of 100, then ends; ends of the other
+    // stages, sent by their own tasks, may come in between.
+    std::vector<std::tuple<int, int, std::wstring>> fromStageFive;
+    bool started = false;
+    std::size_t lastProgress = 0;
     for (std::size_t i = 0; i < outcome.arrivals.size(); ++i) {
         const auto& arrival = outcome.arrivals[i];
-        if (arrival.className == L"ExcProgress" && arrival.text == L"Importing geometry") {
-            EXPECT_EQ(arrival.progress, 0);
-            EXPECT_EQ(arrival.maximum, 0);
-            zeroOfZero = i;
-        }
+        if (arrival.className != L"ExcProgress") continue;
+        lastProgress = i;
+        started = started || arrival.text == L"Importing geometry";
+        if (started) fromStageFive.emplace_back(arrival.progress, arrival.maximum, arrival.text);
     }
-    ASSERT_LT(zeroOfZero + 1, outcome.arrivals.size());
-    const auto& next = outcome.arrivals[zeroOfZero + 1];
-    EXPECT_EQ(next.className, L"ExcProgress");
-    EXPECT_EQ(std::make_tuple(next.progress, next.maximum, next.text), std::make_tuple(100, 100, std::wstring()));
+    EXPECT_EQ(fromStageFive, (std::vector<std::tuple<int, int, std::wstring>>{{0, 0, L"Importing geometry"},
+                                                                           {100, 100, L""}}));
+    ASSERT_EQ(positions(outcome, L"ExcStageFinished", 5).size(), 1u);
+    EXPECT_GT(positions(outcome, L"ExcStageFinished", 5).front(), lastProgress);
 }
 
 TEST_P(ImportE2eThreads, AssembliesAndAPartWithoutEntitiesGiveNoResultAndTheStageStillEnds) {
