@@ -167,9 +167,12 @@ TEST_P(ImportE2e, InterruptedInStageOnesEngineCallTheStageStillEnds) {
         scriptOf(model).calls.push_back(call);
     });
     ImportWorker worker(folder);
+    const auto started = std::chrono::steady_clock::now();
     const auto outcome = worker.import(file, threads, [](const parent::Arrival& arrival) {
         return arrival.className == L"ExcProgress" && arrival.text == L"Importing product structure";
     });
+    // The engine's abort ends the call long before its delay would have.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
     ASSERT_TRUE(outcome.result);
     EXPECT_TRUE(outcome.interruptionSet);
     EXPECT_EQ(outcome.result->code, 4);
