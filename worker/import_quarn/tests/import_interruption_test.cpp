@@ -76,8 +76,9 @@ TEST_P(Interruption, DuringStageOnesEngineCallReportsTheAbortAndEndsStageOne) {
         SCOPED_TRACE("representation " + std::to_string(representation));
         ::ostrel::testing::reset();
         run->task.application.clearStop();
-        const auto file = run->writeFlat(
-            2, [](model::Model& m) { m.script.emplace().calls.push_back(delayed("QOBOstProductStructureImporter::ImportWithPolicy", {})); });
+        const auto file = run->writeFlat(2, [](model::Model& m) {
+            m.script.emplace().calls.push_back(delayed("QOBOstProductStructureImporter::ImportWithPolicy", {}));
+        });
         run->stopWhenCalled("QOBOstProductStructureImporter::ImportWithPolicy");
         FormatChoice choice;
         choice.representation = representation;
