@@ -79,4 +79,17 @@ TEST_F(RealWorker, InfoListsElevenImportersInRegistrationOrderWithoutIgesAndStep
     }
 }
 
+TEST_F(RealWorker, AnImportFindsTheImportersInfoLeavesOut) {
+    for (const wchar_t* file : {L"absent.igs", L"absent.stp"}) {
+        const zqk::Result result = m_client->run(parent::importCommand(0, (m_folder / file).wstring(), false), kCommandWait);
+        EXPECT_NE(result.message, L"Unsupported file type.") << mp::wideToAnsi(result.message);
+    }
+    const std::vector<std::string> log = closeAndReadLog();
+    for (const char* started : {"IGES importer started", "STEP importer started"}) {
+        std::size_t found = 0;
+        for (const std::string& line : log) found += line.find(started) != std::string::npos;
+        EXPECT_EQ(found, 1u) << started;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Fuzz target of the engine's reading of a file: arbitrary bytes, as an input file, either
 // fail with the engine's own error or give a structure whose every getter answers and whose
-// parts import and release, leaving nothing alive.
+// parts import and release, leaving nothing alive; read once with the engine's defaults and
+// once more with format options that leave out hidden and suppressed instances, choose the
+// file's first configuration and search a folder first.
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 
 #include "ostrel/model/formats.h"
 #include "ostrel/model/generator.h"
+#include "ostrel/model/model.h"
 #include "ostrel/quarn/all.h"
 #include "ostrel/test_hooks.h"
 #include "tesk/entity.h"
@@ -45,10 +48,40 @@ void walkInstance(const QOBOstInputPSInstance& instance) {
     instance.GetReference().GetUniqueID();
 }
 
-void importEverything(const QOBOstDocument& document) {
+// Every per-format class the stand-in acts on, written with the same choices.
+template <class... Options>
+void writeLeavingOut(QOBOstPolicy& policy, const QOBOstWString& configuration, const QOBOstWString& folder) {
+    const auto write = [&](auto options) {
+        options.SetTranslateHiddenEntitiesMode(static_cast<QOBOstTranslateHiddenEntitiesModeType>(2));
+        if constexpr (requires { options.SetTranslateSuppressedEntitiesMode({}); }) {
+            options.SetTranslateSuppressedEntitiesMode(static_cast<QOBOstTranslateSuppressedEntitiesModeType>(2));
+        }
+        if constexpr (requires { options.SetImportConfiguration(configuration); }) {
+            options.SetImportConfiguration(configuration);
+        }
+        if constexpr (requires { options.SetAssemblyPathSearchStrategy(folder, {}); }) {
+            options.SetAssemblyPathSearchStrategy(folder, static_cast<QOBOstAssemblyPathPrefType>(1));
+        }
+        policy.SetOptions(options);
+    };
+    (write(Options{}), ...);
+}
+
+QOBOstPolicy leavingOutPolicy(const QOBOstDocument& document) {
+    const auto& configurations = document.LoadedModel()->structure.configurations;
+    const std::string name = configurations.empty() ? std::string() : configurations.front().name;
+    QOBOstPolicy policy;
+    writeLeavingOut<QOBOstImportOptionsVelkorV4, QOBOstImportOptionsVelkorV5, QOBOstImportOptionsCreo,
+                    QOBOstImportOptionsNX, QOBOstImportOptionsSolidEdge, QOBOstImportOptionsInventor,
+                    QOBOstImportOptionsIges, QOBOstImportOptionsParasolid, QOBOstImportOptionsGrivelt>(
+        policy, std::wstring(name.begin(), name.end()),
+        (std::filesystem::temp_directory_path() / "ostrel_quarn_fuzz_parts").wstring());
+    return policy;
+}
+
+void importEverything(const QOBOstDocument& document, const QOBOstPolicy& policy) {
     QOBOstInputProductStructure structure;
-    const QOBOstPSImportResult result = QOBOstProductStructureImporter().ImportWithPolicy(QOBOstPolicy(), document,
-                                                                                          structure);
+    const QOBOstPSImportResult result = QOBOstProductStructureImporter().ImportWithPolicy(policy, document, structure);
     for (QOBOstWStringIterator missing = result.GetMissingFileIterator(); missing.Next();) missing.Current();
     std::int32_t orientation;
     structure.GetProductName();
@@ -64,7 +97,7 @@ void importEverything(const QOBOstDocument& document) {
         for (std::size_t i = 0; i < reference.GetInstancesCount(); ++i) walkInstance(reference.GetInstance(i));
         ENTITY_LIST entities;
         try {
-            partImporter.Import(reference.GetDocument(), entities);
+            partImporter.ImportWithPolicy(policy, reference.GetDocument(), entities);
         } catch (const QOBOstTeskError&) {
             if (entities.count() != 0) std::abort();  // a failed import leaves nothing
         }
@@ -83,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const std::string name = file.string();
         QOBOstDocument document(std::wstring(name.begin(), name.end()));
-        importEverything(document);
+        importEverything(document, QOBOstPolicy());
+        importEverything(document, leavingOutPolicy(document));
     } catch (const QOBOstTeskError&) {
         // the engine's own refusal of the file, or of a request the file makes impossible
     }

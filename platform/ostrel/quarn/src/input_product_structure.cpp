@@ -51,16 +51,16 @@ bool QOBOstInputProductStructure::GetWorldOrientation(std::int32_t& worldOrienta
 std::size_t QOBOstInputProductStructure::GetRootInstancesCount() const {
     static Call call("QOBOstInputProductStructure::GetRootInstancesCount");
     const StructureData* data = checked(m_data, call);
-    return data ? data->model->structure.roots.size() : 0;
+    return data ? data->structure().roots.size() : 0;
 }
 
 QOBOstInputPSInstance QOBOstInputProductStructure::GetRootInstance(std::size_t index) const {
     static Call call("QOBOstInputProductStructure::GetRootInstance");
     const StructureData* data = checked(m_data, call);
-    if (!data || index >= data->model->structure.roots.size()) {
+    if (!data || index >= data->structure().roots.size()) {
         ostrel::quarn::detail::raiseInvalid(call.name, "no root instance " + std::to_string(index));
     }
-    return StructureData::instanceOf(m_data, data->model->structure.roots[index]);
+    return StructureData::instanceOf(m_data, data->structure().roots[index]);
 }
 
 std::size_t QOBOstInputProductStructure::GetUniqueReferencesCount() const {

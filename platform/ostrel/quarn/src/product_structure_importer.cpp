@@ -9,13 +9,13 @@
 using namespace ostrel::quarn::detail;
 
 QOBOstPSImportResult QOBOstProductStructureImporter::ImportWithPolicy(
-    const QOBOstPolicy&, const QOBOstDocument& document, QOBOstInputProductStructure& inputProductStructure) {
+    const QOBOstPolicy& policy, const QOBOstDocument& document, QOBOstInputProductStructure& inputProductStructure) {
     static Call call("QOBOstProductStructureImporter::ImportWithPolicy");
     return journaledCall(
         ostrel::quarn::journal::CallRecord(call.name, pathText(document)), [&](ostrel::quarn::journal::CallRecord&) {
             document.LoadedModel();
             runScriptedCall(call, &DocumentAccess::script(document), std::nullopt, GetProgressCallBack(), &document);
-            std::shared_ptr<const StructureData> structure = StructureData::read(document);
+            std::shared_ptr<const StructureData> structure = StructureData::read(document, policy);
             auto result = std::make_shared<ResultData>();
             result->model = structure->model;
             result->structure = structure;

@@ -4,6 +4,7 @@
 #include "live_counts.h"
 #include "ostrel/quarn/document.h"
 #include "ostrel/quarn/input_product_structure.h"
+#include "ostrel/quarn/policy.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 namespace ostrel::model {
 struct Model;
+struct Structure;
 struct Reference;
 struct Instance;
 }  // namespace ostrel::model
@@ -26,8 +28,10 @@ class ScriptState;
 struct Call;
 
 struct StructureData {
-    // Reads the structure of the document's file: unique order, missing files.
-    static std::shared_ptr<const StructureData> read(const QOBOstDocument& document);
+    // Reads the structure of the document's file as the import options of its format leave it
+    // (format_import_settings.h): unique order, where each part kept in a file of its own is,
+    // missing files.
+    static std::shared_ptr<const StructureData> read(const QOBOstDocument& document, const QOBOstPolicy& policy);
 
     static const std::shared_ptr<const StructureData>& of(const QOBOstInputProductStructure& structure) {
         return structure.m_data;
@@ -51,6 +55,8 @@ struct StructureData {
     }
     static const model::Instance& instanceOf(const QOBOstInputPSInstance& instance) { return *instance.m_instance; }
 
+    // The structure the handles answer: the file's, or what the import options left of it.
+    const model::Structure& structure() const;
     const model::Reference& reference(std::size_t index) const;
     // Raises when no reference has the id.
     std::size_t indexOfId(std::uint32_t id) const;
@@ -64,8 +70,12 @@ struct StructureData {
     live::Counted<live::structures> counted;
     std::shared_ptr<const model::Model> model;
     std::shared_ptr<ScriptState> script;
-    QOBOstWString path;            // the assembly's file
-    std::filesystem::path folder;  // where files of single references are
+    QOBOstWString path;                                // the assembly's file
+    std::filesystem::path folder;                      // the assembly's folder
+    std::shared_ptr<const model::Structure> adjusted;  // null: the file's own structure
+    // Where the file of each reference kept in one is: the first of the search folders that
+    // holds it, else the assembly's folder (reading it then fails as a missing file).
+    std::unordered_map<std::size_t, std::filesystem::path> ownFiles;
     std::unordered_map<std::uint32_t, std::size_t> indexById;
     std::vector<std::size_t> uniqueOrder;  // first discovery from the roots
     std::vector<QOBOstWString> missingFiles;

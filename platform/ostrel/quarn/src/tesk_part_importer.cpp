@@ -1,10 +1,13 @@
 #include "ostrel/quarn/tesk_part_importer.h"
 
+#include "document_access.h"
+#include "format_import_settings.h"
 #include "import_call.h"
 #include "ostrel/model/model.h"
 #include "part_entities.h"
 #include "result_data.h"
 #include "script_state.h"
+#include "structure_options.h"
 #include "tesk/entity.h"
 #include "tesk/kernel_file.h"
 #include "wide_text.h"
@@ -44,13 +47,24 @@ std::vector<std::vector<ENTITY*>> restoreBodies(const ostrel::model::Model& mode
     return bodies;
 }
 
+// A document the caller made for a whole file imports the part its first root instance places,
+// unless the import options leave that instance out.
+bool leavesOutWholeFilePart(const QOBOstDocument& document, const ostrel::model::Model& model,
+                            const QOBOstPolicy& policy) {
+    if (DocumentAccess::partReference(document) != 0) return false;
+    const std::filesystem::path folder = std::filesystem::path(pathText(document)).parent_path();
+    return leavesOutFirstRoot(model.structure,
+                              formatImportSettings(policy, ostrel::model::formatOf(model.signature.kind), folder));
+}
+
 QOBOstPartImportResult importPart(Call& call, const QOBOstDocument& document, ENTITY_LIST& entities,
-                                  QOBOstProgressCallBack callback) {
+                                  QOBOstProgressCallBack callback, const QOBOstPolicy& policy) {
     return journaledCall(ostrel::quarn::journal::CallRecord(call.name, pathText(document)),
                          [&](ostrel::quarn::journal::CallRecord& record) {
                              PartCall started = startPartCall(call, document, record, callback);
                              std::vector<std::vector<ENTITY*>> bodies;
-                             if (const ostrel::model::Part* part = findPart(*started.model, started.partReference)) {
+                             const ostrel::model::Part* part = findPart(*started.model, started.partReference);
+                             if (part != nullptr && !leavesOutWholeFilePart(document, *started.model, policy)) {
                                  bodies = restoreBodies(*started.model, *part, call.name);
                              }
                              auto result = std::make_shared<ResultData>();
@@ -66,13 +80,13 @@ QOBOstPartImportResult importPart(Call& call, const QOBOstDocument& document, EN
 
 }  // namespace
 
-QOBOstPartImportResult QOBOstTeskPartImporter::ImportWithPolicy(const QOBOstPolicy&, const QOBOstDocument& document,
-                                                                ENTITY_LIST& entities) {
+QOBOstPartImportResult QOBOstTeskPartImporter::ImportWithPolicy(const QOBOstPolicy& policy,
+                                                                const QOBOstDocument& document, ENTITY_LIST& entities) {
     static Call call("QOBOstTeskPartImporter::ImportWithPolicy");
-    return importPart(call, document, entities, GetProgressCallBack());
+    return importPart(call, document, entities, GetProgressCallBack(), policy);
 }
 
 QOBOstPartImportResult QOBOstTeskPartImporter::Import(const QOBOstDocument& document, ENTITY_LIST& entities) {
     static Call call("QOBOstTeskPartImporter::Import");
-    return importPart(call, document, entities, GetProgressCallBack());
+    return importPart(call, document, entities, GetProgressCallBack(), QOBOstPolicy());
 }

@@ -2,6 +2,7 @@
 // The engine's import and export policy: one options object per options class.
 #include <any>
 #include <concepts>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,13 +36,21 @@ public:
     void SetOptions(const Options& options) {
         journalWrite(Options::kClassName, options.JournalValues());
         m_options[std::string(Options::kClassName)] = options;
+        m_writeSequence[std::string(Options::kClassName)] = ++m_writes;
     }
 
     // Whether an object of the class was written.
     bool HasOptions(std::string_view className) const { return m_options.count(std::string(className)) != 0; }
+    // When an object of the class was last written, counting this policy's writes from 1; 0: never.
+    std::uint64_t WriteSequence(std::string_view className) const {
+        const auto found = m_writeSequence.find(std::string(className));
+        return found == m_writeSequence.end() ? 0 : found->second;
+    }
 
 private:
     static void journalWrite(std::string_view className, const std::vector<ostrel::OptionValue>& values);
 
     std::map<std::string, std::any> m_options;
+    std::map<std::string, std::uint64_t> m_writeSequence;
+    std::uint64_t m_writes = 0;
 };
