@@ -6,12 +6,18 @@
 namespace parent {
 namespace {
 
+// A worker that is not running a command ends its command loop when the interruption flag is
+// set, without a result. So the flag waits until the command has been taken: the first object
+// of its stream shows it, and after one step of the worker's command wait it has been.
+constexpr std::chrono::milliseconds kCommandTakenWithin{1000};
+
 class StreamReader {
 public:
     StreamReader(ParentSession& session, const ImportRunOptions& options, ImportOutcome& outcome)
         : m_session(session), m_options(options), m_outcome(outcome) {}
 
     // Takes what arrives within `wait`, then whatever is already there; false when nothing came.
+    // A text that is no envelope counts as well.
     bool take(std::chrono::milliseconds wait) {
         bool any = false;
         for (std::chrono::milliseconds next = wait;; next = std::chrono::milliseconds(0)) {
@@ -44,9 +50,12 @@ ImportOutcome runImport(ParentSession& session, const zqk::Command& command, con
     session.startDraining();
     const auto started = std::chrono::steady_clock::now();
     session.post(commandText(command));
+    bool commandTaken = false;
     for (;;) {
-        reader.take(std::chrono::milliseconds(0));
-        if (options.interruptionWanted && !outcome.interruptionSet && options.interruptionWanted->load()) {
+        commandTaken = reader.take(std::chrono::milliseconds(0)) || commandTaken ||
+                       std::chrono::steady_clock::now() - started >= kCommandTakenWithin;
+        if (commandTaken && options.interruptionWanted && !outcome.interruptionSet &&
+            options.interruptionWanted->load()) {
             session.setInterruption(true);
             outcome.interruptionSet = true;
         }

@@ -17,8 +17,8 @@
 namespace parent {
 
 struct ImportRunOptions {
-    // Looked at between waits; once it is true the interruption flag is set, and cleared
-    // again when the result has come.
+    // Looked at between waits; once it is true and the worker has taken the command, the
+    // interruption flag is set, and cleared again when the result has come.
     const std::atomic<bool>* interruptionWanted = nullptr;
     // Called on the calling thread for each object, in arrival order.
     std::function<void(const Arrival&)> onArrival;
