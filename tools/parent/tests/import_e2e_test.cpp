@@ -467,8 +467,11 @@ TEST(ImportCliE2e, TheDemoModelImportsWithProgressAndSummaryAndLeavesNoSharedMem
     EXPECT_NE(output.find("  ExcProductStructure: 1\n"), std::string::npos) << output;
     EXPECT_NE(output.find("IMPORT: code 1 (success), finished"), std::string::npos) << output;
 
+    const std::string log = mp::testing::readFile(folder / "zqk_ost.log");
+    // --threads asked for the kernel's worker threads.
+    EXPECT_NE(log.find("Halvern TESK thread pool started."), std::string::npos);
     // Whatever geometry buffers the worker sent, none is left.
-    const auto buffers = sentBuffers(mp::testing::readFile(folder / "zqk_ost.log"));
+    const auto buffers = sentBuffers(log);
     for (const auto& name : buffers) EXPECT_FALSE(std::filesystem::exists("/dev/shm/" + name)) << name;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/shm"))
         EXPECT_EQ(entry.path().filename().string().find(task), std::string::npos) << entry.path();
