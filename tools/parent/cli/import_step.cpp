@@ -24,8 +24,8 @@ zqk::ImportOptionsPtr optionsOf(const Step& step) {
         try {
             options = parent::readImportOptions(mp::utf8ToWide(text));
         } catch (const zqk::JsonReadError& error) {
-            throw std::runtime_error("the options file " + step.optionsFile + " holds no import options: " +
-                                     error.what());
+            throw std::runtime_error("the options file " + step.optionsFile +
+                                     " holds no import options: " + error.what());
         }
     }
     // The worker runs in a folder of its own choosing: it gets the file's whole path.
@@ -46,7 +46,8 @@ zqk::Result runImportStep(parent::ParentSession& session, const Step& step) {
     std::cout << "IMPORT " << step.path << " (interface " << step.interfaceNumber << ")" << std::endl;
     parent::ImportOutcome outcome = parent::runImport(session, command, options);
     if (outcome.interruptionSet) std::cout << "interruption requested" << std::endl;
-    for (const std::string& problem : outcome.unreadable) std::cerr << "zqk-parent: unreadable object: " << problem << "\n";
+    for (const std::string& problem : outcome.unreadable)
+        std::cerr << "zqk-parent: unreadable object: " << problem << "\n";
     if (outcome.drainError) std::cerr << "zqk-parent: " << mp::wideToAnsi(*outcome.drainError) << "\n";
     std::cout << parent::describeSummary(parent::summarize(outcome.arrivals));
     if (!outcome.result) throw std::runtime_error("the worker gave no result");

@@ -23,9 +23,7 @@ InterruptionSignal::InterruptionSignal() {
     ::sigaction(SIGINT, &action, &g_previousInterrupt);
 }
 
-InterruptionSignal::~InterruptionSignal() {
-    ::sigaction(SIGINT, &g_previousInterrupt, nullptr);
-}
+InterruptionSignal::~InterruptionSignal() { ::sigaction(SIGINT, &g_previousInterrupt, nullptr); }
 
 const std::atomic<bool>& InterruptionSignal::requested() { return g_requested; }
 

@@ -24,7 +24,8 @@ TEST(ImportArrival, ControlRecordsShowAsTheyCome) {
     progress.setProgress(150);
     progress.setProgressMax(300);
     progress.setStage(L"Importing geometry: Gr\u00fcn");
-    EXPECT_EQ(parent::arrivalLine(parent::describeObject(progress)), "progress 150 of 300: Importing geometry: Gr\xc3\xbcn");
+    EXPECT_EQ(parent::arrivalLine(parent::describeObject(progress)),
+              "progress 150 of 300: Importing geometry: Gr\xc3\xbcn");
 
     zqk::ExcProgress empty;
     empty.setProgress(0);

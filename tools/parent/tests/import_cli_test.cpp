@@ -62,18 +62,18 @@ TEST_P(ImportCliOutcomes, ShowTheResultAndExitAsTheOtherCommands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportCliOutcomes,
-    ::testing::Values(
-        CliCase{"Success", "model.tok", "", 0, "IMPORT: code 1 (success), finished"},
-        CliCase{"ConverterMessage", "model.tmsg", "", 0, "IMPORT: code 2 (success with a converter message)"},
-        CliCase{"ConverterFailure", "broken.tthrow", "", 1,
-                "IMPORT: code 3 (error), finished, message: Datei besch\xc3\xa4"
-                "digt: \xe2\x9c\x93 \xe6\xbc\xa2"},
-        CliCase{"NoConverter", "model.unknown", "", 1, "message: Unsupported file type."},
-        CliCase{"OptionsFileWithWishes", "model.tok", R"({"multiProcess": true, "miscData": true})", 0,
-                "IMPORT: code 1 (success)"},
-        CliCase{"OptionsFileThatIsNoJson", "model.tok", "multiProcess", 1, "holds no import options"},
-        CliCase{"OptionsFileWithAWrongWish", "model.tok", R"({"multiProcess": "yes"})", 1,
-                "member 'multiProcess' of the options must be a boolean"}),
+    ::testing::Values(CliCase{"Success", "model.tok", "", 0, "IMPORT: code 1 (success), finished"},
+                      CliCase{"ConverterMessage", "model.tmsg", "", 0,
+                              "IMPORT: code 2 (success with a converter message)"},
+                      CliCase{"ConverterFailure", "broken.tthrow", "", 1,
+                              "IMPORT: code 3 (error), finished, message: Datei besch\xc3\xa4"
+                              "digt: \xe2\x9c\x93 \xe6\xbc\xa2"},
+                      CliCase{"NoConverter", "model.unknown", "", 1, "message: Unsupported file type."},
+                      CliCase{"OptionsFileWithWishes", "model.tok", R"({"multiProcess": true, "miscData": true})", 0,
+                              "IMPORT: code 1 (success)"},
+                      CliCase{"OptionsFileThatIsNoJson", "model.tok", "multiProcess", 1, "holds no import options"},
+                      CliCase{"OptionsFileWithAWrongWish", "model.tok", R"({"multiProcess": "yes"})", 1,
+                              "member 'multiProcess' of the options must be a boolean"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -78,10 +78,9 @@ std::string caseName(const ::testing::TestParamInfo<KindAndThreads>& info) {
     return std::string(kindName(info.param.kind)) + (info.param.threads ? "WithThreads" : "WithoutThreads");
 }
 
-const auto kEveryKind = ::testing::Values(KindAndThreads{LineKind::Tesk, false}, KindAndThreads{LineKind::Tesk, true},
-                                          KindAndThreads{LineKind::Stl, false}, KindAndThreads{LineKind::Stl, true},
-                                          KindAndThreads{LineKind::VdaFs, false},
-                                          KindAndThreads{LineKind::VdaFs, true});
+const auto kEveryKind = ::testing::Values(
+    KindAndThreads{LineKind::Tesk, false}, KindAndThreads{LineKind::Tesk, true}, KindAndThreads{LineKind::Stl, false},
+    KindAndThreads{LineKind::Stl, true}, KindAndThreads{LineKind::VdaFs, false}, KindAndThreads{LineKind::VdaFs, true});
 
 class ImportE2e : public ::testing::TestWithParam<KindAndThreads> {
 protected:
@@ -143,14 +142,17 @@ TEST_P(ImportE2e, AnEngineErrorInStageOneReachesTheParentWithItsTextIntact) {
         failure.call = "QOBOstProductStructureImporter::ImportWithPolicy";
         failure.errorId = 3107;
         failure.request = "Struktur lesen";
-        failure.diagnostic = "Datei besch\xc3\xa4" "digt \xe2\x9c\x93 \xe6\xbc\xa2";
+        failure.diagnostic =
+            "Datei besch\xc3\xa4"
+            "digt \xe2\x9c\x93 \xe6\xbc\xa2";
         scriptOf(model).failures.push_back(failure);
     });
     ImportWorker worker(folder);
     const parent::ImportOutcome outcome = worker.import(file, threads);
     ASSERT_TRUE(outcome.result);
     const std::wstring text = firstMessageBeforeStageOneEnds(outcome);
-    EXPECT_EQ(text.rfind(L"Product structure importer threw an error\nError id: 3107\n", 0), 0u) << mp::wideToAnsi(text);
+    EXPECT_EQ(text.rfind(L"Product structure importer threw an error\nError id: 3107\n", 0), 0u)
+        << mp::wideToAnsi(text);
     EXPECT_NE(text.find(L"Description: Struktur lesen\n"), std::wstring::npos);
     EXPECT_NE(text.find(L"Diagnostic: Datei besch\u00e4digt \u2713 \u6f22\n"), std::wstring::npos);
     // Stage 1 ends without a structure.
@@ -177,9 +179,11 @@ TEST_P(ImportE2e, InterruptedInStageOnesEngineCallTheStageStillEnds) {
     EXPECT_TRUE(outcome.interruptionSet);
     EXPECT_EQ(outcome.result->code, 4);
     const std::wstring text = firstMessageBeforeStageOneEnds(outcome);
-    EXPECT_EQ(text.rfind(L"Product structure importer threw an error\nError id: 2005\n", 0), 0u) << mp::wideToAnsi(text);
+    EXPECT_EQ(text.rfind(L"Product structure importer threw an error\nError id: 2005\n", 0), 0u)
+        << mp::wideToAnsi(text);
     // The empty stage 3 of a geometry import has a finalizer without an interruption check.
-    const std::vector<std::int32_t> expected = geometryKind(kind) ? std::vector<std::int32_t>{1, 3} : std::vector<std::int32_t>{1};
+    const std::vector<std::int32_t> expected = geometryKind(kind) ? std::vector<std::int32_t>{1, 3}
+                                                                  : std::vector<std::int32_t>{1};
     EXPECT_EQ(stageEnds(outcome), expected);
     worker.close();
     worker.journal().expectNothingLive();
@@ -232,10 +236,13 @@ TEST_P(ImportE2eThreads, ProgressOfStageOneAndOfThePartsAsTheEngineReportsIt) {
     const int maximum = static_cast<int>(count) * 100;
     const std::wstring partText = L"Importing geometry: " + mp::utf8ToWide(secondName);
     const int base = static_cast<int>(second) * 100;
-    EXPECT_NE(std::find(progress.begin(), progress.end(), std::make_tuple(0, maximum, std::wstring(L"Importing geometry"))),
+    EXPECT_NE(
+        std::find(progress.begin(), progress.end(), std::make_tuple(0, maximum, std::wstring(L"Importing geometry"))),
+        progress.end());
+    EXPECT_NE(std::find(progress.begin(), progress.end(), std::make_tuple(base + 50, maximum, partText)),
               progress.end());
-    EXPECT_NE(std::find(progress.begin(), progress.end(), std::make_tuple(base + 50, maximum, partText)), progress.end());
-    EXPECT_NE(std::find(progress.begin(), progress.end(), std::make_tuple(base + 99, maximum, partText)), progress.end());
+    EXPECT_NE(std::find(progress.begin(), progress.end(), std::make_tuple(base + 99, maximum, partText)),
+              progress.end());
     EXPECT_EQ(progress.back(), std::make_tuple(100, 100, std::wstring()));
 }
 
@@ -263,8 +270,8 @@ TEST_P(ImportE2eThreads, AStructureWithoutReferencesGivesZeroOfZeroThenAHundredO
         started = started || arrival.text == L"Importing geometry";
         if (started) fromStageFive.emplace_back(arrival.progress, arrival.maximum, arrival.text);
     }
-    EXPECT_EQ(fromStageFive, (std::vector<std::tuple<int, int, std::wstring>>{{0, 0, L"Importing geometry"},
-                                                                           {100, 100, L""}}));
+    EXPECT_EQ(fromStageFive,
+              (std::vector<std::tuple<int, int, std::wstring>>{{0, 0, L"Importing geometry"}, {100, 100, L""}}));
     ASSERT_EQ(positions(outcome, L"ExcStageFinished", 5).size(), 1u);
     EXPECT_GT(positions(outcome, L"ExcStageFinished", 5).front(), lastProgress);
 }
@@ -334,7 +341,7 @@ struct SpoolerRun {
 };
 
 SpoolerRun importWithTheMultiProcessWish(const std::filesystem::path& folder, const GeneratorOptions& generator,
-                                          bool threads, const std::function<void(Model&)>& edit = {}) {
+                                         bool threads, const std::function<void(Model&)>& edit = {}) {
     std::map<std::uint32_t, int> everyPartOnce;
     const auto file = writeModel(folder, generator, [&](Model& model) {
         if (edit) edit(model);
@@ -361,8 +368,8 @@ TEST_P(ImportE2eThreads, TheMultiProcessWishImportsEveryPartOnceThroughTheSpoole
 }
 
 TEST_P(ImportE2eThreads, ASpoolerThatCannotStartRunsTheStageInProcessWithOneEnd) {
-    const SpoolerRun run = importWithTheMultiProcessWish(folder, assembly(LineKind::Tesk), GetParam(),
-                                                         [](Model& model) { scriptOf(model).spooler.canStart = false; });
+    const SpoolerRun run = importWithTheMultiProcessWish(
+        folder, assembly(LineKind::Tesk), GetParam(), [](Model& model) { scriptOf(model).spooler.canStart = false; });
     ASSERT_TRUE(run.outcome.result);
     EXPECT_EQ(run.outcome.result->code, 1);
     EXPECT_EQ(positions(run.outcome, L"ExcStageFinished", 5).size(), 1u);
@@ -371,8 +378,8 @@ TEST_P(ImportE2eThreads, ASpoolerThatCannotStartRunsTheStageInProcessWithOneEnd)
 }
 
 TEST_P(ImportE2eThreads, FiveNotReadyAnswersThenAPartThenTheEnd) {
-    const SpoolerRun run =
-        importWithTheMultiProcessWish(folder, assembly(LineKind::Tesk, 1, 1), GetParam(), [](Model& model) {
+    const SpoolerRun run = importWithTheMultiProcessWish(
+        folder, assembly(LineKind::Tesk, 1, 1), GetParam(), [](Model& model) {
             const auto order = uniqueReferences(model);
             ASSERT_EQ(order.size(), 1u);
             scriptOf(model).spooler.waits.push_back({order.front()->id, 5});
@@ -392,7 +399,8 @@ TEST_P(ImportE2eThreads, OptionGroupsInTheirTextFormReachTheEnginePolicyAsTheJou
     const auto file = writeModel(folder, assembly(LineKind::Tesk));
     // Edge values: memory management 255 and a logging mode of 0 keep the engine's values, a
     // tolerance of 0 keeps its tolerance, a tessellation mode of 0 its mode, heal type 5 is -1.
-    auto options = parent::readImportOptions(LR"({"records": [
+    auto options = parent::readImportOptions(
+        LR"({"records": [
         {"number": 1, "class": "OptionsGeneral", "data": {"logEventLevel": 2, "logFileEncoding": 2,
             "loggingMode": 0, "loggingOutputDirectory": "logs", "logFileName": "x.log", "memoryManagementMode": 255}},
         {"number": 25, "class": "OptionsGraphical", "data": {"tesselationMaxChordalDeviation": 0.25,
@@ -424,7 +432,8 @@ TEST_P(ImportE2eThreads, OptionGroupsInTheirTextFormReachTheEnginePolicyAsTheJou
           {"loggingSettings.loggingOutputDirectory", ""},
           {"loggingSettings.logFileName", ""},
           {"memoryManagementMode", "0"}}},
-        {"QOBOstGraphicalOptions", {{"bRepTessellationSettings.maxChordalDeviation", "0.25"}, {"visuTessellationMode", "1"}}},
+        {"QOBOstGraphicalOptions",
+         {{"bRepTessellationSettings.maxChordalDeviation", "0.25"}, {"visuTessellationMode", "1"}}},
         {"QOBOstModelerOptionsTesk",
          {{"splineResurfacingSetting.splineResurfacingMode", "2"},
           {"splineResurfacingSetting.splineResurfacingTolerance", "0.01"},
@@ -456,8 +465,8 @@ TEST(ImportCliE2e, TheDemoModelImportsWithProgressAndSummaryAndLeavesNoSharedMem
     // What scripts/demo writes: ostrel-model -k TESK -p 4 -d 3.
     const auto file = writeModel(folder, assembly(LineKind::Tesk, 4, 3));
     const std::string task = "demo" + std::to_string(::getpid());
-    clitest::CliProcess cli(folder, {"--worker", ZQK_OST, "--log-level", "5", "--task", task, "import", file.string(),
-                                     "--threads"});
+    clitest::CliProcess cli(
+        folder, {"--worker", ZQK_OST, "--log-level", "5", "--task", task, "import", file.string(), "--threads"});
     const auto status = cli.finish(kImportTime);
     const std::string output = cli.output();
     EXPECT_TRUE(clitest::exitedWith(status, 0)) << output;

@@ -23,8 +23,8 @@ struct Arrival {
     // The message of an ExcMessage, the stage text of an ExcProgress, the product name of an
     // ExcProductStructure.
     std::wstring text;
-    std::size_t blocks = 0;  // ExcProductStructure
-    std::wstring bufferName;  // ExcBlockGeometry
+    std::size_t blocks = 0;    // ExcProductStructure
+    std::wstring bufferName;   // ExcBlockGeometry
     bool bufferWhole = false;  // ExcBlockGeometry: its buffer was there and read
 };
 
