@@ -258,6 +258,25 @@ TEST_F(ImportStages, ASpoolerThatCannotStartRunsTheStageInProcess) {
     EXPECT_EQ(std::count(ends.begin(), ends.end(), 5), 1);
 }
 
+// The in-process loop decodes the name's control directives; the spooler's loop shows it as
+// the engine gives it.
+TEST_F(ImportStages, PartTextsDecodeNamesOnlyInProcess) {
+    for (const bool throughSpooler : {false, true}) {
+        SCOPED_TRACE(throughSpooler ? "spooler" : "in process");
+        const auto file = run.writeFlat(1, [](model::Model& m) {
+            for (auto& reference : m.structure.references) reference.name = "Rad\\X\\E4";
+        });
+        FormatChoice choice;
+        choice.multiProcess = throughSpooler;
+        ASSERT_FALSE(run.import(file, choice));
+        const std::wstring expected = throughSpooler ? L"Importing geometry: Rad\\X\\E4"
+                                                     : L"Importing geometry: Rad\u00E4";
+        const auto& progress = run.received().progress;
+        EXPECT_TRUE(std::any_of(progress.begin(), progress.end(),
+                                [&](const ReceivedProgress& p) { return p.stage == expected; }));
+    }
+}
+
 TEST_F(ImportStages, NotReadyAnswersAreWaitedOutWithAReleaseBeforeEveryWait) {
     const auto file = run.writeFlat(1, [](model::Model& m) {
         scriptOf(m).spooler.waits.push_back({m.structure.roots[0].target, 5});

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace zqk::ostrel::quarn {
 namespace {
@@ -34,6 +35,11 @@ protected:
         auto importer = std::make_unique<TestImporter>(choice);
         importer->applyOptions(options);
         return importer;
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     mz_voy::testing::LogCapture log;
