@@ -284,6 +284,43 @@ TEST(FormatImporters, TheFileEndingTestNeedsNoDotAndCountsWithARecord) {
     }
 }
 
+// The whole option mapping of the base, which applies the format's options inside.
+template <class Importer>
+Choice applyAllFresh(const ImportOptions& options) {
+    Opened<Importer> importer;
+    importer.applyOptions(options);
+    return testing::choiceOf(importer);
+}
+
+TEST(FormatImporters, TheCommandsMultiProcessWishOverridesAFormatThatSaysNo) {
+    struct Case {
+        Apply applyAll;
+        const wchar_t* path;
+    };
+    const Case cases[] = {
+        {&applyAllFresh<TeskImporter>, L"/m/a.kvt"},
+        {&applyAllFresh<VelkorV4Importer>, L"/m/a.vlk4"},
+        {&applyAllFresh<VelkorV5Importer>, L"/m/a.vlkpart"},
+        {&applyAllFresh<IntersectingFormatsImporter>, L"/m/a.prt.1"},
+        {&applyAllFresh<IgesImporter>, L"/m/a.igs"},
+        {&applyAllFresh<InventorImporter>, L"/m/a.ipt"},
+        {&applyAllFresh<JTImporter>, L"/m/a.jt"},
+        {&applyAllFresh<ParasolidImporter>, L"/m/a.x_t"},
+        {&applyAllFresh<GriveltImporter>, L"/m/a.grvpart"},
+        {&applyAllFresh<StepImporter>, L"/m/a.stp"},
+        {&applyAllFresh<StlImporter>, L"/m/a.stl"},
+        {&applyAllFresh<VdaImporter>, L"/m/a.vda"},
+        {&applyAllFresh<XqrmImporter>, L"/m/a.xqrm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(mp::wideToAnsi(c.path));
+        ImportOptions options = importOptions(c.path);
+        EXPECT_FALSE(c.applyAll(options).multiProcess);
+        options.setMultiProcess(true);
+        EXPECT_TRUE(c.applyAll(options).multiProcess);
+    }
+}
+
 // ---- per-format rows, as the engine journals them -------------------------------------------
 
 // One format's record and the values its row hands the engine, in the order of the setters.
