@@ -199,4 +199,31 @@ TEST_F(RealWorker, EveryFormatImportsToItsLastStageWithItsRecordAndWithout) {
     EXPECT_EQ(linesWith(log, "Common importer for Creo, NX and Solid Edge started"), 6u);
 }
 
+TEST_F(RealWorker, APartFileInAnotherFolderIsFoundAlongTheRecordsSearchPath) {
+    ostrel::model::GeneratorOptions options;
+    options.kind = ostrel::model::LineKind::Inventor;
+    options.parts = 2;
+    options.depth = 2;
+    options.multiFile = true;
+    const auto set = ostrel::model::generateSet(options, "top");
+    ASSERT_GT(set.size(), 1u);
+    const auto written = ostrel::model::writeSet(set, m_folder / "assembly");
+    std::filesystem::create_directories(m_folder / "library");
+    for (std::size_t i = 1; i < written.size(); ++i)
+        std::filesystem::rename(written[i], m_folder / "library" / written[i].filename());
+
+    const Imported alone = importWith(*m_session, written.front(), nullptr);
+    EXPECT_EQ(alone.result.code, 2);
+    EXPECT_NE(alone.result.message.find(written[1].filename().wstring()), std::wstring::npos)
+        << mp::wideToAnsi(alone.result.message);
+
+    auto record = std::make_shared<zqk::imp::OptionsInventor>();
+    record->setAssemblySearchPaths((m_folder / "library").wstring());
+    // The search paths before the assembly's folder.
+    record->setAssemblyPathPreference(static_cast<zqk::EAssemblyPathPrefType>(1));
+    const Imported found = importWith(*m_session, written.front(), record);
+    EXPECT_EQ(found.result.code, 1) << mp::wideToAnsi(found.result.message);
+    EXPECT_NE(std::find(found.stageEnds.begin(), found.stageEnds.end(), 5), found.stageEnds.end());
+}
+
 }  // namespace
