@@ -10,9 +10,7 @@
 #include "ostrel/quarn/tesk_part_importer.h"
 #include "ostrel/quarn/tesk_system.h"
 #include "ostrel/test_hooks.h"
-#include "tesk/attributes.h"
-#include "tesk/kernel_file.h"
-#include "tesk/test_builder.h"
+#include "workplane_body.h"
 #include "zqk_api/workplane_entity.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +149,7 @@ protected:
         options.bodies = 2;
         options.meshFaces = 0;
         auto set = ::ostrel::model::generateSet(options);
-        const ::ostrel::model::KernelData workplane = workplaneBody();
+        const ::ostrel::model::KernelData workplane = zqk::testing::workplaneBody();
         for (auto& file : set)
             for (auto& part : file.model.parts) part.bodies.push_back({workplane});
         m_file = ::ostrel::model::writeSet(set, mp::testing::testFolder("import_quarn_workplanes")).front();
@@ -161,17 +159,6 @@ protected:
     void TearDown() override {
         importer.releasePendingEntities();
         EXPECT_EQ(::ostrel::testing::livePartEntities(), 0u);
-    }
-
-    static ::ostrel::model::KernelData workplaneBody() {
-        BODY* body = tesk::testing::makeBox(2.0);
-        api_add_generic_named_attribute(body, kWorkplaneAttributeName, 1);
-        ENTITY_LIST list;
-        list.add(body);
-        ::ostrel::model::KernelData data;
-        EXPECT_TRUE(api_save_entity_list_to_buffer(list, data.bytes).ok());
-        api_del_entity(body);
-        return data;
     }
 
     // Each part's entities as the part import restores them.
