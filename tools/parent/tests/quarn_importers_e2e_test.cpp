@@ -62,18 +62,12 @@ TEST_F(RealWorker, InfoListsElevenImportersInRegistrationOrderWithoutIgesAndStep
 
     // All thirteen are available, in registration order; two of them are just not listed.
     const std::vector<std::string> importers{
-        "TESK importer",
-        "VELKOR V4 importer",
-        "VELKOR V5 importer",
-        "Common importer for Creo Elements/Pro (Pro/ENGINEER), NX and Solid Edge formats",
-        "IGES importer",
-        "Inventor importer",
-        "JT importer",
-        "Parasolid importer",
-        "Grivelt importer",
-        "STEP importer",
-        "STL importer",
-        "VDA-FS importer",
+        "TESK importer",      "VELKOR V4 importer",
+        "VELKOR V5 importer", "Common importer for Creo Elements/Pro (Pro/ENGINEER), NX and Solid Edge formats",
+        "IGES importer",      "Inventor importer",
+        "JT importer",        "Parasolid importer",
+        "Grivelt importer",   "STEP importer",
+        "STL importer",       "VDA-FS importer",
         "XQRM importer"};
     const std::vector<std::string> log = closeAndReadLog();
     std::size_t at = 0;
@@ -86,7 +80,8 @@ TEST_F(RealWorker, InfoListsElevenImportersInRegistrationOrderWithoutIgesAndStep
 
 TEST_F(RealWorker, AnImportFindsTheImportersInfoLeavesOut) {
     for (const wchar_t* file : {L"absent.igs", L"absent.stp"}) {
-        const zqk::Result result = m_client->run(parent::importCommand(0, (m_folder / file).wstring(), false), kCommandWait);
+        const zqk::Result result = m_client->run(parent::importCommand(0, (m_folder / file).wstring(), false),
+                                                 kCommandWait);
         EXPECT_NE(result.message, L"Unsupported file type.") << mp::wideToAnsi(result.message);
     }
     const std::vector<std::string> log = closeAndReadLog();
@@ -128,8 +123,8 @@ TEST_F(RealWorker, EveryFormatImportsToItsLastStageWithItsRecordAndWithout) {
         LineKind kind;
         zqk::FormatOptionsPtr record;
         const char* started;
-        const char* absent;        // null: no record is read
-        const char* engineClass;   // what the record reaches
+        const char* absent;       // null: no record is read
+        const char* engineClass;  // what the record reaches
         int lastStage;
     };
     const Case cases[] = {
