@@ -46,6 +46,11 @@ void roundTrips(benchmark::State& state, const zqk::Command& command, const char
 void BM_InfoRoundTrip_RealWorker(benchmark::State& state) { roundTrips(state, parent::infoCommand(0), "info"); }
 BENCHMARK(BM_InfoRoundTrip_RealWorker)->UseRealTime();
 
+// INFO of an interface with no converters: the record without any format, which tells what
+// the thirteen importers add and what the record costs anyway.
+void BM_InfoRoundTrip_NoConverters(benchmark::State& state) { roundTrips(state, parent::infoCommand(1), "none"); }
+BENCHMARK(BM_InfoRoundTrip_NoConverters)->UseRealTime();
+
 void BM_PingRoundTrip_RealWorker(benchmark::State& state) { roundTrips(state, parent::pingCommand(), "ping"); }
 BENCHMARK(BM_PingRoundTrip_RealWorker)->UseRealTime();
 

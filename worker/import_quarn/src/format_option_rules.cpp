@@ -20,6 +20,8 @@ std::wstring searchPathText(const std::wstring& recordPaths, const std::wstring&
 
 bool isDirectMode(EParasolidMode mode) { return mode == eParasolidDirect; }
 
-const wchar_t* parasolidVariantWord(EParasolidMode mode) { return isDirectMode(mode) ? L"Direct" : L"Parasolid Kernel"; }
+const wchar_t* parasolidVariantWord(EParasolidMode mode) {
+    return isDirectMode(mode) ? L"Direct" : L"Parasolid Kernel";
+}
 
 }  // namespace zqk::quarn

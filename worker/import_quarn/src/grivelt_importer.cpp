@@ -48,10 +48,8 @@ void GriveltImporter::applyFormatOptions(const ImportOptions& options) {
         return;
     }
     applyRuleA(*record, {representation, previewGraphics, rootVisualization, visuPMI});
-    if (isDirectMode(mode))
-        applyOptionsDirect(options, *record);
-    else
-        applyOptionsKernel(options, *record);
+    if (isDirectMode(mode)) applyOptionsDirect(options, *record);
+    else applyOptionsKernel(options, *record);
 }
 
 void GriveltImporter::applyOptionsDirect(const ImportOptions& options, const imp::OptionsGrivelt& record) {

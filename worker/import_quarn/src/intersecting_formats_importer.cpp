@@ -155,10 +155,8 @@ void IntersectingFormatsImporter::applyNXOptions(const ImportOptions& options) {
     const EParasolidMode mode = QobOstModule::getParasolidMode();
     LogLine(4) << L"Applying NX " << parasolidVariantWord(mode) << L" options to Ostrel";
     applyRuleB(*record, {representation, previewGraphics, rootVisualization, visuPMI});
-    if (isDirectMode(mode))
-        applyNXOptionsDirect(options, *record);
-    else
-        applyNXOptionsKernel(options, *record);
+    if (isDirectMode(mode)) applyNXOptionsDirect(options, *record);
+    else applyNXOptionsKernel(options, *record);
 }
 
 void IntersectingFormatsImporter::applyNXOptionsDirect(const ImportOptions& options, const imp::OptionsNX& record) {
@@ -180,10 +178,8 @@ void IntersectingFormatsImporter::applySolidEdgeOptions(const ImportOptions& opt
     const EParasolidMode mode = QobOstModule::getParasolidMode();
     LogLine(4) << L"Applying Solid Edge " << parasolidVariantWord(mode) << L" options to Ostrel";
     applyRuleA(*record, {representation, previewGraphics, rootVisualization, visuPMI});
-    if (isDirectMode(mode))
-        applySolidEdgeOptionsDirect(options, *record);
-    else
-        applySolidEdgeOptionsKernel(options, *record);
+    if (isDirectMode(mode)) applySolidEdgeOptionsDirect(options, *record);
+    else applySolidEdgeOptionsKernel(options, *record);
     keepWorkplanes = static_cast<int>(record->translateFreePlanesMode()) == 1;
 }
 
@@ -205,10 +201,8 @@ ENTITY_LIST IntersectingFormatsImporter::filterPartEntities(const ENTITY_LIST& e
     ENTITY_LIST kept;
     ENTITY_LIST dropped;
     for (ENTITY* entity : entities) {
-        if (isWorkplaneEntity(entity))
-            dropped.add(entity);
-        else
-            kept.add(entity);
+        if (isWorkplaneEntity(entity)) dropped.add(entity);
+        else kept.add(entity);
     }
     // No converter ever sees the workplanes, so none would hand them back for release.
     if (dropped.count() > 0) {

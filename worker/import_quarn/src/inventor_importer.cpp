@@ -27,10 +27,10 @@ void InventorImporter::applyFormatOptions(const ImportOptions& options) {
         engine.SetTranslateHiddenEntitiesMode(toQOBOstTranslateHiddenEntitiesModeType(record->hiddenEntitiesMode()));
         engine.SetTranslateSuppressedEntitiesMode(
             toQOBOstTranslateSuppressedEntitiesModeType(record->suppressedEntitiesMode()));
-        engine.SetActiveStateProcessingMode(
-            toQOBOstActiveStateProcessingModeType(record->activeStateProcessingMode()));
-        engine.SetAssemblyPathSearchStrategy(QOBOstWString(searchPathText(record->assemblySearchPaths(), options.path())),
-                                             toQOBOstAssemblyPathPrefType(record->assemblyPathPreference()));
+        engine.SetActiveStateProcessingMode(toQOBOstActiveStateProcessingModeType(record->activeStateProcessingMode()));
+        engine.SetAssemblyPathSearchStrategy(
+            QOBOstWString(searchPathText(record->assemblySearchPaths(), options.path())),
+            toQOBOstAssemblyPathPrefType(record->assemblyPathPreference()));
         engine.SetPersistentNameProcessingMode(makePersistentNameFlagWord(record->persistentNameModes()));
     });
 }

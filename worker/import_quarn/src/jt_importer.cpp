@@ -40,8 +40,8 @@ void JTImporter::applyFormatOptions(const ImportOptions& options) {
         updateEngineOptions<QOBOstImportOptionsJTDirect>(
             policy, [&](QOBOstImportOptionsJTDirect& engine) { fillJTOptions(engine, *record); });
     } else {
-        updateEngineOptions<QOBOstImportOptionsJT>(policy,
-                                                   [&](QOBOstImportOptionsJT& engine) { fillJTOptions(engine, *record); });
+        updateEngineOptions<QOBOstImportOptionsJT>(
+            policy, [&](QOBOstImportOptionsJT& engine) { fillJTOptions(engine, *record); });
     }
 }
 

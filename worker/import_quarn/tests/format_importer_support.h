@@ -29,14 +29,14 @@ template <class Importer>
 class Opened : public Importer {
 public:
     using Importer::applyFormatOptions;
+    using Importer::inputProductStructure;
     using Importer::multiProcess;
+    using Importer::pendingEntityLists;
+    using Importer::policy;
     using Importer::previewGraphics;
     using Importer::representation;
     using Importer::rootVisualization;
     using Importer::visuPMI;
-    using Importer::policy;
-    using Importer::inputProductStructure;
-    using Importer::pendingEntityLists;
 
     std::size_t queuedEntityLists() {
         std::lock_guard lock(this->pendingEntityListsMutex);

@@ -114,8 +114,8 @@ TEST(FormatImporters, WithoutARecordLogStartedAndAbsentLinesAndKeepTheDefaults) 
     const Choice spooled{2, false, false, false, true};
     const Case cases[] = {
         {&applyFresh<TeskImporter>, L"/m/a.kvt", "TESK importer started", nullptr, defaults},
-        {&applyFresh<VelkorV4Importer>, L"/m/a.vlk4", "VELKOR V4 importer started", "VelkorV4 format options are absent",
-         defaults},
+        {&applyFresh<VelkorV4Importer>, L"/m/a.vlk4", "VELKOR V4 importer started",
+         "VelkorV4 format options are absent", defaults},
         {&applyFresh<VelkorV5Importer>, L"/m/a.vlkpart", "VELKOR V5 importer started",
          "VELKOR V5 format options are absent", defaults},
         // A saved visualization file without a record keeps the geometry representation.
@@ -284,6 +284,43 @@ TEST(FormatImporters, TheFileEndingTestNeedsNoDotAndCountsWithARecord) {
     }
 }
 
+// The whole option mapping of the base, which applies the format's options inside.
+template <class Importer>
+Choice applyAllFresh(const ImportOptions& options) {
+    Opened<Importer> importer;
+    importer.applyOptions(options);
+    return testing::choiceOf(importer);
+}
+
+TEST(FormatImporters, TheCommandsMultiProcessWishOverridesAFormatThatSaysNo) {
+    struct Case {
+        Apply applyAll;
+        const wchar_t* path;
+    };
+    const Case cases[] = {
+        {&applyAllFresh<TeskImporter>, L"/m/a.kvt"},
+        {&applyAllFresh<VelkorV4Importer>, L"/m/a.vlk4"},
+        {&applyAllFresh<VelkorV5Importer>, L"/m/a.vlkpart"},
+        {&applyAllFresh<IntersectingFormatsImporter>, L"/m/a.prt.1"},
+        {&applyAllFresh<IgesImporter>, L"/m/a.igs"},
+        {&applyAllFresh<InventorImporter>, L"/m/a.ipt"},
+        {&applyAllFresh<JTImporter>, L"/m/a.jt"},
+        {&applyAllFresh<ParasolidImporter>, L"/m/a.x_t"},
+        {&applyAllFresh<GriveltImporter>, L"/m/a.grvpart"},
+        {&applyAllFresh<StepImporter>, L"/m/a.stp"},
+        {&applyAllFresh<StlImporter>, L"/m/a.stl"},
+        {&applyAllFresh<VdaImporter>, L"/m/a.vda"},
+        {&applyAllFresh<XqrmImporter>, L"/m/a.xqrm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(mp::wideToAnsi(c.path));
+        ImportOptions options = importOptions(c.path);
+        EXPECT_FALSE(c.applyAll(options).multiProcess);
+        options.setMultiProcess(true);
+        EXPECT_TRUE(c.applyAll(options).multiProcess);
+    }
+}
+
 // ---- per-format rows, as the engine journals them -------------------------------------------
 
 // One format's record and the values its row hands the engine, in the order of the setters.
@@ -299,14 +336,18 @@ struct Row {
 std::vector<Row> formatRows() {
     using namespace imp;
     return {
-        {"VELKOR V4", &applyFresh<VelkorV4Importer>, L"/m/a.vlk4",
+        {"VELKOR V4",
+         &applyFresh<VelkorV4Importer>,
+         L"/m/a.vlk4",
          record<OptionsVelkorV4>([](OptionsVelkorV4& r) {
              r.setLayerFilter(L"Layer 1;Lage 2 \u00e9");
              r.setHiddenEntitiesMode(mode<ETranslateHiddenEntitiesModeType>(2));
          }),
          "QOBOstImportOptionsVelkorV4",
          {{"importLayerFilter", "Layer 1;Lage 2 \xc3\xa9"}, {"translateHiddenEntitiesMode", "2"}}},
-        {"VELKOR V5", &applyFresh<VelkorV5Importer>, L"/m/a.vlkproduct",
+        {"VELKOR V5",
+         &applyFresh<VelkorV5Importer>,
+         L"/m/a.vlkproduct",
          record<OptionsVelkorV5>([](OptionsVelkorV5& r) {
              r.setProcessInWorkObject(mode<EProcessInWorkObjectModeType>(2));
              r.setAssemblyUnfoldedViewMode(mode<EAssemblyUnfoldedViewMode>(1));
@@ -333,7 +374,9 @@ std::vector<Row> formatRows() {
           {"edgeAttributesMode", "3"},
           {"persistentNameProcessingMode", "3"}}},
         // Values outside the tables reach the engine as the tables' defaults.
-        {"VELKOR V5 unlisted values", &applyFresh<VelkorV5Importer>, L"/m/a.vlkpart",
+        {"VELKOR V5 unlisted values",
+         &applyFresh<VelkorV5Importer>,
+         L"/m/a.vlkpart",
          record<OptionsVelkorV5>([](OptionsVelkorV5& r) {
              r.setProcessInWorkObject(mode<EProcessInWorkObjectModeType>(3));
              r.setAssemblyUnfoldedViewMode(mode<EAssemblyUnfoldedViewMode>(0));
@@ -359,7 +402,9 @@ std::vector<Row> formatRows() {
           {"assemblyPathSearchStrategy.preference", "0"},
           {"edgeAttributesMode", "-1"},
           {"persistentNameProcessingMode", "255"}}},
-        {"IGES", &applyFresh<IgesImporter>, L"/m/a.igs",
+        {"IGES",
+         &applyFresh<IgesImporter>,
+         L"/m/a.igs",
          record<OptionsIGES>([](OptionsIGES& r) {
              r.setImportEntities(mode<EImportEntities>(2));
              r.setHiddenEntitiesMode(mode<ETranslateHiddenEntitiesModeType>(1));
@@ -371,7 +416,9 @@ std::vector<Row> formatRows() {
           {"translateHiddenEntitiesMode", "1"},
           {"copiousDataMode", "3"},
           {"trimCurvePreferenceMode", "2"}}},
-        {"Inventor", &applyFresh<InventorImporter>, L"/m/a.iam",
+        {"Inventor",
+         &applyFresh<InventorImporter>,
+         L"/m/a.iam",
          record<OptionsInventor>([](OptionsInventor& r) {
              r.setHiddenEntitiesMode(mode<ETranslateHiddenEntitiesModeType>(2));
              r.setSuppressedEntitiesMode(mode<ETranslateSuppressedEntitiesModeType>(1));
@@ -388,19 +435,25 @@ std::vector<Row> formatRows() {
           {"assemblyPathSearchStrategy.preference", "2"},
           {"persistentNameProcessingMode", "16"}}},
         // An empty level-of-detail text is handed on too.
-        {"JT", &applyFresh<JTImporter>, L"/m/a.jt",
+        {"JT",
+         &applyFresh<JTImporter>,
+         L"/m/a.jt",
          record<OptionsJT>([](OptionsJT& r) {
              r.setImportEdgesMode(mode<EImportEdgesModeType>(2));
              r.setUserPropertiesMode(mode<EUserPropertiesModeType>(1));
          }),
          "QOBOstImportOptionsJTDirect",
          {{"importEdgesMode", "2"}, {"importVisuLOD", ""}, {"userPropertiesMode", "1"}}},
-        {"Parasolid", &applyFresh<ParasolidImporter>, L"/m/a.x_b",
+        {"Parasolid",
+         &applyFresh<ParasolidImporter>,
+         L"/m/a.x_b",
          record<OptionsParasolid>(
              [](OptionsParasolid& r) { r.setHiddenEntitiesMode(mode<ETranslateHiddenEntitiesModeType>(3)); }),
          "QOBOstImportOptionsParasolid",
          {{"translateHiddenEntitiesMode", "3"}}},
-        {"Grivelt", &applyFresh<GriveltImporter>, L"/m/a.grvasm",
+        {"Grivelt",
+         &applyFresh<GriveltImporter>,
+         L"/m/a.grvasm",
          record<OptionsGrivelt>([](OptionsGrivelt& r) {
              r.setHiddenEntitiesMode(mode<ETranslateHiddenEntitiesModeType>(1));
              r.setSuppressedEntitiesMode(mode<ETranslateSuppressedEntitiesModeType>(2));
@@ -420,15 +473,21 @@ std::vector<Row> formatRows() {
           {"assemblyPathSearchStrategy.preference", "1"},
           {"importConfiguration", "Cfg"},
           {"persistentNameProcessingMode", "4"}}},
-        {"STEP", &applyFresh<StepImporter>, L"/m/a.step",
+        {"STEP",
+         &applyFresh<StepImporter>,
+         L"/m/a.step",
          record<OptionsSTEP>([](OptionsSTEP& r) { r.setVisuPMIProcessingMode(mode<EVisuPMIProcessingMode>(2)); }),
          "QOBOstImportOptionsStep",
          {{"visuPMIProcessingMode", "2"}}},
-        {"XQRM", &applyFresh<XqrmImporter>, L"/m/a.xqrm",
+        {"XQRM",
+         &applyFresh<XqrmImporter>,
+         L"/m/a.xqrm",
          record<OptionsXQRM>([](OptionsXQRM& r) { r.setVisuPMIProcessingMode(mode<EVisuPMIProcessingMode>(1)); }),
          "QOBOstImportOptionsXQRM",
          {{"visuPMIProcessingMode", "1"}}},
-        {"Creo", &applyFresh<IntersectingFormatsImporter>, L"/m/a.prt.3",
+        {"Creo",
+         &applyFresh<IntersectingFormatsImporter>,
+         L"/m/a.prt.3",
          record<OptionsCreo>([](OptionsCreo& r) {
              r.setHiddenEntitiesMode(mode<ETranslateHiddenEntitiesModeType>(2));
              r.setSuppressedEntitiesMode(mode<ETranslateSuppressedEntitiesModeType>(2));
@@ -445,7 +504,9 @@ std::vector<Row> formatRows() {
           {"alternatePSSearchPaths", "/c;/m"},
           {"persistentNameProcessingMode", "0"}}},
         // No file and no Creo record: only the NX record reaches the engine.
-        {"NX", &applyFresh<IntersectingFormatsImporter>, L"/nowhere/a.prt",
+        {"NX",
+         &applyFresh<IntersectingFormatsImporter>,
+         L"/nowhere/a.prt",
          record<OptionsNX>([](OptionsNX& r) {
              r.setHiddenEntitiesMode(mode<ETranslateHiddenEntitiesModeType>(1));
              r.setSuppressedEntitiesMode(mode<ETranslateSuppressedEntitiesModeType>(1));
@@ -468,7 +529,9 @@ std::vector<Row> formatRows() {
           {"importConfiguration", "C2"},
           {"persistentNameProcessingMode", "2"}}},
         // No suppressed-entities, visualization-PMI or configuration value for Solid Edge.
-        {"Solid Edge", &applyFresh<IntersectingFormatsImporter>, L"/m/a.psm",
+        {"Solid Edge",
+         &applyFresh<IntersectingFormatsImporter>,
+         L"/m/a.psm",
          record<OptionsSolidEdge>([](OptionsSolidEdge& r) {
              r.setHiddenEntitiesMode(mode<ETranslateHiddenEntitiesModeType>(3));
              r.setTranslateFreeCurvesMode(mode<ETranslateFreeCurvesModeType>(1));

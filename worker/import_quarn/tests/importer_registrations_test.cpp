@@ -20,12 +20,14 @@ TEST(ImporterRegistrations, ThirteenPrototypesOnInterfaceZeroInTheirOrder) {
         names.push_back(prototype->name());
         listed.push_back(prototype->isListedInInfo());
     }
-    EXPECT_EQ(names, (std::vector<std::wstring>{
-                         L"TESK importer", L"VELKOR V4 importer", L"VELKOR V5 importer",
-                         L"Common importer for Creo Elements/Pro (Pro/ENGINEER), NX and Solid Edge formats",
-                         L"IGES importer", L"Inventor importer", L"JT importer", L"Parasolid importer",
-                         L"Grivelt importer", L"STEP importer", L"STL importer", L"VDA-FS importer", L"XQRM importer"}));
-    EXPECT_EQ(listed, (std::vector<bool>{true, true, true, true, false, true, true, true, true, false, true, true, true}));
+    EXPECT_EQ(names,
+              (std::vector<std::wstring>{
+                  L"TESK importer", L"VELKOR V4 importer", L"VELKOR V5 importer",
+                  L"Common importer for Creo Elements/Pro (Pro/ENGINEER), NX and Solid Edge formats", L"IGES importer",
+                  L"Inventor importer", L"JT importer", L"Parasolid importer", L"Grivelt importer", L"STEP importer",
+                  L"STL importer", L"VDA-FS importer", L"XQRM importer"}));
+    EXPECT_EQ(listed,
+              (std::vector<bool>{true, true, true, true, false, true, true, true, true, false, true, true, true}));
     EXPECT_TRUE(ConverterRegistry::instance()[1].importers.empty());
 }
 

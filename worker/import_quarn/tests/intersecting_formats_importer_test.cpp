@@ -10,9 +10,7 @@
 #include "ostrel/quarn/tesk_part_importer.h"
 #include "ostrel/quarn/tesk_system.h"
 #include "ostrel/test_hooks.h"
-#include "tesk/attributes.h"
-#include "tesk/kernel_file.h"
-#include "tesk/test_builder.h"
+#include "workplane_body.h"
 #include "zqk_api/workplane_entity.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +35,7 @@ std::vector<FormatOptionsPtr> threeRecords() {
                 r.setImportPreviewGraphics(true);
                 r.setVisuPMIProcessingMode(static_cast<EVisuPMIProcessingMode>(1));
             }),
-            record<imp::OptionsSolidEdge>(),
-            record<imp::OptionsNX>([](imp::OptionsNX& r) {
+            record<imp::OptionsSolidEdge>(), record<imp::OptionsNX>([](imp::OptionsNX& r) {
                 r.setImportVisualization(true);
                 r.setImportGeometry(true);
             })};
@@ -77,8 +74,7 @@ TEST(FileTypeSniffing, NameAndHeadChooseTheRecordsInOrder) {
         {"Solid Edge sheet metal", "sheet.psm", std::nullopt, {kSolidEdge}, spooled(kBySolidEdge), nullptr},
         {"Creo assembly", "a.asm", "#UGC:2 ASSEMBLY 7", {kCreo}, spooled(kByCreo), nullptr},
         {"Creo assembly, short marker", "a.asm", "header ASSEMBLY", {kCreo}, spooled(kByCreo), nullptr},
-        {"assembly of no marker", "a.asm", "SOLIDEDGE assembly", {kCreo, kSolidEdge}, spooled(kBySolidEdge),
-         nullptr},
+        {"assembly of no marker", "a.asm", "SOLIDEDGE assembly", {kCreo, kSolidEdge}, spooled(kBySolidEdge), nullptr},
         {"Creo part", "a.prt", "#UGC:2 PART", {kCreo}, kByCreo, nullptr},
         {"Creo part, short marker", "a.prt", "xPARTx", {kCreo}, kByCreo, nullptr},
         {"NX part with SPLMSSTR", "a.prt", "SPLMSSTR NX 12", {kCreo, kNX}, kByNX, "true"},
@@ -88,7 +84,11 @@ TEST(FileTypeSniffing, NameAndHeadChooseTheRecordsInOrder) {
         {"unopenable assembly", "gone.asm", std::nullopt, {kCreo, kSolidEdge}, spooled(kBySolidEdge), nullptr},
         {"digits and letters", "a.prt.12abc", "nothing", {kCreo}, kByCreo, nullptr},
         // Only 31 bytes are read: a marker ending on byte 32 is not there, one byte earlier it is.
-        {"marker ends on byte 32", "a.asm", filler23 + "-ASSEMBLY", {kCreo, kSolidEdge}, spooled(kBySolidEdge),
+        {"marker ends on byte 32",
+         "a.asm",
+         filler23 + "-ASSEMBLY",
+         {kCreo, kSolidEdge},
+         spooled(kBySolidEdge),
          nullptr},
         {"marker ends on byte 31", "a.asm", filler23 + "ASSEMBLY", {kCreo}, spooled(kByCreo), nullptr},
         {"part marker ends on byte 32", "a.prt", filler23 + "-----PART", {kCreo, kNX}, kByNX, "false"},
@@ -106,8 +106,7 @@ TEST(FileTypeSniffing, NameAndHeadChooseTheRecordsInOrder) {
         EXPECT_EQ(journal.classesWritten(), c.classes);
         EXPECT_EQ(log.count(4, "Common importer for Creo, NX and Solid Edge started"), 1u);
         const bool opened = c.head.has_value() || c.splmsstr || c.classes.size() > 1;
-        EXPECT_EQ(log.count(2, "Cannot open input file: " + file.string()), opened && !c.head ? 1u : 0u)
-            << log.text();
+        EXPECT_EQ(log.count(2, "Cannot open input file: " + file.string()), opened && !c.head ? 1u : 0u) << log.text();
         if (c.splmsstr) {
             EXPECT_EQ(log.count(5, std::string("first 32 bytes has SPLMSSTR: ") + c.splmsstr), 1u) << log.text();
         } else {
@@ -151,7 +150,7 @@ protected:
         options.bodies = 2;
         options.meshFaces = 0;
         auto set = ::ostrel::model::generateSet(options);
-        const ::ostrel::model::KernelData workplane = workplaneBody();
+        const ::ostrel::model::KernelData workplane = zqk::testing::workplaneBody();
         for (auto& file : set)
             for (auto& part : file.model.parts) part.bodies.push_back({workplane});
         m_file = ::ostrel::model::writeSet(set, mp::testing::testFolder("import_quarn_workplanes")).front();
@@ -161,17 +160,6 @@ protected:
     void TearDown() override {
         importer.releasePendingEntities();
         EXPECT_EQ(::ostrel::testing::livePartEntities(), 0u);
-    }
-
-    static ::ostrel::model::KernelData workplaneBody() {
-        BODY* body = tesk::testing::makeBox(2.0);
-        api_add_generic_named_attribute(body, kWorkplaneAttributeName, 1);
-        ENTITY_LIST list;
-        list.add(body);
-        ::ostrel::model::KernelData data;
-        EXPECT_TRUE(api_save_entity_list_to_buffer(list, data.bytes).ok());
-        api_del_entity(body);
-        return data;
     }
 
     // Each part's entities as the part import restores them.

@@ -3,27 +3,13 @@
 // importer goes, like every other part entity.
 #include "import_quarn/intersecting_formats_importer.h"
 #include "import_run_fixture.h"
-#include "tesk/attributes.h"
-#include "tesk/kernel_file.h"
-#include "tesk/test_builder.h"
+#include "workplane_body.h"
 #include "zqk_api/options/import_records.h"
-#include "zqk_api/workplane_entity.h"
 
 #include <gtest/gtest.h>
 
 namespace zqk::ostrel::quarn {
 namespace {
-
-::ostrel::model::KernelData workplaneBody() {
-    BODY* body = tesk::testing::makeBox(3.0);
-    api_add_generic_named_attribute(body, kWorkplaneAttributeName, 1);
-    ENTITY_LIST list;
-    list.add(body);
-    ::ostrel::model::KernelData data;
-    EXPECT_TRUE(api_save_entity_list_to_buffer(list, data.bytes).ok());
-    api_del_entity(body);
-    return data;
-}
 
 class WorkplaneImportRun : public ::testing::TestWithParam<Threads> {};
 
@@ -34,7 +20,7 @@ TEST_P(WorkplaneImportRun, NoPartEntityOutlivesTheImporterWhateverTheFreePlanesM
         auto model = flatParts(3);
         model.kind = ::ostrel::model::LineKind::SolidEdge;
         model.bodies = 2;
-        const auto workplane = workplaneBody();
+        const auto workplane = zqk::testing::workplaneBody();
         const auto file = run.write(model, [&](::ostrel::model::Model& m) {
             for (auto& part : m.parts) part.bodies.push_back({workplane});
         });
