@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <system_error>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +15,24 @@
 #include "parent/worker_process.h"
 
 namespace clitest {
+
+// The running test's fresh folder, removed when the test passed (kept for a look when not).
+class TestFolder {
+public:
+    explicit TestFolder(const std::string& prefix) : m_path(mp::testing::testFolder(prefix)) {}
+    ~TestFolder() {
+        std::error_code ignored;
+        if (!::testing::Test::HasFailure()) std::filesystem::remove_all(m_path, ignored);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    operator const std::filesystem::path&() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
 
 class CliProcess {
 public:

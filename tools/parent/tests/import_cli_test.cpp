@@ -19,7 +19,7 @@ std::vector<std::string> importArguments(const std::string& path, std::vector<st
 }
 
 TEST(ImportCli, CtrlCInterruptsTheImportAndTheWorkerEndsCleanly) {
-    const auto folder = mp::testing::testFolder("zqk-parent-cli");
+    const clitest::TestFolder folder("zqk-parent-cli");
     clitest::CliProcess cli(folder, importArguments("long.twait"));
     ASSERT_TRUE(cli.waitForOutput("IMPORT long.twait", kWait)) << cli.output();
     cli.pressCtrlC();
@@ -48,7 +48,7 @@ class ImportCliOutcomes : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(ImportCliOutcomes, ShowTheResultAndExitAsTheOtherCommands) {
     const CliCase& c = GetParam();
-    const auto folder = mp::testing::testFolder("zqk-parent-cli");
+    const clitest::TestFolder folder("zqk-parent-cli");
     std::vector<std::string> extra;
     if (!c.optionsText.empty()) {
         std::ofstream(folder / "options.json", std::ios::binary) << c.optionsText;

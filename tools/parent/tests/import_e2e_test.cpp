@@ -84,7 +84,7 @@ const auto kEveryKind = ::testing::Values(
 
 class ImportE2e : public ::testing::TestWithParam<KindAndThreads> {
 protected:
-    std::filesystem::path folder = mp::testing::testFolder("zqk-import-e2e");
+    clitest::TestFolder folder{"zqk-import-e2e"};
 };
 
 TEST_P(ImportE2e, StagesEndInTheirOrderWithTheStructureFirstAndEveryBufferRemoved) {
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ImportE2e, kEveryKind, caseName);
 
 class ImportE2eThreads : public ::testing::TestWithParam<bool> {
 protected:
-    std::filesystem::path folder = mp::testing::testFolder("zqk-import-e2e");
+    clitest::TestFolder folder{"zqk-import-e2e"};
 };
 
 TEST_P(ImportE2eThreads, ProgressOfStageOneAndOfThePartsAsTheEngineReportsIt) {
@@ -461,7 +461,7 @@ std::vector<std::string> sentBuffers(const std::string& log) {
 }
 
 TEST(ImportCliE2e, TheDemoModelImportsWithProgressAndSummaryAndLeavesNoSharedMemory) {
-    const auto folder = mp::testing::testFolder("zqk-import-e2e");
+    const clitest::TestFolder folder("zqk-import-e2e");
     // What scripts/demo writes: ostrel-model -k TESK -p 4 -d 3.
     const auto file = writeModel(folder, assembly(LineKind::Tesk, 4, 3));
     const std::string task = "demo" + std::to_string(::getpid());
