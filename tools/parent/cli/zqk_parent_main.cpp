@@ -3,83 +3,25 @@
 //
 //   zqk-parent --worker PATH [--log-level N] [--task ID] COMMAND...
 //   COMMAND: ping | info [--interface N]
+//          | import PATH [--interface N] [--threads] [--options FILE]
+//
+// An import prints each progress, message and stage end as the worker sends it, then what
+// arrived by class and block, then the result; Ctrl-C asks the worker to interrupt it.
 //
 // Exit status: 0 when every command was answered with code 1 or 2, 1 otherwise, 2 for a
 // wrong command line.
 #include <unistd.h>
 
-#include <cstdio>
 #include <iostream>
 #include <random>
 #include <string>
-#include <vector>
 
+#include "command_line.h"
 #include "core/frame/encoding.h"
+#include "import_step.h"
 #include "parent/worker_client.h"
 
 namespace {
-
-struct Step {
-    bool isInfo = false;
-    int interfaceNumber = 0;
-};
-
-struct Arguments {
-    std::string worker;
-    std::string logLevel;
-    std::string task;
-    std::vector<Step> steps;
-};
-
-[[noreturn]] void usage(const std::string& problem) {
-    std::cerr << "zqk-parent: " << problem << "\n"
-              << "usage: zqk-parent --worker PATH [--log-level N] [--task ID] COMMAND...\n"
-              << "       COMMAND: ping | info [--interface N]\n";
-    std::exit(2);
-}
-
-int parseNumber(const std::string& text, const char* what) {
-    try {
-        std::size_t used = 0;
-        int value = std::stoi(text, &used);
-        if (used == text.size()) return value;
-    } catch (const std::exception&) {
-    }
-    usage(std::string(what) + " must be a number, not '" + text + "'");
-}
-
-Arguments parse(int argc, char** argv) {
-    Arguments arguments;
-    std::vector<std::string> words(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        auto value = [&](const char* what) -> const std::string& {
-            if (i + 1 >= words.size()) usage(std::string(what) + " needs a value");
-            return words[++i];
-        };
-        if (word == "--worker") {
-            arguments.worker = value("--worker");
-        } else if (word == "--log-level") {
-            arguments.logLevel = std::to_string(parseNumber(value("--log-level"), "--log-level"));
-        } else if (word == "--task") {
-            arguments.task = value("--task");
-        } else if (word == "ping") {
-            arguments.steps.push_back({false, 0});
-        } else if (word == "info") {
-            Step step{true, 0};
-            if (i + 1 < words.size() && words[i + 1] == "--interface") {
-                ++i;
-                step.interfaceNumber = parseNumber(value("--interface"), "--interface");
-            }
-            arguments.steps.push_back(step);
-        } else {
-            usage("unknown argument '" + word + "'");
-        }
-    }
-    if (arguments.worker.empty()) usage("--worker is required");
-    if (arguments.steps.empty()) usage("no command given");
-    return arguments;
-}
 
 // A fresh shared text per session: nothing is built in.
 std::string randomSuffix() {
@@ -90,14 +32,41 @@ std::string randomSuffix() {
     return suffix;
 }
 
+bool answered(const zqk::Result& result) {
+    return result.code == zqk::eResultSuccess || result.code == zqk::eResultSuccessWithMessage;
+}
+
+zqk::Result runStep(parent::ParentSession& session, parent::WorkerClient& client, const cli::Step& step) {
+    switch (step.kind) {
+        case cli::StepKind::Import: return cli::runImportStep(session, step);
+        case cli::StepKind::Info: {
+            zqk::Result result = client.info(step.interfaceNumber);
+            if (result.code == zqk::eResultSuccess) {
+                std::cout << "INFO (interface " << step.interfaceNumber << "): code " << result.code << ", "
+                          << (result.finished ? "finished" : "not finished") << "\n"
+                          << parent::describeInfo(parent::readInfo(result));
+            } else {
+                std::cout << "INFO: " << parent::describeResult(result) << "\n";
+            }
+            return result;
+        }
+        case cli::StepKind::Ping: break;
+    }
+    zqk::Result result = client.ping();
+    std::cout << "PING: " << parent::describeResult(result) << "\n";
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Arguments arguments = parse(argc, argv);
+    const cli::Arguments arguments = cli::parse(argc, argv);
     parent::SessionOptions options;
     options.workerProgram = arguments.worker;
     options.taskId = mp::utf8ToWide(arguments.task.empty() ? "cli" + std::to_string(::getpid()) : arguments.task);
     options.handshakeSuffix = randomSuffix();
+    // Ctrl-C reaches this process alone; the worker hears of it through the interruption flag.
+    options.process.ownProcessGroup = true;
     if (!arguments.logLevel.empty()) options.process.environment["MZ_VOY_LOG_LEVEL"] = arguments.logLevel;
     try {
         parent::ParentSession session(options);
@@ -108,17 +77,7 @@ int main(int argc, char** argv) {
         }
         parent::WorkerClient client(session);
         bool allGood = true;
-        for (const Step& step : arguments.steps) {
-            zqk::Result result = step.isInfo ? client.info(step.interfaceNumber) : client.ping();
-            allGood = allGood && (result.code == zqk::eResultSuccess || result.code == zqk::eResultSuccessWithMessage);
-            if (step.isInfo && result.code == zqk::eResultSuccess) {
-                std::cout << "INFO (interface " << step.interfaceNumber << "): code " << result.code << ", "
-                          << (result.finished ? "finished" : "not finished") << "\n"
-                          << parent::describeInfo(parent::readInfo(result));
-            } else {
-                std::cout << (step.isInfo ? "INFO: " : "PING: ") << parent::describeResult(result) << "\n";
-            }
-        }
+        for (const cli::Step& step : arguments.steps) allGood = answered(runStep(session, client, step)) && allGood;
         session.close();
         auto status = session.waitForExit(std::chrono::seconds(10));
         if (!status || !status->exited || status->code != 0) {

@@ -71,10 +71,14 @@ void ParentSession::post(const std::wstring& text) {
     m_objects->cmdSync.notify();
 }
 
-std::optional<std::wstring> ParentSession::command(const std::wstring& text, std::chrono::milliseconds timeout) {
-    post(text);
+std::optional<std::wstring> ParentSession::awaitResult(std::chrono::milliseconds timeout) {
     if (!waitForResultSignal(timeout)) return std::nullopt;
     return m_objects->res.str();
+}
+
+std::optional<std::wstring> ParentSession::command(const std::wstring& text, std::chrono::milliseconds timeout) {
+    post(text);
+    return awaitResult(timeout);
 }
 
 void ParentSession::close() { post(kCloseText); }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/frame/encoding.h"
+#include "zqk_api/json.h"
 
 namespace parent {
 namespace {
@@ -83,6 +84,23 @@ zqk::Command infoCommand(int interfaceNumber) {
 
 zqk::Command importCommand(int interfaceNumber, const std::wstring& path, bool useMultiThreading) {
     return fileCommand(zqk::eCommandImport, interfaceNumber, path, useMultiThreading);
+}
+
+zqk::Command importCommand(int interfaceNumber, zqk::ImportOptionsPtr options, bool useMultiThreading) {
+    zqk::Command command;
+    command.type = zqk::eCommandImport;
+    command.internalInterface = interfaceNumber;
+    command.useMultiThreading = useMultiThreading;
+    command.importOptions = std::move(options);
+    return command;
+}
+
+zqk::ImportOptionsPtr readImportOptions(std::wstring_view text) {
+    zqk::JsonDocument document;
+    zqk::parseJson(text, document);
+    auto options = std::make_shared<zqk::ImportOptions>();
+    options->readObject(document);
+    return options;
 }
 
 zqk::Command exportCommand(int interfaceNumber, const std::wstring& path, bool useMultiThreading) {

@@ -59,9 +59,11 @@ WorkerProcess WorkerProcess::start(const ProcessOptions& options) {
     envp.push_back(nullptr);
 
     const std::string output = options.outputFile.empty() ? std::string("/dev/null") : options.outputFile;
+    const bool ownProcessGroup = options.ownProcessGroup;
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error(std::string("fork failed: ") + std::strerror(errno));
     if (pid == 0) {
+        if (ownProcessGroup) ::setpgid(0, 0);
         const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (fd >= 0) {
             ::dup2(fd, STDOUT_FILENO);

@@ -61,6 +61,9 @@ public:
     std::optional<std::wstring> command(const std::wstring& text, std::chrono::milliseconds timeout);
     // Writes one command without waiting.
     void post(const std::wstring& text);
+    // The result text of a posted command once it came within `timeout`; nothing otherwise
+    // (also when the worker has ended without one).
+    std::optional<std::wstring> awaitResult(std::chrono::milliseconds timeout);
     // Sends the close text; the worker then ends with 0.
     void close();
     void setInterruption(bool value);

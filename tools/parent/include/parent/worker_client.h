@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "parent/parent_session.h"
 #include "zqk_api/command.h"
@@ -21,6 +22,10 @@ zqk::TransvoyInfo readInfo(const zqk::Result& result);
 zqk::Command pingCommand();
 zqk::Command infoCommand(int interfaceNumber);
 zqk::Command importCommand(int interfaceNumber, const std::wstring& path, bool useMultiThreading);
+// An IMPORT of the given options (their path is the command's file).
+zqk::Command importCommand(int interfaceNumber, zqk::ImportOptionsPtr options, bool useMultiThreading);
+// Import options from their text form; raises zqk::JsonReadError when the text is none.
+zqk::ImportOptionsPtr readImportOptions(std::wstring_view text);
 zqk::Command exportCommand(int interfaceNumber, const std::wstring& path, bool useMultiThreading);
 
 class WorkerClient {

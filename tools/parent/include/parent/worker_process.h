@@ -23,6 +23,9 @@ struct ProcessOptions {
     std::map<std::string, std::optional<std::string>> environment;
     std::string workingDirectory;  // empty: this process's
     std::string outputFile;        // stdout and stderr go here; empty: /dev/null
+    // The child leads a process group of its own, so the terminal's Ctrl-C reaches only this
+    // process, which passes it on as the task's interruption flag.
+    bool ownProcessGroup = false;
 };
 
 class WorkerProcess {
