@@ -98,8 +98,7 @@ TEST_P(ImportE2e, StagesEndInTheirOrderWithTheStructureFirstAndEveryBufferRemove
 
     const auto ends = stageEnds(outcome);
     if (geometryKind(kind)) {
-        // Known fault of the run, reported: the empty stage 3's finalizer is not awaited
-        // before stage 4 starts, so stage 4 can end first ({1, 4, 3, 5} has been seen).
+        // The empty stage 3 ends before the mechanical stages, which end in either order.
         EXPECT_TRUE(geometryOrder(ends)) << ::testing::PrintToString(ends);
     } else {
         EXPECT_EQ(ends, (std::vector<std::int32_t>{1, 3}));

@@ -60,8 +60,10 @@ void IImporter::runImpl(const ImportOptions& options) {
                 LogLine(4) << "Importing representation: Mechanical with Preview Graphics";
                 importGraphics();
             } else {
-                // The parent still gets the end of stage 3.
+                // The parent still gets the end of stage 3, and gets it before the mechanical
+                // stages end: left unawaited, its thread could send it after theirs.
                 submitFinalizer(std::make_shared<Finalizer>(3));
+                waitForFinalizers();
             }
             importRootMechanicalData();
             importParts(2);
