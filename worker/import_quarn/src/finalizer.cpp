@@ -28,6 +28,8 @@ void Finalizer::finalize() {
         do {
             checkInterruption();
         } while (future.wait_for(kWaitStep) != std::future_status::ready);
+        // An interruption settles results without converting them: such a stage has not ended.
+        checkInterruption();
         try {
             future.get();
         } catch (const std::exception& error) {
