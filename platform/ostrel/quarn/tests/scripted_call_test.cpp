@@ -182,7 +182,8 @@ TEST_F(ScriptedCall, AnAbortAnswerStopsTheCallAtItsNextStepWithTheAbortError) {
     const Case cases[] = {
         {"at the first fraction", {0.0, 0.5, 1.0}, 0, 1, 1},
         {"at the last fraction", {0.0, 0.5, 1.0}, 0, 3, 3},
-        {"during a long delay", {0.0, 1.0}, 60000, 3, 3},
+        // Long against the 10 ms slices; the fixture's own structure import sleeps it whole.
+        {"during a long delay", {0.0, 1.0}, 2000, 3, 3},
     };
     for (const Case& c : cases) {
         for (const Import& import : everyImport()) {
