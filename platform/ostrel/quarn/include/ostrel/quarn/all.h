@@ -8,6 +8,7 @@
 #include "ostrel/quarn/input_product_structure.h"
 #include "ostrel/quarn/logging_settings.h"
 #include "ostrel/quarn/mechanical_options.h"
+#include "ostrel/quarn/misc_data.h"
 #include "ostrel/quarn/modeler_options_tesk.h"
 #include "ostrel/quarn/part_import_result.h"
 #include "ostrel/quarn/policy.h"
