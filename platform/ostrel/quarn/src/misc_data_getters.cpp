@@ -59,5 +59,6 @@ QOBOstMiscData QOBOstPartImportResult::GetMiscData() const {
     if (part == nullptr || !part->misc) return QOBOstMiscData();
     auto source = std::make_shared<ReadOutSource>();
     source->result = data;
+    source->entities = ostrel::quarn::detail::EntityScope::ofPart(*data);
     return QOBOstMiscData(std::move(source), *part->misc);
 }

@@ -17,3 +17,7 @@ QOBOstWString QOBOstMiscDisplaySet::GetName() const {
 }
 
 bool QOBOstMiscDisplaySet::IsActive() const { return elementOf(m_set, "QOBOstMiscDisplaySet::IsActive").active; }
+
+QOBOstMiscEntityIterator QOBOstMiscDisplaySet::GetEntityIterator() const {
+    return {m_source, &elementOf(m_set, "QOBOstMiscDisplaySet::GetEntityIterator").entities};
+}

@@ -53,3 +53,7 @@ bool QOBOstMiscLayer::GetAlpha(std::uint16_t& alpha) const {
 }
 
 bool QOBOstMiscLayer::IsCurrent() const { return m_layer != nullptr && m_layer->current; }
+
+QOBOstMiscEntityIterator QOBOstMiscLayer::GetLayerEntityIterator() const {
+    return m_layer ? QOBOstMiscEntityIterator(m_source, &m_layer->entities) : QOBOstMiscEntityIterator();
+}

@@ -109,3 +109,10 @@ std::size_t QOBOstMiscMaterial::GetLinkedElementsCount() const {
 bool QOBOstMiscMaterial::IsPartLevelMaterial() const {
     return material("QOBOstMiscMaterial::IsPartLevelMaterial").partLevel;
 }
+
+bool QOBOstMiscMaterial::GetLinkedElementAt(std::size_t index, QOBOstEntity& element) const {
+    const auto& links = material("QOBOstMiscMaterial::GetLinkedElementAt").linkedElements;
+    if (index >= links.size() || !links[index].entity) return false;
+    element = m_source->entities.entity(*links[index].entity);
+    return true;
+}

@@ -25,3 +25,10 @@ bool QOBOstMiscSymmetry::GetTransform(double matrix[3][3], double translation[3]
     }
     return true;
 }
+
+bool QOBOstMiscSymmetry::GetLinkedElement(QOBOstEntity& element) const {
+    const auto& linked = elementOf(m_symmetry, "QOBOstMiscSymmetry::GetLinkedElement").linkedElement;
+    if (!linked) return false;
+    element = m_source->entities.entity(*linked);
+    return true;
+}

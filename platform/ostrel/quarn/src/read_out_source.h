@@ -1,6 +1,7 @@
 #pragma once
 // What the misc read-out's handles share: the result or structure whose model they read,
 // kept alive while any handle lives, and counted as one read-out.
+#include "entity_scope.h"
 #include "live_counts.h"
 #include "result_data.h"
 #include "structure_data.h"
@@ -14,6 +15,7 @@ struct ReadOutSource {
     live::Counted<live::readOuts> counted;
     std::shared_ptr<const ResultData> result;        // a part's misc data
     std::shared_ptr<const StructureData> structure;  // the structure's, a reference's, an instance's
+    EntityScope entities;                            // a part's: what its entity references resolve against
 };
 
 // The element a handle stands for; raises the invalid-request error for an empty handle.

@@ -6,9 +6,11 @@
 #include "core/spine/converter.h"
 #include "core/utils/unique_name.h"
 #include "ostrel/quarn/input_product_structure.h"
+#include "ostrel/quarn/misc_data.h"
 #include "ostrel/quarn/policy.h"
 #include "ostrel/quarn/ps_import_result.h"
 #include "tesk/entity.h"
+#include "zqk_api/exc/misc.h"
 #include "zqk_api/exc/product_structure.h"
 
 #include <cstdint>
@@ -73,6 +75,18 @@ public:
     // One engine instance becoming a block reference; converts its reference on first sight.
     void process(const QOBOstInputPSInstance& instance, const std::shared_ptr<ExcBlockReference>& blockReference,
                  const std::shared_ptr<ExcProductStructure>& structure);
+
+    // A part's misc data: fills the caller's record, or releases it when the engine reports
+    // no data. Property groups only with the misc-data wish.
+    void process(const QOBOstMiscData& misc, std::shared_ptr<ExcMechanicalMiscData>& record);
+    // One element of a part's misc data into the record the caller made for it.
+    void process(const QOBOstMiscWCS& wcs, const std::shared_ptr<ExcMiscWCS>& record);
+    void process(const QOBOstMiscLayer& layer, const std::shared_ptr<ExcMiscLayer>& record);
+    void process(const QOBOstMiscLayerFilter& filter, const std::shared_ptr<ExcMiscLayerFilter>& record);
+    void process(const QOBOstMiscMaterial& material, const std::shared_ptr<ExcMiscMaterial>& record);
+    void process(const QOBOstMiscNoteParameters& notes, const std::shared_ptr<ExcMiscNoteParameters>& record);
+    void process(const QOBOstMiscSymmetry& symmetry, const std::shared_ptr<ExcMiscSymmetry>& record);
+    void process(const QOBOstMiscDisplaySet& set, const std::shared_ptr<ExcMiscDisplaySet>& record);
 
 protected:
     IImporter();

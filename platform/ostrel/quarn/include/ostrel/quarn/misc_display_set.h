@@ -1,5 +1,6 @@
 #pragma once
 // A display set of a part's misc data.
+#include "ostrel/quarn/misc_entity_iterator.h"
 #include "ostrel/quarn/read_out_iterator.h"
 #include "ostrel/quarn/wstring.h"
 
@@ -17,6 +18,7 @@ public:
 
     QOBOstWString GetName() const;
     bool IsActive() const;
+    QOBOstMiscEntityIterator GetEntityIterator() const;
 
 private:
     std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> m_source;

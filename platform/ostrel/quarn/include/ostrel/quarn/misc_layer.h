@@ -1,5 +1,6 @@
 #pragma once
 // A layer of a part's misc data.
+#include "ostrel/quarn/misc_entity_iterator.h"
 #include "ostrel/quarn/read_out_iterator.h"
 #include "ostrel/quarn/wstring.h"
 
@@ -25,6 +26,8 @@ public:
     bool GetRGBColor(std::uint16_t& red, std::uint16_t& green, std::uint16_t& blue) const;
     bool GetAlpha(std::uint16_t& alpha) const;
     bool IsCurrent() const;
+    // Empty for a layer a filter names that the part does not have.
+    QOBOstMiscEntityIterator GetLayerEntityIterator() const;
 
 private:
     std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> m_source;

@@ -1,5 +1,6 @@
 #pragma once
 // A material of a part's misc data.
+#include "ostrel/quarn/entity.h"
 #include "ostrel/quarn/misc_material_units.h"
 #include "ostrel/quarn/read_out_iterator.h"
 #include "ostrel/quarn/wstring.h"
@@ -34,6 +35,9 @@ public:
     bool GetMaterialShearModulus(double& value, QOBOstMiscMaterialPropertyPressureUnit& unit) const;
     // One per index of the file, also for those GetLinkedElementAt does not hand out.
     std::size_t GetLinkedElementsCount() const;
+    // False, leaving the handle alone, for an index past the end or one the engine hands out
+    // no element for.
+    bool GetLinkedElementAt(std::size_t index, QOBOstEntity& element) const;
     bool IsPartLevelMaterial() const;
 
 private:

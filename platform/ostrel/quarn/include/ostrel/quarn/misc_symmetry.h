@@ -1,6 +1,7 @@
 #pragma once
 // A symmetry of a part's misc data.
 #include "ostrel/enums/misc_enums.h"
+#include "ostrel/quarn/entity.h"
 #include "ostrel/quarn/read_out_iterator.h"
 
 #include <memory>
@@ -20,6 +21,8 @@ public:
     // Fills the matrix's rows and the translation and answers true when the symmetry has a
     // transform; otherwise leaves them alone.
     bool GetTransform(double matrix[3][3], double translation[3]) const;
+    // False, leaving the handle alone, when the symmetry links no element.
+    bool GetLinkedElement(QOBOstEntity& element) const;
 
 private:
     std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> m_source;
