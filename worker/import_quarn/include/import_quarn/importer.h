@@ -5,6 +5,7 @@
 // the progress callback every engine importer gets, and the converters that are members.
 #include "core/spine/converter.h"
 #include "core/utils/unique_name.h"
+#include "import_quarn/entity_converter.h"
 #include "ostrel/quarn/input_product_structure.h"
 #include "ostrel/quarn/misc_data.h"
 #include "ostrel/quarn/policy.h"
@@ -60,7 +61,8 @@ public:
     // through the engine.
     static void engineProgressCallback(double fraction, bool& abort);
 
-    // Releases the queued kernel entity lists, oldest first. Main thread only.
+    // Releases the queued kernel entity lists, oldest first, each forgotten by the entity
+    // converter first. Main thread only.
     void releasePendingEntities();
     // Logs the context, a line feed and the engine's error text at level 2 and sends the
     // same text to the parent. From any thread; never raises for a failed send.
@@ -103,6 +105,7 @@ protected:
     std::queue<std::shared_ptr<IResult>> subtasks;
     std::mutex subtasksMutex;
     std::set<std::uint64_t> addedBlockIds;
+    EntityConverter entityConverter;
     bool miscData = false;
     bool worldOrientation = false;
     std::queue<ENTITY_LIST> pendingEntityLists;
