@@ -210,8 +210,9 @@ TEST_F(MiscDataConverter, APartWithoutMiscDataLeavesTheCallerANullRecord) {
 }
 
 TEST_F(MiscDataConverter, AnInterruptionEndsTheConversionAtItsFirstStep) {
+    const QOBOstMiscData misc = importMisc();
     task.application.requestStop();
-    EXPECT_THROW(convert(), mp::InterruptedException);
+    EXPECT_THROW(convert(misc), mp::InterruptedException);
 }
 
 }  // namespace

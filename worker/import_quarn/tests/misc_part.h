@@ -54,17 +54,22 @@ protected:
     // The first part's misc data as the model now describes it.
     ::ostrel::model::MiscData& partMisc() { return *model.parts.front().misc; }
 
-    // Writes the model, lets the engine read it and import its first part, and converts that
-    // part's misc data; null when the converter released the record.
-    std::shared_ptr<ExcMechanicalMiscData> convert() {
+    // Writes the model and lets the engine read it and import its first part; answers that
+    // part's misc data.
+    QOBOstMiscData importMisc() {
         m_folder = mp::testing::testFolder("misc");
         const auto file = m_folder / "assembly.vlkproduct";
         std::ofstream(file, std::ios::binary) << ::ostrel::model::writeModel(model);
         importer.importStructure(file);
         m_part = QOBOstTeskPartImporter().Import(
             importer.structure().GetReferenceFromId(model.parts.front().reference).GetDocument(), m_entities);
+        return m_part.GetMiscData();
+    }
+    // The part's misc data converted; null when the converter released the record.
+    std::shared_ptr<ExcMechanicalMiscData> convert() { return convert(importMisc()); }
+    std::shared_ptr<ExcMechanicalMiscData> convert(const QOBOstMiscData& misc) {
         auto record = std::make_shared<ExcMechanicalMiscData>();
-        importer.process(m_part.GetMiscData(), record);
+        importer.process(misc, record);
         return record;
     }
 
