@@ -74,7 +74,8 @@ public:
     void reimport() {
         release();
         for (std::size_t t = 0; t < m_entities.size(); ++t) {
-            m_results[t] = QOBOstTeskPartImporter().Import(m_structure.GetReferenceFromId(1).GetDocument(), m_entities[t]);
+            m_results[t] = QOBOstTeskPartImporter().Import(m_structure.GetReferenceFromId(1).GetDocument(),
+                                                           m_entities[t]);
             m_faces[t].clear();
             for (std::uint32_t face = 0; face < kFacesPerThread; ++face) {
                 ostrel::model::EntityRef ref;
