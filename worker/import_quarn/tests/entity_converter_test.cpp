@@ -51,10 +51,8 @@ TEST_F(EntityConversion, KernelEntitiesGetTheirSubEntityKind) {
         ::ostrel::model::EntityRef described;
         SubentType kind;
     } cases[] = {
-        {kernelEntity(BodyKernel, 0), SubentType::Body},
-        {kernelEntity(FaceKernel, 0, 5), SubentType::Face},
-        {kernelEntity(EdgeKernel, 1, 11), SubentType::Edge},
-        {kernelEntity(VertexKernel, 0, 7), SubentType::Vertex},
+        {kernelEntity(BodyKernel, 0), SubentType::Body},      {kernelEntity(FaceKernel, 0, 5), SubentType::Face},
+        {kernelEntity(EdgeKernel, 1, 11), SubentType::Edge},  {kernelEntity(VertexKernel, 0, 7), SubentType::Vertex},
         {kernelEntity(TransformKernel, 0), SubentType::Body},  // neither body, face, edge nor vertex
     };
     EntityConverter converter;
@@ -186,8 +184,8 @@ TEST_F(EntityConversion, AfterAPartsReleaseNoneOfItsEntitiesIsKnownAndNumbersAre
         ENTITY_LIST entities;
         const QOBOstPartImportResult result = importPart(entities);
         for (std::uint32_t face = 0; face < 6; ++face) {
-            const auto converted =
-                importer.entities().convert(::ostrel::testing::entityOf(result, kernelEntity(FaceKernel, 0, face)));
+            const auto converted = importer.entities().convert(
+                ::ostrel::testing::entityOf(result, kernelEntity(FaceKernel, 0, face)));
             EXPECT_TRUE(handedOut.insert(numberOf(converted)).second) << "number reused: " << numberOf(converted);
         }
         EXPECT_EQ(importer.entities().knownEntities(), 6u);

@@ -17,8 +17,9 @@ bool QOBOstEntity::GetInstanceEntity(QOBOstInstanceEntity& instance) const {
     const StructureData* structure = m_scope->structure();
     if (structure == nullptr) return false;
     const ostrel::model::Structure& model = structure->model->structure;
-    const std::vector<ostrel::model::Instance>& candidates =
-        m_within < model.references.size() ? model.references[m_within].instances : model.roots;
+    const std::vector<ostrel::model::Instance>& candidates = m_within < model.references.size()
+                                                                 ? model.references[m_within].instances
+                                                                 : model.roots;
     const std::string& persistentId = m_ref->instancePath[m_depth];
     for (const ostrel::model::Instance& candidate : candidates) {
         if (candidate.persistentId != persistentId) continue;

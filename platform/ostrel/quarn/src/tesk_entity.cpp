@@ -23,7 +23,8 @@ ENTITY* QOBOstTeskEntity::GetTeskEntity() const {
     const ostrel::model::EntityRef* ref = EntityAccess::refOf(*this);
     const ostrel::quarn::detail::EntityScopeData* scope = EntityAccess::scopeOf(*this);
     if (ref == nullptr || scope == nullptr || scope->entityKey == 0 || !ref->body) return nullptr;
-    const std::vector<ENTITY*> restored = ostrel::quarn::detail::part_entities::bodyEntities(scope->entityKey, *ref->body);
+    const std::vector<ENTITY*> restored = ostrel::quarn::detail::part_entities::bodyEntities(scope->entityKey,
+                                                                                             *ref->body);
     const auto found = std::find_if(restored.begin(), restored.end(), [](ENTITY* e) { return is_BODY(e); });
     if (found == restored.end()) return nullptr;
     const BODY* body = static_cast<const BODY*>(*found);

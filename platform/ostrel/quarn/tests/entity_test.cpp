@@ -94,8 +94,8 @@ TEST_F(EntityReferences, WalkOneInstanceAtATimeAndReachThePartAtTheEnd) {
 
 TEST_F(EntityReferences, AnInstanceTheStructureDoesNotHaveEndsTheWalkShortOfThePart) {
     // "leaf" exists, but not below "outer": the walk goes by the structure, not by name.
-    for (const std::vector<std::string>& path : {std::vector<std::string>{"outer", "leaf"},
-                                                 std::vector<std::string>{"nobody", "inner"}}) {
+    for (const std::vector<std::string>& path :
+         {std::vector<std::string>{"outer", "leaf"}, std::vector<std::string>{"nobody", "inner"}}) {
         QOBOstEntity entity = entityOf(m_structure, ref(ostrel::model::VisuElementEntity, path));
         const std::vector<std::string> walked = walk(entity);
         EXPECT_EQ(walked.size(), path[0] == "outer" ? 1u : 0u);
@@ -141,8 +141,8 @@ TEST_F(EntityReferences, KernelTargetsResolveToNothingOnceReleasedOrWithoutTheir
     EXPECT_EQ(resultGone.GetTeskEntity(), nullptr);
 
     ENTITY_LIST more;
-    const QOBOstPartImportResult again =
-        QOBOstTeskPartImporter().Import(m_structure.GetReferenceFromId(3).GetDocument(), more);
+    const QOBOstPartImportResult again = QOBOstTeskPartImporter().Import(
+        m_structure.GetReferenceFromId(3).GetDocument(), more);
     ASSERT_TRUE(entityOf(again, kernelRef(ostrel::model::BodyKernel, 0)).GetPartEntity(released));
     EXPECT_EQ(released.GetTeskEntity(), more[0]);
     QOBOstTeskSystem::ReleasePartEntities(more);
@@ -159,7 +159,7 @@ TEST_F(EntityReferences, VisualizationElementsAndFeaturesTellTheirIdsWhenTheyHav
             QOBOstMfgFeatureEntity feature;
             QOBOstWString id(L"untouched");
             const bool atPart = type == ostrel::model::VisuElementEntity ? entity.GetPartEntity(visu)
-                                                                          : entity.GetPartEntity(feature);
+                                                                         : entity.GetPartEntity(feature);
             ASSERT_TRUE(atPart);
             const bool told = type == ostrel::model::VisuElementEntity ? visu.GetID(id) : feature.GetID(id);
             EXPECT_EQ(told, withId);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,7 +45,10 @@ private:
 
     std::mutex m_mutex;
     std::uint64_t m_nextNumber = 1;
-    std::map<const ENTITY*, std::uint64_t> m_numbers;
+    // Map nodes come from a pool used only under the lock, so an insertion under it costs no
+    // trip to the general allocator, and forgotten entities' nodes serve later ones.
+    std::pmr::unsynchronized_pool_resource m_nodes;
+    std::pmr::map<const ENTITY*, std::uint64_t> m_numbers{&m_nodes};
 };
 
 }  // namespace zqk::ostrel
