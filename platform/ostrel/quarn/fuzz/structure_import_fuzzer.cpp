@@ -14,6 +14,7 @@
 #include "ostrel/model/generator.h"
 #include "ostrel/quarn/all.h"
 #include "ostrel/test_hooks.h"
+#include "misc_walk.h"
 #include "tesk/entity.h"
 #include "tesk/modeller.h"
 
@@ -43,6 +44,9 @@ void walkInstance(const QOBOstInputPSInstance& instance) {
     instance.GetHidden(flag);
     instance.GetSuppressed(flag);
     instance.GetReference().GetUniqueID();
+    const QOBOstPSInstanceMiscData misc = instance.GetMiscData();
+    misc.GetConfigurationName();
+    ostrel_fuzz::walkGroups(misc);
 }
 
 void importEverything(const QOBOstDocument& document) {
@@ -54,6 +58,7 @@ void importEverything(const QOBOstDocument& document) {
     structure.GetProductName();
     structure.GetUnits();
     structure.GetWorldOrientation(orientation);
+    ostrel_fuzz::walkGroups(structure.GetMiscData());
     for (std::size_t i = 0; i < structure.GetRootInstancesCount(); ++i) walkInstance(structure.GetRootInstance(i));
     QOBOstTeskPartImporter partImporter;
     for (std::size_t u = 0; u < structure.GetUniqueReferencesCount(); ++u) {
@@ -61,10 +66,11 @@ void importEverything(const QOBOstDocument& document) {
         reference.GetReferenceName();
         reference.GetStorageName();
         reference.GetWorldOrientation(orientation);
+        ostrel_fuzz::walkGroups(reference.GetMiscData());
         for (std::size_t i = 0; i < reference.GetInstancesCount(); ++i) walkInstance(reference.GetInstance(i));
         ENTITY_LIST entities;
         try {
-            partImporter.Import(reference.GetDocument(), entities);
+            ostrel_fuzz::walkPartMisc(partImporter.Import(reference.GetDocument(), entities).GetMiscData());
         } catch (const QOBOstTeskError&) {
             if (entities.count() != 0) std::abort();  // a failed import leaves nothing
         }
@@ -89,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::filesystem::remove(file);
     if (ostrel::testing::livePartEntities() != 0 || ostrel::testing::liveStructures() != 0 ||
-        ostrel::testing::liveResults() != 0 || ostrel::testing::liveDocuments() != 0) {
+        ostrel::testing::liveResults() != 0 || ostrel::testing::liveDocuments() != 0 ||
+        ostrel::testing::liveReadOuts() != 0) {
         std::abort();
     }
     return 0;
