@@ -25,27 +25,31 @@ std::shared_ptr<ExcMiscMaterialProperty> readProperty(const QOBOstMiscMaterial& 
     return property;
 }
 
+// A property with a unit of components: its value, then the unit text, mass, length and time.
 template <class EngineUnit, class Getter>
-void convertMechanical(const QOBOstMiscMaterial& material, Getter getter, Key key, ExcMiscMaterial& record) {
-    EngineUnit unit;
+std::shared_ptr<ExcMiscMaterialProperty> readWithUnitSteps(const QOBOstMiscMaterial& material, Getter getter,
+                                                           EngineUnit& unit) {
     auto property = readProperty(material, getter, unit);
-    if (!property) return;
+    if (!property) return nullptr;
     processMaterialPropertyUnitSring(unit, property);
     processMaterialPropertyUnitMass(unit, property);
     processMaterialPropertyUnitLength(unit, property);
     processMaterialPropertyUnitTime(unit, property);
-    record.set(key, std::move(property));
+    return property;
 }
 
 template <class EngineUnit, class Getter>
+void convertMechanical(const QOBOstMiscMaterial& material, Getter getter, Key key, ExcMiscMaterial& record) {
+    EngineUnit unit;
+    if (auto property = readWithUnitSteps(material, getter, unit)) record.set(key, std::move(property));
+}
+
+// The thermal units add a temperature component, read here without a step of its own.
+template <class EngineUnit, class Getter>
 void convertThermal(const QOBOstMiscMaterial& material, Getter getter, Key key, ExcMiscMaterial& record) {
     EngineUnit unit;
-    auto property = readProperty(material, getter, unit);
+    auto property = readWithUnitSteps(material, getter, unit);
     if (!property) return;
-    processMaterialPropertyUnitSring(unit, property);
-    processMaterialPropertyUnitMass(unit, property);
-    processMaterialPropertyUnitLength(unit, property);
-    processMaterialPropertyUnitTime(unit, property);
     std::int32_t dimension = 0;
     auto engineUnit = static_cast<QOBOstTemperatureUnitType>(0);
     if (unit.GetTemperatureComponent(dimension, engineUnit)) {

@@ -27,19 +27,20 @@ void QOBOstMiscMaterial::fill(const ostrel::model::DimensionlessUnit& from, QOBO
 
 void QOBOstMiscMaterial::fill(const ostrel::model::MechanicalUnit& from,
                               ostrel::quarn::detail::MechanicalUnitParts& to) {
+    fillTextMassLengthTime(from, to);
+}
+
+void QOBOstMiscMaterial::fill(const ostrel::model::ThermalUnit& from, ostrel::quarn::detail::ThermalUnitParts& to) {
+    fillTextMassLengthTime(from, to);
+    to.m_temperature = componentOf(from.temperature);
+}
+
+template <class From>
+void QOBOstMiscMaterial::fillTextMassLengthTime(const From& from, ostrel::quarn::detail::MechanicalUnitParts& to) {
     static_cast<QOBOstMiscMaterialPropertyUnit&>(to).m_text = textOf(from.text);
     to.m_mass = componentOf(from.mass);
     to.m_length = componentOf(from.length);
     to.m_time = componentOf(from.time);
-}
-
-void QOBOstMiscMaterial::fill(const ostrel::model::ThermalUnit& from, ostrel::quarn::detail::ThermalUnitParts& to) {
-    auto& mechanical = static_cast<ostrel::quarn::detail::MechanicalUnitParts&>(to);
-    static_cast<QOBOstMiscMaterialPropertyUnit&>(to).m_text = textOf(from.text);
-    mechanical.m_mass = componentOf(from.mass);
-    mechanical.m_length = componentOf(from.length);
-    mechanical.m_time = componentOf(from.time);
-    to.m_temperature = componentOf(from.temperature);
 }
 
 template <class Property, class Unit>

@@ -45,6 +45,8 @@ private:
     static void fill(const ostrel::model::DimensionlessUnit& from, QOBOstMiscMaterialPropertyUnit& to);
     static void fill(const ostrel::model::MechanicalUnit& from, ostrel::quarn::detail::MechanicalUnitParts& to);
     static void fill(const ostrel::model::ThermalUnit& from, ostrel::quarn::detail::ThermalUnitParts& to);
+    template <class From>
+    static void fillTextMassLengthTime(const From& from, ostrel::quarn::detail::MechanicalUnitParts& to);
     template <class Property, class Unit>
     static bool read(const Property& property, double& value, Unit& unit);
     const ostrel::model::Material& material(const char* call) const;
