@@ -4,6 +4,7 @@
 #include "import_quarn/material_unit_converter.h"
 #include "import_quarn/step_prologue.h"
 #include "model/enums/result_translations.h"
+#include "unit_component_step.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,14 +51,12 @@ void convertThermal(const QOBOstMiscMaterial& material, Getter getter, Key key, 
     EngineUnit unit;
     auto property = readWithUnitSteps(material, getter, unit);
     if (!property) return;
-    std::int32_t dimension = 0;
-    auto engineUnit = static_cast<QOBOstTemperatureUnitType>(0);
-    if (unit.GetTemperatureComponent(dimension, engineUnit)) {
-        auto component = std::make_shared<ExcUnitComponent<ETemperatureUnitType>>();
-        component->setDimension(dimension);
-        component->setUnit(toZqkTemperatureUnitType(engineUnit));
-        property->unit().setTemperature(std::move(component));
-    }
+    auto temperature = readUnitComponent<ETemperatureUnitType, QOBOstTemperatureUnitType>(
+        [&](std::int32_t& dimension, QOBOstTemperatureUnitType& engineUnit) {
+            return unit.GetTemperatureComponent(dimension, engineUnit);
+        },
+        toZqkTemperatureUnitType);
+    if (temperature) property->unit().setTemperature(std::move(temperature));
     record.set(key, std::move(property));
 }
 

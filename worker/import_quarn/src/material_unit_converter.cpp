@@ -2,6 +2,7 @@
 
 #include "import_quarn/step_prologue.h"
 #include "model/enums/result_translations.h"
+#include "unit_component_step.h"
 
 #include <cstdint>
 
@@ -20,38 +21,31 @@ void processMaterialPropertyUnitSring(const EngineUnit& unit, const std::shared_
 template <class EngineUnit>
 void processMaterialPropertyUnitMass(const EngineUnit& unit, const std::shared_ptr<ExcMiscMaterialProperty>& property) {
     ZQK_QUARN_STEP();
-    std::int32_t dimension = 0;
-    auto engineUnit = static_cast<QOBOstMassUnitType>(0);
-    if (!unit.GetMassComponent(dimension, engineUnit)) return;
-    auto component = std::make_shared<ExcUnitComponent<EMassUnitType>>();
-    component->setDimension(dimension);
-    component->setUnit(toZqkMassUnitType(engineUnit));
-    property->unit().setMass(std::move(component));
+    auto component = readUnitComponent<EMassUnitType, QOBOstMassUnitType>(
+        [&](std::int32_t& dimension, QOBOstMassUnitType& engineUnit) { return unit.GetMassComponent(dimension, engineUnit); },
+        toZqkMassUnitType);
+    if (component) property->unit().setMass(std::move(component));
 }
 
 template <class EngineUnit>
 void processMaterialPropertyUnitLength(const EngineUnit& unit,
                                        const std::shared_ptr<ExcMiscMaterialProperty>& property) {
     ZQK_QUARN_STEP();
-    std::int32_t dimension = 0;
-    auto engineUnit = static_cast<QOBOstLengthUnitType>(0);
-    if (!unit.GetLengthComponent(dimension, engineUnit)) return;
-    auto component = std::make_shared<ExcUnitComponent<ELengthUnitType>>();
-    component->setDimension(dimension);
-    component->setUnit(toZqkLengthUnitType(engineUnit));
-    property->unit().setLength(std::move(component));
+    auto component = readUnitComponent<ELengthUnitType, QOBOstLengthUnitType>(
+        [&](std::int32_t& dimension, QOBOstLengthUnitType& engineUnit) {
+            return unit.GetLengthComponent(dimension, engineUnit);
+        },
+        toZqkLengthUnitType);
+    if (component) property->unit().setLength(std::move(component));
 }
 
 template <class EngineUnit>
 void processMaterialPropertyUnitTime(const EngineUnit& unit, const std::shared_ptr<ExcMiscMaterialProperty>& property) {
     ZQK_QUARN_STEP();
-    std::int32_t dimension = 0;
-    auto engineUnit = static_cast<QOBOstTimeUnitType>(0);
-    if (!unit.GetTimeComponent(dimension, engineUnit)) return;
-    auto component = std::make_shared<ExcUnitComponent<ETimeUnitType>>();
-    component->setDimension(dimension);
-    component->setUnit(toZqkTimeUnitType(engineUnit));
-    property->unit().setTime(std::move(component));
+    auto component = readUnitComponent<ETimeUnitType, QOBOstTimeUnitType>(
+        [&](std::int32_t& dimension, QOBOstTimeUnitType& engineUnit) { return unit.GetTimeComponent(dimension, engineUnit); },
+        toZqkTimeUnitType);
+    if (component) property->unit().setTime(std::move(component));
 }
 
 #define ZQK_MATERIAL_UNIT_STEPS(EngineUnit)                                                                        \

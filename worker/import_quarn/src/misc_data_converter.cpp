@@ -32,17 +32,23 @@ template void processMiscData<QOBOstMiscData>(const QOBOstMiscData&, ExcMiscData
 template void processMiscData<QOBOstPSReferenceMiscData>(const QOBOstPSReferenceMiscData&, ExcMiscData&);
 template void processMiscData<QOBOstPSInstanceMiscData>(const QOBOstPSInstanceMiscData&, ExcMiscData&);
 
+namespace {
+
+// What user and BIM properties share: the name and the type as given, the value decoded.
+ExcMiscProperty propertyOf(const QOBOstMiscProperty& engineProperty) {
+    ExcMiscProperty property;
+    property.setName(engineProperty.GetName().ToWChar());
+    property.setType(toZqkMiscPropertyType(engineProperty.GetType()));
+    property.setValue(decodeStepEscapes(engineProperty.GetValue().ToWChar()));
+    return property;
+}
+
+}  // namespace
+
 void processUserProperties(const QOBOstMiscUserProperties& group, ExcMiscPropertiesGroup& target) {
     target.setName(group.GetName().ToWChar());
     auto properties = group.GetPropertyIterator();
-    while (properties.Next()) {
-        const QOBOstMiscProperty engineProperty = properties.Current();
-        ExcMiscProperty property;
-        property.setName(engineProperty.GetName().ToWChar());
-        property.setType(toZqkMiscPropertyType(engineProperty.GetType()));
-        property.setValue(decodeStepEscapes(engineProperty.GetValue().ToWChar()));
-        target.addProperty(std::move(property));
-    }
+    while (properties.Next()) target.addProperty(propertyOf(properties.Current()));
 }
 
 void processBimProperties(const QOBOstMiscBimProperties& group, ExcMiscPropertiesGroup& target) {
@@ -50,11 +56,8 @@ void processBimProperties(const QOBOstMiscBimProperties& group, ExcMiscPropertie
     auto properties = group.GetBimPropertyIterator();
     while (properties.Next()) {
         const QOBOstMiscBimProperty engineProperty = properties.Current();
-        ExcMiscProperty property;
-        property.setName(engineProperty.GetName().ToWChar());
-        property.setType(toZqkMiscPropertyType(engineProperty.GetType()));
+        ExcMiscProperty property = propertyOf(engineProperty);
         property.setUnit(engineProperty.GetUnit().ToWChar());
-        property.setValue(decodeStepEscapes(engineProperty.GetValue().ToWChar()));
         property.setValueType(toZqkMiscPropertyValueType(engineProperty.GetValueType()));
         target.addProperty(std::move(property));
     }
