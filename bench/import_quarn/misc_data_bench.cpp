@@ -55,8 +55,9 @@ model::MiscData largeMisc() {
     for (int g = 0; g < 100; ++g) {
         model::PropertyGroup group{"group-" + std::to_string(g), {}};
         for (int p = 0; p < 100; ++p) {
-            group.properties.push_back({"property-" + std::to_string(p), 1 + p % 5,
-                                        p % 10 == 0 ? "caf\\X\\E9 " + std::to_string(p) : "value-" + std::to_string(p)});
+            group.properties.push_back(
+                {"property-" + std::to_string(p), 1 + p % 5,
+                 p % 10 == 0 ? "caf\\X\\E9 " + std::to_string(p) : "value-" + std::to_string(p)});
         }
         misc.userProperties.push_back(std::move(group));
     }

@@ -9,7 +9,8 @@
 namespace zqk::ostrel::quarn {
 
 template <class EngineUnit>
-void processMaterialPropertyUnitSring(const EngineUnit& unit, const std::shared_ptr<ExcMiscMaterialProperty>& property) {
+void processMaterialPropertyUnitSring(const EngineUnit& unit,
+                                      const std::shared_ptr<ExcMiscMaterialProperty>& property) {
     ZQK_QUARN_STEP();
     QOBOstWString text;
     unit.GetUnitString(text);
@@ -22,7 +23,9 @@ template <class EngineUnit>
 void processMaterialPropertyUnitMass(const EngineUnit& unit, const std::shared_ptr<ExcMiscMaterialProperty>& property) {
     ZQK_QUARN_STEP();
     auto component = readUnitComponent<EMassUnitType, QOBOstMassUnitType>(
-        [&](std::int32_t& dimension, QOBOstMassUnitType& engineUnit) { return unit.GetMassComponent(dimension, engineUnit); },
+        [&](std::int32_t& dimension, QOBOstMassUnitType& engineUnit) {
+            return unit.GetMassComponent(dimension, engineUnit);
+        },
         toZqkMassUnitType);
     if (component) property->unit().setMass(std::move(component));
 }
@@ -43,19 +46,21 @@ template <class EngineUnit>
 void processMaterialPropertyUnitTime(const EngineUnit& unit, const std::shared_ptr<ExcMiscMaterialProperty>& property) {
     ZQK_QUARN_STEP();
     auto component = readUnitComponent<ETimeUnitType, QOBOstTimeUnitType>(
-        [&](std::int32_t& dimension, QOBOstTimeUnitType& engineUnit) { return unit.GetTimeComponent(dimension, engineUnit); },
+        [&](std::int32_t& dimension, QOBOstTimeUnitType& engineUnit) {
+            return unit.GetTimeComponent(dimension, engineUnit);
+        },
         toZqkTimeUnitType);
     if (component) property->unit().setTime(std::move(component));
 }
 
-#define ZQK_MATERIAL_UNIT_STEPS(EngineUnit)                                                                        \
-    template void processMaterialPropertyUnitSring<EngineUnit>(const EngineUnit&,                                  \
-                                                               const std::shared_ptr<ExcMiscMaterialProperty>&);   \
-    template void processMaterialPropertyUnitMass<EngineUnit>(const EngineUnit&,                                   \
-                                                              const std::shared_ptr<ExcMiscMaterialProperty>&);    \
-    template void processMaterialPropertyUnitLength<EngineUnit>(const EngineUnit&,                                 \
-                                                                const std::shared_ptr<ExcMiscMaterialProperty>&);  \
-    template void processMaterialPropertyUnitTime<EngineUnit>(const EngineUnit&,                                   \
+#define ZQK_MATERIAL_UNIT_STEPS(EngineUnit)                                                                       \
+    template void processMaterialPropertyUnitSring<EngineUnit>(const EngineUnit&,                                 \
+                                                               const std::shared_ptr<ExcMiscMaterialProperty>&);  \
+    template void processMaterialPropertyUnitMass<EngineUnit>(const EngineUnit&,                                  \
+                                                              const std::shared_ptr<ExcMiscMaterialProperty>&);   \
+    template void processMaterialPropertyUnitLength<EngineUnit>(const EngineUnit&,                                \
+                                                                const std::shared_ptr<ExcMiscMaterialProperty>&); \
+    template void processMaterialPropertyUnitTime<EngineUnit>(const EngineUnit&,                                  \
                                                               const std::shared_ptr<ExcMiscMaterialProperty>&);
 
 ZQK_MATERIAL_UNIT_STEPS(QOBOstMiscMaterialPropertyDensityUnit)

@@ -133,8 +133,7 @@ void IImporter::process(const QOBOstMiscSymmetry& symmetry, const std::shared_pt
         case QOBOstMiscSymmetryTransformMode::Second:
             record->setTransformMode(ExcMiscSymmetry::ETransformMode::Second);
             break;
-        default:
-            record->setTransformMode(ExcMiscSymmetry::ETransformMode::None);
+        default: record->setTransformMode(ExcMiscSymmetry::ETransformMode::None);
     }
     double matrix[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     double translation[3] = {0, 0, 0};

@@ -53,10 +53,10 @@ TEST_F(MaterialConverter, AMaterialWithoutANameKeepsAnEmptyNameAndIsStillAdded) 
 }
 
 TEST_F(MaterialConverter, EveryReportedPropertyComesUnderItsKeyAndKeyFiveNever) {
-    EXPECT_THAT(keysOf(material(0)),
-                ElementsAre(Key::Density, Key::YoungsModulus, Key::PoissonsRatio, Key::YieldStrength,
-                            Key::ThermalConductivity, Key::ThermalExpansionCoefficient, Key::SpecificHeat,
-                            Key::ShearModulus));
+    EXPECT_THAT(
+        keysOf(material(0)),
+        ElementsAre(Key::Density, Key::YoungsModulus, Key::PoissonsRatio, Key::YieldStrength, Key::ThermalConductivity,
+                    Key::ThermalExpansionCoefficient, Key::SpecificHeat, Key::ShearModulus));
     for (std::size_t i = 0; i < 4; ++i) EXPECT_FALSE(material(i).get(static_cast<Key>(5)));
     EXPECT_EQ(material(0).get(Key::ShearModulus)->value(), 8.1e10);
 }

@@ -118,8 +118,8 @@ TEST(ProductStructureMiscFailure, AFailingInstanceMiscGetterEndsTheConversion) {
     options.properties = 1;
     options.bodies = 0;
     options.meshFaces = 0;
-    const auto paths =
-        ::ostrel::model::writeSet(::ostrel::model::generateSet(options), mp::testing::testFolder("import_quarn_misc"));
+    const auto paths = ::ostrel::model::writeSet(::ostrel::model::generateSet(options),
+                                                 mp::testing::testFolder("import_quarn_misc"));
     ::ostrel::testing::failCall("QOBOstInputPSInstance::GetMiscData");
     EXPECT_THROW(importer.convertStructure(paths.front()), QOBOstTeskError);
     EXPECT_TRUE(classify(task.parent.drain()).structures.empty());

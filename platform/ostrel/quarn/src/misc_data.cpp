@@ -11,9 +11,7 @@ PropertyGroupsReadOut::PropertyGroupsReadOut(std::shared_ptr<const ReadOutSource
                                              const std::vector<model::BimPropertyGroup>& bim)
     : m_source(std::move(source)), m_user(&user), m_bim(&bim) {}
 
-QOBOstMiscUserPropertiesIterator PropertyGroupsReadOut::GetUserPropertiesIterator() const {
-    return {m_source, m_user};
-}
+QOBOstMiscUserPropertiesIterator PropertyGroupsReadOut::GetUserPropertiesIterator() const { return {m_source, m_user}; }
 
 QOBOstMiscBimPropertiesIterator PropertyGroupsReadOut::GetBimPropertiesIterator() const { return {m_source, m_bim}; }
 

@@ -12,8 +12,7 @@ QOBOstMiscLayerFilter::QOBOstMiscLayerFilter(std::shared_ptr<const ostrel::quarn
                                              const ostrel::model::LayerFilter& filter)
     : m_source(std::move(source)), m_filter(&filter) {}
 
-bool QOBOstMiscLayerFilter::GetAttributes(QOBOstWString& name, QOBOstMiscLayerFilterType& type,
-                                          bool& current) const {
+bool QOBOstMiscLayerFilter::GetAttributes(QOBOstWString& name, QOBOstMiscLayerFilterType& type, bool& current) const {
     const ostrel::model::LayerFilter& filter = elementOf(m_filter, "QOBOstMiscLayerFilter::GetAttributes");
     name = ostrel::quarn::utf8ToWide(filter.name);
     type = static_cast<QOBOstMiscLayerFilterType>(filter.type);

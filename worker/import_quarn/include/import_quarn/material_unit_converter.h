@@ -18,7 +18,8 @@ void processMaterialPropertyUnitSring(const EngineUnit& unit, const std::shared_
 template <class EngineUnit>
 void processMaterialPropertyUnitMass(const EngineUnit& unit, const std::shared_ptr<ExcMiscMaterialProperty>& property);
 template <class EngineUnit>
-void processMaterialPropertyUnitLength(const EngineUnit& unit, const std::shared_ptr<ExcMiscMaterialProperty>& property);
+void processMaterialPropertyUnitLength(const EngineUnit& unit,
+                                       const std::shared_ptr<ExcMiscMaterialProperty>& property);
 template <class EngineUnit>
 void processMaterialPropertyUnitTime(const EngineUnit& unit, const std::shared_ptr<ExcMiscMaterialProperty>& property);
 

@@ -10,6 +10,8 @@ namespace ostrel::model {
 struct DisplaySet;
 }  // namespace ostrel::model
 
+// Stands in for the engine's display set: name, active flag and entity references. Records
+// nothing for tests.
 class QOBOstMiscDisplaySet {
 public:
     QOBOstMiscDisplaySet() = default;

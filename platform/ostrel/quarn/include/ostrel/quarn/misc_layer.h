@@ -11,8 +11,9 @@ namespace ostrel::model {
 struct Layer;
 }  // namespace ostrel::model
 
-// A layer of the part, or one that a layer filter names by id: the part's layer of that id
-// when there is one, else a layer that has only the id.
+// Stands in for the engine's layer: a layer of the part, or one that a layer filter names by
+// id (the part's layer of that id when there is one, else a layer that has only the id).
+// Records nothing for tests.
 class QOBOstMiscLayer {
 public:
     QOBOstMiscLayer() = default;

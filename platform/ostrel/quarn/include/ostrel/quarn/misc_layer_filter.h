@@ -11,6 +11,8 @@ namespace ostrel::model {
 struct LayerFilter;
 }  // namespace ostrel::model
 
+// Stands in for the engine's layer filter: its attributes and the ids of the layers it names.
+// Records nothing for tests.
 class QOBOstMiscLayerFilter {
 public:
     QOBOstMiscLayerFilter() = default;

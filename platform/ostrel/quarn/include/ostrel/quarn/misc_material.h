@@ -15,7 +15,7 @@ struct MechanicalUnit;
 struct ThermalUnit;
 }  // namespace ostrel::model
 
-// Each property getter fills the value and the caller's unit object and answers true when
+// Stands in for the engine's material; records nothing for tests. Each property getter fills the value and the caller's unit object and answers true when
 // the material has that property; otherwise it leaves both alone.
 class QOBOstMiscMaterial {
 public:

@@ -1,7 +1,8 @@
 #pragma once
 // The units of a material's properties. The caller makes a fresh unit object and the
 // material's property getter fills it; each getter here answers whether the unit has that
-// part and fills its out-values only then (the unit text: an empty text otherwise).
+// part and fills its out-values only then (the unit text: an empty text otherwise). They stand
+// in for the engine's six unit classes and record nothing for tests.
 #include "ostrel/enums/unit_enums.h"
 #include "ostrel/quarn/wstring.h"
 

@@ -10,6 +10,8 @@ namespace ostrel::model {
 struct NoteParameters;
 }  // namespace ostrel::model
 
+// Stands in for the engine's note parameters: a name and its parameters as properties.
+// Records nothing for tests.
 class QOBOstMiscNoteParameters {
 public:
     QOBOstMiscNoteParameters() = default;

@@ -34,7 +34,7 @@ protected:
     const ostrel::model::BimProperty* m_bim = nullptr;
 };
 
-// A BIM property: a property with a unit text and a value type.
+// Stands in for the engine's BIM property: a property with a unit text and a value type.
 class QOBOstMiscBimProperty : public QOBOstMiscProperty {
 public:
     QOBOstMiscBimProperty() = default;
@@ -48,6 +48,9 @@ public:
 using QOBOstMiscPropertyIterator = QOBOstReadOutIterator<QOBOstMiscProperty, ostrel::model::Property>;
 using QOBOstMiscBimPropertyIterator = QOBOstReadOutIterator<QOBOstMiscBimProperty, ostrel::model::BimProperty>;
 
+// Stand in for the engine's property groups, user-defined and BIM: a name and the properties.
+// Like every handle of the misc read-out they record nothing of their own; they keep their
+// misc data's read-out alive (ostrel::testing::liveReadOuts).
 class QOBOstMiscUserProperties {
 public:
     QOBOstMiscUserProperties() = default;

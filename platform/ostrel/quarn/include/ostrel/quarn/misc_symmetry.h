@@ -10,6 +10,8 @@ namespace ostrel::model {
 struct Symmetry;
 }  // namespace ostrel::model
 
+// Stands in for the engine's symmetry: mode, transform and linked element as the file gives
+// them. Records nothing for tests.
 class QOBOstMiscSymmetry {
 public:
     QOBOstMiscSymmetry() = default;

@@ -10,6 +10,8 @@ namespace ostrel::model {
 struct Wcs;
 }  // namespace ostrel::model
 
+// Stands in for the engine's working coordinate system: axes, colour, state and attributes as
+// the file gives them. Records nothing for tests.
 class QOBOstMiscWCS {
 public:
     QOBOstMiscWCS() = default;
