@@ -48,9 +48,9 @@ public:
 using QOBOstMiscPropertyIterator = QOBOstReadOutIterator<QOBOstMiscProperty, ostrel::model::Property>;
 using QOBOstMiscBimPropertyIterator = QOBOstReadOutIterator<QOBOstMiscBimProperty, ostrel::model::BimProperty>;
 
-// These two stand in for the engine's property groups, user-defined and BIM: a name and the properties.
-// Like every handle of the misc read-out they record nothing of their own; they keep their
-// misc data's read-out alive (ostrel::testing::liveReadOuts).
+// These two stand in for the engine's property groups, user-defined and BIM: a name and the
+// properties. Like every handle of the misc read-out they record nothing of their own; they
+// keep their misc data's read-out alive (ostrel::testing::liveReadOuts).
 class QOBOstMiscUserProperties {
 public:
     QOBOstMiscUserProperties() = default;
