@@ -15,6 +15,8 @@ void IImporter::releasePendingEntities() {
             entities = std::move(pendingEntityLists.front());
             pendingEntityLists.pop();
         }
+        // Freed addresses come back for later parts, which must not inherit these numbers.
+        entityConverter.forgetEntities(entities);
         QOBOstTeskSystem::ReleasePartEntities(entities);
     }
 }

@@ -2,6 +2,7 @@
 #include "core/utils/step_escapes.h"
 #include "core/utils/unique_name.h"
 #include "import_quarn/importer.h"
+#include "import_quarn/misc_data_converter.h"
 #include "import_quarn/step_prologue.h"
 #include "model/enums/result_translations.h"
 #include "ostrel/quarn/tesk_error.h"
@@ -79,6 +80,7 @@ void IImporter::process(std::unique_ptr<QOBOstPSImportResult>& result) {
         structure->addRootBlockReference(std::move(blockReference));
     }
     if (worldOrientation) structure->setWorldOrientation(worldOrientationOf(inputProductStructure));
+    if (miscData) processMiscData(inputProductStructure.GetMiscData(), structure->miscData());
     Handler::sendObject(structure);
 }
 
@@ -101,6 +103,7 @@ void IImporter::process(const QOBOstInputPSReference& reference, const QOBOstInp
         block->addBlockReference(std::move(blockReference));
     }
     if (worldOrientation) block->setWorldOrientation(worldOrientationOf(reference));
+    if (miscData) processMiscData(reference.GetMiscData(), block->miscData());
 }
 
 void IImporter::process(const QOBOstInputPSInstance& instance, const std::shared_ptr<ExcBlockReference>& blockReference,
@@ -134,6 +137,11 @@ void IImporter::process(const QOBOstInputPSInstance& instance, const std::shared
     bool suppressed = false;
     instance.GetSuppressed(suppressed);
     blockReference->setSuppressed(suppressed);
+    if (miscData) {
+        const QOBOstPSInstanceMiscData misc = instance.GetMiscData();
+        blockReference->setConfigurationName(misc.GetConfigurationName().ToWChar());
+        processMiscData(misc, blockReference->miscData());
+    }
 }
 
 }  // namespace zqk::ostrel::quarn

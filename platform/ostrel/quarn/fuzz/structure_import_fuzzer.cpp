@@ -17,6 +17,7 @@
 #include "ostrel/model/model.h"
 #include "ostrel/quarn/all.h"
 #include "ostrel/test_hooks.h"
+#include "misc_walk.h"
 #include "tesk/entity.h"
 #include "tesk/modeller.h"
 
@@ -46,6 +47,9 @@ void walkInstance(const QOBOstInputPSInstance& instance) {
     instance.GetHidden(flag);
     instance.GetSuppressed(flag);
     instance.GetReference().GetUniqueID();
+    const QOBOstPSInstanceMiscData misc = instance.GetMiscData();
+    misc.GetConfigurationName();
+    ostrel_fuzz::walkGroups(misc);
 }
 
 // Every per-format class the stand-in acts on, written with the same choices.
@@ -87,6 +91,7 @@ void importEverything(const QOBOstDocument& document, const QOBOstPolicy& policy
     structure.GetProductName();
     structure.GetUnits();
     structure.GetWorldOrientation(orientation);
+    ostrel_fuzz::walkGroups(structure.GetMiscData());
     for (std::size_t i = 0; i < structure.GetRootInstancesCount(); ++i) walkInstance(structure.GetRootInstance(i));
     QOBOstTeskPartImporter partImporter;
     for (std::size_t u = 0; u < structure.GetUniqueReferencesCount(); ++u) {
@@ -94,10 +99,12 @@ void importEverything(const QOBOstDocument& document, const QOBOstPolicy& policy
         reference.GetReferenceName();
         reference.GetStorageName();
         reference.GetWorldOrientation(orientation);
+        ostrel_fuzz::walkGroups(reference.GetMiscData());
         for (std::size_t i = 0; i < reference.GetInstancesCount(); ++i) walkInstance(reference.GetInstance(i));
         ENTITY_LIST entities;
         try {
-            partImporter.ImportWithPolicy(policy, reference.GetDocument(), entities);
+            ostrel_fuzz::walkPartMisc(
+                partImporter.ImportWithPolicy(policy, reference.GetDocument(), entities).GetMiscData());
         } catch (const QOBOstTeskError&) {
             if (entities.count() != 0) std::abort();  // a failed import leaves nothing
         }
@@ -123,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::filesystem::remove(file);
     if (ostrel::testing::livePartEntities() != 0 || ostrel::testing::liveStructures() != 0 ||
-        ostrel::testing::liveResults() != 0 || ostrel::testing::liveDocuments() != 0) {
+        ostrel::testing::liveResults() != 0 || ostrel::testing::liveDocuments() != 0 ||
+        ostrel::testing::liveReadOuts() != 0) {
         std::abort();
     }
     return 0;

@@ -30,6 +30,7 @@ struct ResultData {
         return result;
     }
     static const ResultData* of(const QOBOstImportResult& result) { return result.m_data.get(); }
+    static const std::shared_ptr<const ResultData>& shared(const QOBOstImportResult& result) { return result.m_data; }
 
     live::Counted<live::results> counted;
     std::shared_ptr<const model::Model> model;       // the file the import read

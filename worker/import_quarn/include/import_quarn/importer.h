@@ -6,10 +6,13 @@
 #include "core/spine/converter.h"
 #include "core/utils/unique_name.h"
 #include "import_quarn/results.h"
+#include "import_quarn/entity_converter.h"
 #include "ostrel/quarn/input_product_structure.h"
+#include "ostrel/quarn/misc_data.h"
 #include "ostrel/quarn/policy.h"
 #include "ostrel/quarn/ps_import_result.h"
 #include "tesk/entity.h"
+#include "zqk_api/exc/misc.h"
 #include "zqk_api/exc/product_structure.h"
 
 #include <cstdint>
@@ -63,7 +66,8 @@ public:
     // Logs value/maximum and the stage text, and sends them as progress.
     static void progress(int value, int maximum, const std::wstring& stage);
 
-    // Releases the queued kernel entity lists, oldest first. Main thread only.
+    // Releases the queued kernel entity lists, oldest first, each forgotten by the entity
+    // converter first. Main thread only.
     void releasePendingEntities();
     // Logs the context, a line feed and the engine's error text at level 2 and sends the
     // same text to the parent. From any thread; never raises for a failed send.
@@ -78,6 +82,18 @@ public:
     // One engine instance becoming a block reference; converts its reference on first sight.
     void process(const QOBOstInputPSInstance& instance, const std::shared_ptr<ExcBlockReference>& blockReference,
                  const std::shared_ptr<ExcProductStructure>& structure);
+
+    // A part's misc data: fills the caller's record, or releases it when the engine reports
+    // no data. Property groups only with the misc-data wish.
+    void process(const QOBOstMiscData& misc, std::shared_ptr<ExcMechanicalMiscData>& record);
+    // One element of a part's misc data into the record the caller made for it.
+    void process(const QOBOstMiscWCS& wcs, const std::shared_ptr<ExcMiscWCS>& record);
+    void process(const QOBOstMiscLayer& layer, const std::shared_ptr<ExcMiscLayer>& record);
+    void process(const QOBOstMiscLayerFilter& filter, const std::shared_ptr<ExcMiscLayerFilter>& record);
+    void process(const QOBOstMiscMaterial& material, const std::shared_ptr<ExcMiscMaterial>& record);
+    void process(const QOBOstMiscNoteParameters& notes, const std::shared_ptr<ExcMiscNoteParameters>& record);
+    void process(const QOBOstMiscSymmetry& symmetry, const std::shared_ptr<ExcMiscSymmetry>& record);
+    void process(const QOBOstMiscDisplaySet& set, const std::shared_ptr<ExcMiscDisplaySet>& record);
 
 protected:
     IImporter();
@@ -135,6 +151,7 @@ protected:
     std::queue<std::shared_ptr<IResult>> subtasks;
     std::mutex subtasksMutex;
     std::set<std::uint64_t> addedBlockIds;
+    EntityConverter entityConverter;
     bool miscData = false;
     bool worldOrientation = false;
     std::queue<ENTITY_LIST> pendingEntityLists;

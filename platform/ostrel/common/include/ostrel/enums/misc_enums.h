@@ -19,3 +19,9 @@ enum class QOBOstMiscLayerFilterType : std::int32_t {
     First = 0,
     Last = 2,
 };
+
+// How a symmetry's transform applies; the engine reports 1 and 2, other numbers pass as given.
+enum class QOBOstMiscSymmetryTransformMode : std::int32_t {
+    First = 1,
+    Second = 2,
+};

@@ -3,6 +3,7 @@
 #include "ostrel/enums/unit_enums.h"
 #include "ostrel/quarn/input_ps_instance.h"
 #include "ostrel/quarn/input_ps_reference.h"
+#include "ostrel/quarn/misc_data.h"
 #include "ostrel/quarn/wstring.h"
 
 #include <cstddef>
@@ -37,6 +38,8 @@ public:
     QOBOstInputPSReference GetUniqueReference(std::size_t index) const;
     // Raises QOBOstTeskError when no reference has the id.
     QOBOstInputPSReference GetReferenceFromId(std::uint32_t uniqueId) const;
+    // The structure's own property groups; without any (or never read) HasData is false.
+    QOBOstPSReferenceMiscData GetMiscData() const;
 
     bool IsEmpty() const { return m_data == nullptr; }
 

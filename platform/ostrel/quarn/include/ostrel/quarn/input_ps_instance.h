@@ -13,6 +13,7 @@ struct StructureData;
 }  // namespace ostrel::quarn::detail
 
 class QOBOstInputPSReference;
+class QOBOstPSInstanceMiscData;
 
 // Stands in for the engine's product-structure instance: a light handle that keeps its
 // structure's data alive. Optional getters fill their out-values and answer true only when
@@ -33,6 +34,8 @@ public:
     bool GetAlphaColor(std::uint16_t& alpha) const;
     bool GetHidden(bool& hidden) const;
     bool GetSuppressed(bool& suppressed) const;
+    // The instance's property groups and configuration name; without any HasData is false.
+    QOBOstPSInstanceMiscData GetMiscData() const;
 
     // False for a default-constructed handle.
     bool IsValid() const { return m_instance != nullptr; }

@@ -12,6 +12,7 @@ struct StructureData;
 
 class QOBOstDocument;
 class QOBOstInputPSInstance;
+class QOBOstPSReferenceMiscData;
 
 // Stands in for the engine's product-structure reference: a light handle that keeps its
 // structure's data alive. Every getter may fail as scripted (call names
@@ -33,6 +34,8 @@ public:
     // (reading it fails with ostrel::kFileNotFoundId when it is not there). Valid while this
     // handle or another of the same structure lives.
     const QOBOstDocument& GetDocument() const;
+    // The reference's property groups; without any HasData is false.
+    QOBOstPSReferenceMiscData GetMiscData() const;
 
     // False for a default-constructed handle.
     bool IsValid() const { return m_data != nullptr; }

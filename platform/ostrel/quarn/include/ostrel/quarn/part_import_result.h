@@ -1,5 +1,6 @@
 #pragma once
 #include "ostrel/quarn/import_result.h"
+#include "ostrel/quarn/misc_data.h"
 
 #include <cstdint>
 
@@ -11,4 +12,6 @@ public:
     QOBOstPartImportResult() = default;
     // The id of the reference (in its document) whose part was read; 0 when empty.
     std::uint32_t GetPartReferenceId() const;
+    // The part's misc data; without any (or for an empty result) HasData is false.
+    QOBOstMiscData GetMiscData() const;
 };

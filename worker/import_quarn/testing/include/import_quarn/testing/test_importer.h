@@ -89,6 +89,7 @@ public:
     }
 
     const QOBOstInputProductStructure& structure() const { return inputProductStructure; }
+    EntityConverter& entities() { return entityConverter; }
     const std::wstring& collectedMessage() const { return messageText; }
     void setWorldOrientation(bool on) { worldOrientation = on; }
     // Forgets what one conversion counted, as a fresh importer would start.
