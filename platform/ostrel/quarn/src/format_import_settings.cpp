@@ -24,17 +24,20 @@ std::vector<std::filesystem::path> textFolders(const QOBOstWString& searchPaths)
     return folders;
 }
 
+// Mode 1 of the hidden and of the suppressed entities translates them; any other value leaves
+// them out.
+constexpr int kTranslateMode = 1;
+
 // Reads whichever setters the class has; the others keep the defaults of the stand-in.
 template <class Options>
 FormatImportSettings settingsOf(const Options& options, const std::filesystem::path& assemblyFolder) {
     FormatImportSettings settings;
     settings.searchFolders = {assemblyFolder};
     if constexpr (requires { options.GetTranslateHiddenEntitiesMode(); }) {
-        settings.keepHidden = options.GetTranslateHiddenEntitiesMode() == QOBOstTranslateHiddenEntitiesModeType::First;
+        settings.keepHidden = static_cast<int>(options.GetTranslateHiddenEntitiesMode()) == kTranslateMode;
     }
     if constexpr (requires { options.GetTranslateSuppressedEntitiesMode(); }) {
-        settings.keepSuppressed = options.GetTranslateSuppressedEntitiesMode() ==
-                                  QOBOstTranslateSuppressedEntitiesModeType::First;
+        settings.keepSuppressed = static_cast<int>(options.GetTranslateSuppressedEntitiesMode()) == kTranslateMode;
     }
     if constexpr (requires { options.GetAssemblyPathSearchPaths(); }) {
         settings.searchFolders = searchFolders(options.GetAssemblyPathSearchPaths(),

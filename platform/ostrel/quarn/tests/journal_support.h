@@ -1,5 +1,6 @@
 #pragma once
 // Reading back the engine's journal: a fixture that points it into the test's folder.
+#include "ostrel/option_value.h"
 #include "quarn_test_support.h"
 
 #include <rapidjson/document.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarn_test {
@@ -26,6 +28,24 @@ inline std::vector<rapidjson::Document> journalLines(const fs::path& file) {
 
 inline std::string field(const rapidjson::Value& line, const char* name) {
     return line.HasMember(name) && line[name].IsString() ? line[name].GetString() : std::string("<absent>");
+}
+
+// Option values as name and text pairs, in their order: a journal line's `values` object, or
+// what an options object lists.
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+inline Values inOrder(const rapidjson::Value& object) {
+    Values values;
+    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member)
+        values.emplace_back(member->name.GetString(),
+                            member->value.IsString() ? member->value.GetString() : "<no text>");
+    return values;
+}
+
+inline Values inOrder(const std::vector<ostrel::OptionValue>& list) {
+    Values values;
+    for (const ostrel::OptionValue& value : list) values.emplace_back(value.name, value.value);
+    return values;
 }
 
 class Journal : public EngineFolder {

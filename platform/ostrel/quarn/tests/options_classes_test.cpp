@@ -1,3 +1,4 @@
+#include "format_options_cases.h"
 #include "journal_support.h"
 #include "log_file.h"
 #include "ostrel/quarn/all.h"
@@ -8,7 +9,6 @@
 namespace {
 
 using namespace quarn_test;
-using Values = std::vector<std::pair<std::string, std::string>>;
 
 template <class E>
 E as(int value) {
@@ -30,7 +30,7 @@ std::function<std::vector<ostrel::OptionValue>()> defaultsOf() {
     return [] { return Options{}.JournalValues(); };
 }
 
-std::vector<OptionsCase> optionsCases() {
+std::vector<OptionsCase> groupOptionsCases() {
     return {
         {"QOBOstGeneralOptions",
          [](QOBOstPolicy& policy) {
@@ -129,18 +129,13 @@ std::vector<OptionsCase> optionsCases() {
     };
 }
 
-Values inOrder(const rapidjson::Value& object) {
-    Values values;
-    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member)
-        values.emplace_back(member->name.GetString(),
-                            member->value.IsString() ? member->value.GetString() : "<no text>");
-    return values;
-}
-
-Values inOrder(const std::vector<ostrel::OptionValue>& list) {
-    Values values;
-    for (const ostrel::OptionValue& value : list) values.emplace_back(value.name, value.value);
-    return values;
+// The per-format classes journal only what was set: a fresh object lists nothing.
+std::vector<OptionsCase> optionsCases() {
+    std::vector<OptionsCase> cases = groupOptionsCases();
+    for (FormatOptionsCase& format : formatOptionsCases())
+        cases.push_back(
+            {format.className, std::move(format.writeRow), std::move(format.fresh), std::move(format.journaled), {}});
+    return cases;
 }
 
 TEST_F(Journal, AnOptionsWriteJournalsItsClassAndEverySettersValueInOrder) {

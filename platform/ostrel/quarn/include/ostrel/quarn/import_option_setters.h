@@ -23,26 +23,39 @@ struct StampedValue {
     OptionValue value;
 };
 
-// When a setter was first called on an object (or on the object it was copied from); 0: never.
-class SetterCall {
-public:
-    void mark() {
-        if (m_stamp == 0) m_stamp = nextSetterStamp();
-    }
-    void append(std::vector<StampedValue>& calls, std::string_view name, std::string text) const {
-        if (m_stamp != 0) calls.push_back({m_stamp, {std::string(name), std::move(text)}});
-    }
-
-private:
-    std::uint64_t m_stamp = 0;
-};
-
 std::string setterText(const QOBOstWString& text);
 inline std::string setterText(std::uint16_t word) { return std::to_string(word); }
 template <class Enum>
 requires std::is_enum_v<Enum> std::string setterText(Enum value) {
     return std::to_string(static_cast<std::underlying_type_t<Enum>>(value));
 }
+
+// One setter's value, the engine default until set (an enum's first value, 0, an empty text),
+// and when the setter was first called on the object or the one it was copied from.
+template <class T>
+class RecordedValue {
+public:
+    void set(const T& value) {
+        m_value = value;
+        if (m_stamp == 0) m_stamp = nextSetterStamp();
+    }
+    const T& get() const { return m_value; }
+    void append(std::vector<StampedValue>& calls, std::string_view name) const {
+        if (m_stamp != 0) calls.push_back({m_stamp, {std::string(name), setterText(m_value)}});
+    }
+
+private:
+    static T engineDefault() {
+        if constexpr (std::is_enum_v<T>) {
+            return T::First;
+        } else {
+            return T{};
+        }
+    }
+
+    T m_value = engineDefault();
+    std::uint64_t m_stamp = 0;
+};
 
 // The journal lists the values whose setters were called, in the order of each setter's first
 // call (a setter called again updates its value in place): a fresh object lists nothing, one
@@ -63,436 +76,304 @@ public:
 
 class FileVersionSupportModeSetter {
 public:
-    void SetFileVersionSupportMode(QOBOstFileVersionSupportModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstFileVersionSupportModeType GetFileVersionSupportMode() const { return m_value; }
+    void SetFileVersionSupportMode(QOBOstFileVersionSupportModeType value) { m_value.set(value); }
+    QOBOstFileVersionSupportModeType GetFileVersionSupportMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "fileVersionSupportMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "fileVersionSupportMode"); }
 
 private:
-    QOBOstFileVersionSupportModeType m_value = QOBOstFileVersionSupportModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstFileVersionSupportModeType> m_value;
 };
 
 class TranslateHiddenEntitiesModeSetter {
 public:
-    void SetTranslateHiddenEntitiesMode(QOBOstTranslateHiddenEntitiesModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstTranslateHiddenEntitiesModeType GetTranslateHiddenEntitiesMode() const { return m_value; }
+    void SetTranslateHiddenEntitiesMode(QOBOstTranslateHiddenEntitiesModeType value) { m_value.set(value); }
+    QOBOstTranslateHiddenEntitiesModeType GetTranslateHiddenEntitiesMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "translateHiddenEntitiesMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "translateHiddenEntitiesMode"); }
 
 private:
-    QOBOstTranslateHiddenEntitiesModeType m_value = QOBOstTranslateHiddenEntitiesModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstTranslateHiddenEntitiesModeType> m_value;
 };
 
 class TranslateSuppressedEntitiesModeSetter {
 public:
-    void SetTranslateSuppressedEntitiesMode(QOBOstTranslateSuppressedEntitiesModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstTranslateSuppressedEntitiesModeType GetTranslateSuppressedEntitiesMode() const { return m_value; }
+    void SetTranslateSuppressedEntitiesMode(QOBOstTranslateSuppressedEntitiesModeType value) { m_value.set(value); }
+    QOBOstTranslateSuppressedEntitiesModeType GetTranslateSuppressedEntitiesMode() const { return m_value.get(); }
 
 protected:
     void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "translateSuppressedEntitiesMode", setterText(m_value));
+        m_value.append(calls, "translateSuppressedEntitiesMode");
     }
 
 private:
-    QOBOstTranslateSuppressedEntitiesModeType m_value = QOBOstTranslateSuppressedEntitiesModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstTranslateSuppressedEntitiesModeType> m_value;
 };
 
 class ProcessInWorkObjectSetter {
 public:
-    void SetProcessInWorkObject(QOBOstProcessInWorkObjectModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstProcessInWorkObjectModeType GetProcessInWorkObject() const { return m_value; }
+    void SetProcessInWorkObject(QOBOstProcessInWorkObjectModeType value) { m_value.set(value); }
+    QOBOstProcessInWorkObjectModeType GetProcessInWorkObject() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "processInWorkObject", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "processInWorkObject"); }
 
 private:
-    QOBOstProcessInWorkObjectModeType m_value = QOBOstProcessInWorkObjectModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstProcessInWorkObjectModeType> m_value;
 };
 
 class AssemblyUnfoldedViewModeSetter {
 public:
-    void SetAssemblyUnfoldedViewMode(QOBOstOptionAssemblyUnfoldedViewMode value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstOptionAssemblyUnfoldedViewMode GetAssemblyUnfoldedViewMode() const { return m_value; }
+    void SetAssemblyUnfoldedViewMode(QOBOstOptionAssemblyUnfoldedViewMode value) { m_value.set(value); }
+    QOBOstOptionAssemblyUnfoldedViewMode GetAssemblyUnfoldedViewMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "assemblyUnfoldedViewMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "assemblyUnfoldedViewMode"); }
 
 private:
-    QOBOstOptionAssemblyUnfoldedViewMode m_value = QOBOstOptionAssemblyUnfoldedViewMode::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstOptionAssemblyUnfoldedViewMode> m_value;
 };
 
 class VisuPMIProcessingModeSetter {
 public:
-    void SetVisuPMIProcessingMode(QOBOstVisuPMIProcessingMode value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstVisuPMIProcessingMode GetVisuPMIProcessingMode() const { return m_value; }
+    void SetVisuPMIProcessingMode(QOBOstVisuPMIProcessingMode value) { m_value.set(value); }
+    QOBOstVisuPMIProcessingMode GetVisuPMIProcessingMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "visuPMIProcessingMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "visuPMIProcessingMode"); }
 
 private:
-    QOBOstVisuPMIProcessingMode m_value = QOBOstVisuPMIProcessingMode::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstVisuPMIProcessingMode> m_value;
 };
 
 class ProcessMfgDataModeSetter {
 public:
-    void SetProcessMfgDataMode(QOBOstProcessMfgDataModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstProcessMfgDataModeType GetProcessMfgDataMode() const { return m_value; }
+    void SetProcessMfgDataMode(QOBOstProcessMfgDataModeType value) { m_value.set(value); }
+    QOBOstProcessMfgDataModeType GetProcessMfgDataMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "processMfgDataMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "processMfgDataMode"); }
 
 private:
-    QOBOstProcessMfgDataModeType m_value = QOBOstProcessMfgDataModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstProcessMfgDataModeType> m_value;
 };
 
 class NameProcessingModeSetter {
 public:
-    void SetNameProcessingMode(QOBOstNameProcessingModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstNameProcessingModeType GetNameProcessingMode() const { return m_value; }
+    void SetNameProcessingMode(QOBOstNameProcessingModeType value) { m_value.set(value); }
+    QOBOstNameProcessingModeType GetNameProcessingMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "nameProcessingMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "nameProcessingMode"); }
 
 private:
-    QOBOstNameProcessingModeType m_value = QOBOstNameProcessingModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstNameProcessingModeType> m_value;
 };
 
 class EdgeAttributesModeSetter {
 public:
-    void SetEdgeAttributesMode(QOBOstEdgeAttributeModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstEdgeAttributeModeType GetEdgeAttributesMode() const { return m_value; }
+    void SetEdgeAttributesMode(QOBOstEdgeAttributeModeType value) { m_value.set(value); }
+    QOBOstEdgeAttributeModeType GetEdgeAttributesMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "edgeAttributesMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "edgeAttributesMode"); }
 
 private:
-    QOBOstEdgeAttributeModeType m_value = QOBOstEdgeAttributeModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstEdgeAttributeModeType> m_value;
 };
 
 class PersistentNameProcessingModeSetter {
 public:
-    void SetPersistentNameProcessingMode(std::uint16_t value) {
-        m_value = value;
-        m_call.mark();
-    }
-    std::uint16_t GetPersistentNameProcessingMode() const { return m_value; }
+    void SetPersistentNameProcessingMode(std::uint16_t value) { m_value.set(value); }
+    std::uint16_t GetPersistentNameProcessingMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "persistentNameProcessingMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "persistentNameProcessingMode"); }
 
 private:
-    std::uint16_t m_value = 0;
-    SetterCall m_call;
+    RecordedValue<std::uint16_t> m_value;
 };
 
 class ImportLayerFilterSetter {
 public:
-    void SetImportLayerFilter(const QOBOstWString& value) {
-        m_value = value;
-        m_call.mark();
-    }
-    const QOBOstWString& GetImportLayerFilter() const { return m_value; }
+    void SetImportLayerFilter(const QOBOstWString& value) { m_value.set(value); }
+    const QOBOstWString& GetImportLayerFilter() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "importLayerFilter", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "importLayerFilter"); }
 
 private:
-    QOBOstWString m_value;
-    SetterCall m_call;
+    RecordedValue<QOBOstWString> m_value;
 };
 
 class ImportEntitiesSetter {
 public:
     bool SetImportEntities(QOBOstOptionImportEntities value) {
-        m_value = value;
-        m_call.mark();
+        m_value.set(value);
         return true;
     }
-    QOBOstOptionImportEntities GetImportEntities() const { return m_value; }
+    QOBOstOptionImportEntities GetImportEntities() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "importEntities", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "importEntities"); }
 
 private:
-    QOBOstOptionImportEntities m_value = QOBOstOptionImportEntities::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstOptionImportEntities> m_value;
 };
 
 class CopiousDataModeSetter {
 public:
-    void SetCopiousDataMode(QOBOstCopiousDataModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstCopiousDataModeType GetCopiousDataMode() const { return m_value; }
+    void SetCopiousDataMode(QOBOstCopiousDataModeType value) { m_value.set(value); }
+    QOBOstCopiousDataModeType GetCopiousDataMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "copiousDataMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "copiousDataMode"); }
 
 private:
-    QOBOstCopiousDataModeType m_value = QOBOstCopiousDataModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstCopiousDataModeType> m_value;
 };
 
 class TrimCurvePreferenceModeSetter {
 public:
-    void SetTrimCurvePreferenceMode(QOBOstTrimCurveImportPreferenceModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstTrimCurveImportPreferenceModeType GetTrimCurvePreferenceMode() const { return m_value; }
+    void SetTrimCurvePreferenceMode(QOBOstTrimCurveImportPreferenceModeType value) { m_value.set(value); }
+    QOBOstTrimCurveImportPreferenceModeType GetTrimCurvePreferenceMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "trimCurvePreferenceMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "trimCurvePreferenceMode"); }
 
 private:
-    QOBOstTrimCurveImportPreferenceModeType m_value = QOBOstTrimCurveImportPreferenceModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstTrimCurveImportPreferenceModeType> m_value;
 };
 
 class ActiveStateProcessingModeSetter {
 public:
-    void SetActiveStateProcessingMode(QOBOstActiveStateProcessingModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstActiveStateProcessingModeType GetActiveStateProcessingMode() const { return m_value; }
+    void SetActiveStateProcessingMode(QOBOstActiveStateProcessingModeType value) { m_value.set(value); }
+    QOBOstActiveStateProcessingModeType GetActiveStateProcessingMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "activeStateProcessingMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "activeStateProcessingMode"); }
 
 private:
-    QOBOstActiveStateProcessingModeType m_value = QOBOstActiveStateProcessingModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstActiveStateProcessingModeType> m_value;
 };
 
 class ImportEdgesModeSetter {
 public:
-    void SetImportEdgesMode(QOBOstImportEdgesModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstImportEdgesModeType GetImportEdgesMode() const { return m_value; }
+    void SetImportEdgesMode(QOBOstImportEdgesModeType value) { m_value.set(value); }
+    QOBOstImportEdgesModeType GetImportEdgesMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "importEdgesMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "importEdgesMode"); }
 
 private:
-    QOBOstImportEdgesModeType m_value = QOBOstImportEdgesModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstImportEdgesModeType> m_value;
 };
 
 class ImportVisuLODSetter {
 public:
-    void SetImportVisuLOD(const QOBOstWString& value) {
-        m_value = value;
-        m_call.mark();
-    }
-    const QOBOstWString& GetImportVisuLOD() const { return m_value; }
+    void SetImportVisuLOD(const QOBOstWString& value) { m_value.set(value); }
+    const QOBOstWString& GetImportVisuLOD() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "importVisuLOD", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "importVisuLOD"); }
 
 private:
-    QOBOstWString m_value;
-    SetterCall m_call;
+    RecordedValue<QOBOstWString> m_value;
 };
 
 class UserPropertiesModeSetter {
 public:
-    void SetUserPropertiesMode(QOBOstUserPropertiesModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstUserPropertiesModeType GetUserPropertiesMode() const { return m_value; }
+    void SetUserPropertiesMode(QOBOstUserPropertiesModeType value) { m_value.set(value); }
+    QOBOstUserPropertiesModeType GetUserPropertiesMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "userPropertiesMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "userPropertiesMode"); }
 
 private:
-    QOBOstUserPropertiesModeType m_value = QOBOstUserPropertiesModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstUserPropertiesModeType> m_value;
 };
 
 class TranslateConstructionGeometriesModeSetter {
 public:
     void SetTranslateConstructionGeometriesMode(QOBOstTranslateConstructionGeometriesModeType value) {
-        m_value = value;
-        m_call.mark();
+        m_value.set(value);
     }
-    QOBOstTranslateConstructionGeometriesModeType GetTranslateConstructionGeometriesMode() const { return m_value; }
+    QOBOstTranslateConstructionGeometriesModeType GetTranslateConstructionGeometriesMode() const {
+        return m_value.get();
+    }
 
 protected:
     void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "translateConstructionGeometriesMode", setterText(m_value));
+        m_value.append(calls, "translateConstructionGeometriesMode");
     }
 
 private:
-    QOBOstTranslateConstructionGeometriesModeType m_value = QOBOstTranslateConstructionGeometriesModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstTranslateConstructionGeometriesModeType> m_value;
 };
 
 class AlternatePSSearchPathsSetter {
 public:
-    void SetAlternatePSSearchPaths(const QOBOstWString& value) {
-        m_value = value;
-        m_call.mark();
-    }
-    const QOBOstWString& GetAlternatePSSearchPaths() const { return m_value; }
+    void SetAlternatePSSearchPaths(const QOBOstWString& value) { m_value.set(value); }
+    const QOBOstWString& GetAlternatePSSearchPaths() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "alternatePSSearchPaths", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "alternatePSSearchPaths"); }
 
 private:
-    QOBOstWString m_value;
-    SetterCall m_call;
+    RecordedValue<QOBOstWString> m_value;
 };
 
 class ImportConfigurationSetter {
 public:
-    void SetImportConfiguration(const QOBOstWString& value) {
-        m_value = value;
-        m_call.mark();
-    }
-    const QOBOstWString& GetImportConfiguration() const { return m_value; }
+    void SetImportConfiguration(const QOBOstWString& value) { m_value.set(value); }
+    const QOBOstWString& GetImportConfiguration() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "importConfiguration", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "importConfiguration"); }
 
 private:
-    QOBOstWString m_value;
-    SetterCall m_call;
+    RecordedValue<QOBOstWString> m_value;
 };
 
 class TranslateFreeCurvesModeSetter {
 public:
-    void SetTranslateFreeCurvesMode(QOBOstTranslateFreeCurvesModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstTranslateFreeCurvesModeType GetTranslateFreeCurvesMode() const { return m_value; }
+    void SetTranslateFreeCurvesMode(QOBOstTranslateFreeCurvesModeType value) { m_value.set(value); }
+    QOBOstTranslateFreeCurvesModeType GetTranslateFreeCurvesMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "translateFreeCurvesMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "translateFreeCurvesMode"); }
 
 private:
-    QOBOstTranslateFreeCurvesModeType m_value = QOBOstTranslateFreeCurvesModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstTranslateFreeCurvesModeType> m_value;
 };
 
 class TranslateFreePointsModeSetter {
 public:
-    void SetTranslateFreePointsMode(QOBOstTranslateFreePointsModeType value) {
-        m_value = value;
-        m_call.mark();
-    }
-    QOBOstTranslateFreePointsModeType GetTranslateFreePointsMode() const { return m_value; }
+    void SetTranslateFreePointsMode(QOBOstTranslateFreePointsModeType value) { m_value.set(value); }
+    QOBOstTranslateFreePointsModeType GetTranslateFreePointsMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "translateFreePointsMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "translateFreePointsMode"); }
 
 private:
-    QOBOstTranslateFreePointsModeType m_value = QOBOstTranslateFreePointsModeType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstTranslateFreePointsModeType> m_value;
 };
 
 class ImportProductStructureModeSetter {
 public:
     bool SetImportProductStructureMode(QOBOstImportProductStructureMode value) {
-        m_value = value;
-        m_call.mark();
+        m_value.set(value);
         return true;
     }
-    QOBOstImportProductStructureMode GetImportProductStructureMode() const { return m_value; }
+    QOBOstImportProductStructureMode GetImportProductStructureMode() const { return m_value.get(); }
 
 protected:
-    void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "importProductStructureMode", setterText(m_value));
-    }
+    void appendCalls(std::vector<StampedValue>& calls) const { m_value.append(calls, "importProductStructureMode"); }
 
 private:
-    QOBOstImportProductStructureMode m_value = QOBOstImportProductStructureMode::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstImportProductStructureMode> m_value;
 };
 
 // Where the parts of a multi-file assembly are looked for: the ";"-separated folders and the
@@ -501,23 +382,21 @@ private:
 class AssemblyPathSearchStrategySetter {
 public:
     void SetAssemblyPathSearchStrategy(const QOBOstWString& searchPaths, QOBOstAssemblyPathPrefType preference) {
-        m_searchPaths = searchPaths;
-        m_preference = preference;
-        m_call.mark();
+        m_searchPaths.set(searchPaths);
+        m_preference.set(preference);
     }
-    const QOBOstWString& GetAssemblyPathSearchPaths() const { return m_searchPaths; }
-    QOBOstAssemblyPathPrefType GetAssemblyPathPreference() const { return m_preference; }
+    const QOBOstWString& GetAssemblyPathSearchPaths() const { return m_searchPaths.get(); }
+    QOBOstAssemblyPathPrefType GetAssemblyPathPreference() const { return m_preference.get(); }
 
 protected:
     void appendCalls(std::vector<StampedValue>& calls) const {
-        m_call.append(calls, "assemblyPathSearchStrategy.searchPaths", setterText(m_searchPaths));
-        m_call.append(calls, "assemblyPathSearchStrategy.preference", setterText(m_preference));
+        m_searchPaths.append(calls, "assemblyPathSearchStrategy.searchPaths");
+        m_preference.append(calls, "assemblyPathSearchStrategy.preference");
     }
 
 private:
-    QOBOstWString m_searchPaths;
-    QOBOstAssemblyPathPrefType m_preference = QOBOstAssemblyPathPrefType::First;
-    SetterCall m_call;
+    RecordedValue<QOBOstWString> m_searchPaths;
+    RecordedValue<QOBOstAssemblyPathPrefType> m_preference;
 };
 
 }  // namespace ostrel::quarn::detail
