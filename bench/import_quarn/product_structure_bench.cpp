@@ -1,20 +1,18 @@
 // Converting a large engine structure and sending it, beside sending the same exchange
 // structure already built: what the walk adds to the write and the send.
-#include "core/frame/message_queue.h"
 #include "core/frame/testing/in_process_application.h"
 #include "core/spine/handler.h"
 #include "core/spine/testing/in_process_parent.h"
 #include "import_quarn/testing/test_importer.h"
 #include "ostrel/model/generator.h"
+#include "out_queue_drainer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <stdexcept>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -36,7 +34,7 @@ std::filesystem::path writeLargeAssembly(std::size_t& instances) {
     return ostrel::model::writeSet(set, folder).front();
 }
 
-// The worker's side of a task in this process, with a parent that takes every message off the
+// The worker's side of a task in this process, with a parent that reads every message off the
 // out queue as it comes, without decoding it, so that sending never waits for a full queue
 // longer than the parent's reading takes.
 class Task {
@@ -52,15 +50,10 @@ public:
             m_prebuilt = std::dynamic_pointer_cast<zqk::ExcProductStructure>(parent.next(-1));
             if (!m_prebuilt) throw std::runtime_error("no structure came");
         }
-        m_reader.openInMemory(m_application.out());
-        m_drainer = std::thread([this] {
-            std::wstring text;
-            while (!m_done.load()) m_reader.receive(text, 20);
-        });
+        m_drainer = std::make_unique<OutQueueDrainer>(m_application.out());
     }
     ~Task() {
-        m_done.store(true);
-        m_drainer.join();
+        m_drainer.reset();
         std::filesystem::remove_all(m_path.parent_path());
     }
 
@@ -77,9 +70,7 @@ private:
     std::size_t m_instances = 0;
     std::unique_ptr<QOBOstPSImportResult> m_result;
     std::shared_ptr<zqk::ExcProductStructure> m_prebuilt;
-    mp::MessageQueue m_reader;
-    std::atomic<bool> m_done{false};
-    std::thread m_drainer;
+    std::unique_ptr<OutQueueDrainer> m_drainer;  // once the first conversion was read back
 };
 
 Task& task() {

@@ -33,8 +33,7 @@ void IImporter::run(const ImportOptions& options) {
         // Also when the import fails: no finalizer or work item may outlive the run.
         const mz_voy::CallOnScopeLeaving joinWorkers([this, &meter] {
             waitForFinalizers();
-            LogLine(5) << "Worker threads finished their work in " << secondsText(meter.elapsed()) << " "
-                       << meter.unit;
+            LogLine(5) << "Worker threads finished their work in " << secondsText(meter.elapsed()) << " " << meter.unit;
         });
         checkInterruption();
         runImpl(options);
@@ -74,8 +73,7 @@ void IImporter::runImpl(const ImportOptions& options) {
             importRootMechanicalData();
             importParts(2);
             break;
-        default:
-            throw std::runtime_error("Wrong import representation");
+        default: throw std::runtime_error("Wrong import representation");
     }
 }
 

@@ -20,7 +20,28 @@ std::function<void(double)> percentOf(const std::wstring& text) {
     return [text](double fraction) { IImporter::progress(static_cast<int>(fraction * 100), 100, text); };
 }
 
+// A stage's engine call: its progress function and the callback around it, its last line and
+// progress, then its result on the way to conversion.
+template <class EngineImporter, class Call, class Queue>
+void callEngine(const std::wstring& text, const char* endLine, int endValue, Call&& call, Queue&& queue) {
+    EngineImporter importer;
+    IImporter::progressFunction = percentOf(text);
+    importer.SetProgressCallBack(&IImporter::engineProgressCallback);
+    auto engineResult = call(importer);
+    IImporter::progressFunction = nullptr;
+    LogLine(4) << endLine;
+    IImporter::progress(endValue, 100, L"");
+    queue(std::move(engineResult));
+}
+
 }  // namespace
+
+template <class Result, class EngineResult>
+void IImporter::queueStageResult(EngineResult engineResult, Finalizer& finalizer) {
+    auto result = std::make_shared<Result>(std::move(engineResult));
+    finalizer.addDependency(result);
+    submitSubTask(result);
+}
 
 void IImporter::progress(int value, int maximum, const std::wstring& stage) {
     ZQK_TRACE(kImporterTraceSource);
@@ -42,17 +63,11 @@ void IImporter::importProductStructure(const ImportOptions& options) {
         [&] {
             const QOBOstDocument document{QOBOstWString(options.path())};
             LogLine(4) << "Importing product structure...";
-            QOBOstProductStructureImporter importer;
-            progressFunction = percentOf(text);
-            importer.SetProgressCallBack(&engineProgressCallback);
-            QOBOstPSImportResult engineResult = importer.ImportWithPolicy(policy, document, inputProductStructure);
-            progressFunction = nullptr;
-            LogLine(4) << "Importing product structure finished";
-            // 0, not 100: the structure still has its conversion ahead.
-            progress(0, 100, L"");
-            auto result = std::make_shared<PSImportResult>(std::move(engineResult));
-            finalizer->addDependency(result);
-            submitSubTask(result);
+            // 0, not 100, at the end: the structure still has its conversion ahead.
+            callEngine<QOBOstProductStructureImporter>(
+                text, "Importing product structure finished", 0,
+                [&](auto& importer) { return importer.ImportWithPolicy(policy, document, inputProductStructure); },
+                [&](auto engineResult) { queueStageResult<PSImportResult>(std::move(engineResult), *finalizer); });
         });
     progressFunction = nullptr;
     submitFinalizer(finalizer);
@@ -64,20 +79,14 @@ void IImporter::importRootGraphics() {
     progress(0, 100, text);
     LogLine(4) << "Importing root assembly visualization...";
     auto finalizer = std::make_shared<Finalizer>(2);
-    guardedEngineCall(L"Top level assembly visualization importer threw an error",
-                      "QOBOstVisualizationProductStructureImporter threw an unknown exception.", [&] {
-                          QOBOstVisualizationProductStructureImporter importer;
-                          progressFunction = percentOf(text);
-                          importer.SetProgressCallBack(&engineProgressCallback);
-                          QOBOstVisuPSImportResult engineResult =
-                              importer.ImportSavedVisualization(policy, inputProductStructure);
-                          progressFunction = nullptr;
-                          LogLine(4) << "Importing root assembly visualization finished";
-                          progress(100, 100, L"");
-                          auto result = std::make_shared<PSVisuImportResult>(std::move(engineResult));
-                          finalizer->addDependency(result);
-                          submitSubTask(result);
-                      });
+    guardedEngineCall(
+        L"Top level assembly visualization importer threw an error",
+        "QOBOstVisualizationProductStructureImporter threw an unknown exception.", [&] {
+            callEngine<QOBOstVisualizationProductStructureImporter>(
+                text, "Importing root assembly visualization finished", 100,
+                [&](auto& importer) { return importer.ImportSavedVisualization(policy, inputProductStructure); },
+                [&](auto engineResult) { queueStageResult<PSVisuImportResult>(std::move(engineResult), *finalizer); });
+        });
     progressFunction = nullptr;
     submitFinalizer(finalizer);
 }
@@ -88,19 +97,14 @@ void IImporter::importRootMechanicalData() {
     progress(0, 100, text);
     LogLine(4) << "Importing root PMI...";
     auto finalizer = std::make_shared<Finalizer>(4);
-    guardedEngineCall(L"Top level assembly PMI importer threw an error",
-                      "QOBOstProductStructureDataImporter threw an unknown exception.", [&] {
-                          QOBOstProductStructureDataImporter importer;
-                          progressFunction = percentOf(text);
-                          importer.SetProgressCallBack(&engineProgressCallback);
-                          QOBOstPSDataImportResult engineResult = importer.ImportWithPolicy(policy, inputProductStructure);
-                          progressFunction = nullptr;
-                          LogLine(4) << "Importing root PMI finished";
-                          progress(100, 100, L"");
-                          auto result = std::make_shared<PSMechImportResult>(std::move(engineResult));
-                          finalizer->addDependency(result);
-                          submitSubTask(result);
-                      });
+    guardedEngineCall(
+        L"Top level assembly PMI importer threw an error",
+        "QOBOstProductStructureDataImporter threw an unknown exception.", [&] {
+            callEngine<QOBOstProductStructureDataImporter>(
+                text, "Importing root PMI finished", 100,
+                [&](auto& importer) { return importer.ImportWithPolicy(policy, inputProductStructure); },
+                [&](auto engineResult) { queueStageResult<PSMechImportResult>(std::move(engineResult), *finalizer); });
+        });
     progressFunction = nullptr;
     submitFinalizer(finalizer);
 }

@@ -30,10 +30,9 @@ void IImporter::importVisualization(const QOBOstInputPSReference& reference, boo
     const QOBOstDocument& document = reference.GetDocument();
     const std::uint64_t blockId = reference.GetUniqueID();
     QOBOstVisuImportResult engineResult;
-    guardedEngineCall(L"Part visualization importer threw an error",
-                      "QOBOstVisualizationImporter threw an unknown exception.", [&] {
-                          engineResult = usePolicy ? importer.ImportWithPolicy(policy, document) : importer.Import(document);
-                      });
+    guardedEngineCall(
+        L"Part visualization importer threw an error", "QOBOstVisualizationImporter threw an unknown exception.",
+        [&] { engineResult = usePolicy ? importer.ImportWithPolicy(policy, document) : importer.Import(document); });
     LogLine(5) << "[TIME] Visualization from \"" << reference.GetReferenceName().ToWChar() << "\" imported in "
                << secondsText(meter.elapsed()) << " sec";
     // Sent also after a failure: the part's visualization is then empty.
@@ -51,23 +50,22 @@ void IImporter::importPart(const QOBOstInputPSReference& reference, bool usePoli
         return;
     }
     mz_voy::TimeMeter meter;
-    guardedEngineCall(L"Part geometry importer threw an error", "QOBOstTeskPartImporter threw an unknown exception.",
-                      [&] {
-                          QOBOstTeskPartImporter importer;
-                          importer.SetProgressCallBack(&engineProgressCallback);
-                          const QOBOstDocument& document = reference.GetDocument();
-                          const std::uint64_t blockId = reference.GetUniqueID();
-                          ENTITY_LIST entities;
-                          QOBOstPartImportResult engineResult = usePolicy
-                                                                    ? importer.ImportWithPolicy(policy, document, entities)
-                                                                    : importer.Import(document, entities);
-                          entities = filterPartEntities(entities);
-                          if (entities.count() == 0) return;
-                          auto result = std::make_shared<MechanicalImportResult>(std::move(engineResult),
-                                                                                 std::move(entities), blockId);
-                          finalizer->addDependency(result);
-                          submitSubTask(result);
-                      });
+    guardedEngineCall(
+        L"Part geometry importer threw an error", "QOBOstTeskPartImporter threw an unknown exception.", [&] {
+            QOBOstTeskPartImporter importer;
+            importer.SetProgressCallBack(&engineProgressCallback);
+            const QOBOstDocument& document = reference.GetDocument();
+            const std::uint64_t blockId = reference.GetUniqueID();
+            ENTITY_LIST entities;
+            QOBOstPartImportResult engineResult = usePolicy ? importer.ImportWithPolicy(policy, document, entities)
+                                                            : importer.Import(document, entities);
+            entities = filterPartEntities(entities);
+            if (entities.count() == 0) return;
+            auto result = std::make_shared<MechanicalImportResult>(std::move(engineResult), std::move(entities),
+                                                                   blockId);
+            finalizer->addDependency(result);
+            submitSubTask(result);
+        });
     LogLine(5) << "[TIME] Geometry from \"" << reference.GetReferenceName().ToWChar() << "\" imported in "
                << secondsText(meter.elapsed()) << " sec";
 }

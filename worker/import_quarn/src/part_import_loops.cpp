@@ -43,10 +43,8 @@ void IImporter::importPartsImpl(int kind, const std::shared_ptr<IResult>& finali
         };
         {
             const mz_voy::CallOnScopeLeaving clearProgress([] { progressFunction = nullptr; });
-            if (kind == kVisualizationKind)
-                importVisualization(reference, true, finalizer);
-            else
-                importPart(reference, true, finalizer);
+            if (kind == kVisualizationKind) importVisualization(reference, true, finalizer);
+            else importPart(reference, true, finalizer);
         }
         checkInterruption();
     }

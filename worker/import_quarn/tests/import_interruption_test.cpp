@@ -51,9 +51,7 @@ TEST_P(Interruption, DuringAPartImportOfStageFiveEndsTheRunWithoutItsEnd) {
         m.script.emplace().calls.push_back(
             delayed("QOBOstTeskPartImporter::ImportWithPolicy", m.structure.roots[2].target));
     });
-    run->stopWhenCalled("QOBOstTeskPartImporter::ImportWithPolicy", 3);
-    const auto failure = run->import(file, {});
-    run->joinStopper();
+    const auto failure = run->importStoppedAt("QOBOstTeskPartImporter::ImportWithPolicy", 3, file, {});
 
     EXPECT_TRUE(isInterruption(failure)) << ImportRun::failureText(failure);
     const Received& received = run->received();
@@ -76,13 +74,12 @@ TEST_P(Interruption, DuringStageOnesEngineCallReportsTheAbortAndEndsStageOne) {
         SCOPED_TRACE("representation " + std::to_string(representation));
         ::ostrel::testing::reset();
         run->task.application.clearStop();
-        const auto file = run->writeFlat(
-            2, [](model::Model& m) { m.script.emplace().calls.push_back(delayed("QOBOstProductStructureImporter::ImportWithPolicy", {})); });
-        run->stopWhenCalled("QOBOstProductStructureImporter::ImportWithPolicy");
+        const auto file = run->writeFlat(2, [](model::Model& m) {
+            m.script.emplace().calls.push_back(delayed("QOBOstProductStructureImporter::ImportWithPolicy", {}));
+        });
         FormatChoice choice;
         choice.representation = representation;
-        const auto failure = run->import(file, choice);
-        run->joinStopper();
+        const auto failure = run->importStoppedAt("QOBOstProductStructureImporter::ImportWithPolicy", 1, file, choice);
 
         EXPECT_TRUE(isInterruption(failure)) << ImportRun::failureText(failure);
         const Received& received = run->received();
@@ -98,11 +95,10 @@ TEST_P(Interruption, WhileTheSpoolerIsNotReadyStopsAtTheNextWait) {
     const auto file = run->writeFlat(1, [](model::Model& m) {
         m.script.emplace().spooler.waits.push_back({m.structure.roots[0].target, 1000000});
     });
-    run->stopWhenCalled("QOBOstMultiProcessSpoolerEx::WaitForNextAvailableReference");
     FormatChoice choice;
     choice.multiProcess = true;
-    const auto failure = run->import(file, choice);
-    run->joinStopper();
+    const auto failure = run->importStoppedAt("QOBOstMultiProcessSpoolerEx::WaitForNextAvailableReference", 1, file,
+                                              choice);
 
     EXPECT_TRUE(isInterruption(failure)) << ImportRun::failureText(failure);
     EXPECT_EQ(::ostrel::testing::callCount("QOBOstTeskPartImporter::Import"), 0u);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace zqk::ostrel::quarn {
@@ -59,6 +60,8 @@ public:
         m_module.reset();
         ::unsetenv(kThreadsCountVariable);
         ::ostrel::testing::reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
     }
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
@@ -113,6 +116,15 @@ public:
         } catch (...) {
             return "<not a standard exception>";
         }
+    }
+
+    // An import that the parent interrupts once the engine call was entered `calls` times.
+    std::exception_ptr importStoppedAt(const std::string& call, std::size_t calls, const std::filesystem::path& file,
+                                       const FormatChoice& choice) {
+        stopWhenCalled(call, calls);
+        std::exception_ptr failure = import(file, choice);
+        joinStopper();
+        return failure;
     }
 
     // Sets the stop flag from another thread once the engine call was entered `calls` times.

@@ -15,8 +15,8 @@ namespace {
 struct OrderCase {
     const char* name;
     FormatChoice choice;
-    std::vector<int> inOrder;    // the first ends, in this order
-    std::vector<int> anyOrder;   // the ends after them, in any order
+    std::vector<int> inOrder;   // the first ends, in this order
+    std::vector<int> anyOrder;  // the ends after them, in any order
 };
 
 FormatChoice choose(int representation, bool previewGraphics, bool rootVisualization) {
@@ -55,7 +55,8 @@ TEST_P(StageOrder, FollowsTheRepresentation) {
     EXPECT_LT(run.received().sequence.find('S'), run.received().sequence.find('E'));
     EXPECT_EQ(run.log.count(5, "Ostrel finished in "), 1u);
     EXPECT_EQ(run.log.count(5, "Worker threads finished their work in "), 1u);
-    EXPECT_LT(run.log.text().find("Ostrel finished in "), run.log.text().find("Worker threads finished their work in "));
+    EXPECT_LT(run.log.text().find("Ostrel finished in "),
+              run.log.text().find("Worker threads finished their work in "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StageOrder,

@@ -56,6 +56,7 @@ TEST_F(ImportStages, ProductStructureProgressIsZeroTheEnginesValuesThenZeroWitho
                             ReceivedProgress{99, 100, text}, ReceivedProgress{0, 100, L""}));
     EXPECT_THAT(received.sequence, StartsWith("PPPPSE")) << "the structure comes before the end of stage 1";
     EXPECT_EQ(received.stageEnds.front(), 1);
+    EXPECT_EQ(run.log.count(2, "Modeler options are absent"), 1u) << "a command without groups imports all the same";
 }
 
 TEST_F(ImportStages, PartProgressCountsHundredPerPartTruncated) {
@@ -104,6 +105,18 @@ TEST_F(ImportStages, EngineErrorInStageOneIsAMessageAndTheStageStillEnds) {
     ASSERT_FALSE(received.stageEnds.empty());
     EXPECT_EQ(received.stageEnds.front(), 1);
     EXPECT_THAT(received.sequence, StartsWith("PME")) << "the stage's progress, the report, the end";
+}
+
+TEST_F(ImportStages, AConversionThatFailsIsReportedAndItsStageStillEnds) {
+    const auto file = run.writeFlat(1);
+    ::ostrel::testing::failCall("QOBOstInputProductStructure::GetProductName");
+    ASSERT_FALSE(run.import(file, {}));
+
+    const Received& received = run.received();
+    EXPECT_THAT(received.messages, Contains(StartsWith(L"Result conversion failed\nError id: 2004")));
+    EXPECT_TRUE(received.structures.empty());
+    ASSERT_FALSE(received.stageEnds.empty());
+    EXPECT_EQ(received.stageEnds.front(), 1);
 }
 
 TEST_F(ImportStages, EngineErrorInTheOptionsFailsTheRunWithTheEngineText) {
@@ -223,9 +236,10 @@ TEST_F(ImportStages, MultiProcessWishImportsEveryPartOnceThroughTheSpooler) {
     EXPECT_THAT(imported, ::testing::UnorderedElementsAreArray(expected));
     const auto& progress = run.received().progress;
     EXPECT_THAT(progress, Contains(ReceivedProgress{0, 3, L"Importing geometry"}));
-    EXPECT_EQ(std::count_if(progress.begin(), progress.end(),
-                            [](const ReceivedProgress& p) { return p.maximum == 3 && p.stage != L"Importing geometry"; }),
-              3);
+    EXPECT_EQ(
+        std::count_if(progress.begin(), progress.end(),
+                      [](const ReceivedProgress& p) { return p.maximum == 3 && p.stage != L"Importing geometry"; }),
+        3);
     const auto& ends = run.received().stageEnds;
     EXPECT_EQ(std::count(ends.begin(), ends.end(), 5), 1);
 }
@@ -242,6 +256,25 @@ TEST_F(ImportStages, ASpoolerThatCannotStartRunsTheStageInProcess) {
     for (const auto& call : imported) EXPECT_THAT(call, StartsWith("QOBOstTeskPartImporter::ImportWithPolicy "));
     const auto& ends = run.received().stageEnds;
     EXPECT_EQ(std::count(ends.begin(), ends.end(), 5), 1);
+}
+
+// The in-process loop decodes the name's control directives; the spooler's loop shows it as
+// the engine gives it.
+TEST_F(ImportStages, PartTextsDecodeNamesOnlyInProcess) {
+    for (const bool throughSpooler : {false, true}) {
+        SCOPED_TRACE(throughSpooler ? "spooler" : "in process");
+        const auto file = run.writeFlat(1, [](model::Model& m) {
+            for (auto& reference : m.structure.references) reference.name = "Rad\\X\\E4";
+        });
+        FormatChoice choice;
+        choice.multiProcess = throughSpooler;
+        ASSERT_FALSE(run.import(file, choice));
+        const std::wstring expected = throughSpooler ? L"Importing geometry: Rad\\X\\E4"
+                                                     : L"Importing geometry: Rad\u00E4";
+        const auto& progress = run.received().progress;
+        EXPECT_TRUE(std::any_of(progress.begin(), progress.end(),
+                                [&](const ReceivedProgress& p) { return p.stage == expected; }));
+    }
 }
 
 TEST_F(ImportStages, NotReadyAnswersAreWaitedOutWithAReleaseBeforeEveryWait) {

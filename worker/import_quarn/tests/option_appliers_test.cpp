@@ -13,12 +13,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace zqk::ostrel::quarn {
 namespace {
 
-using ::testing::IsSubsetOf;
 using testing::FormatChoice;
+using ::testing::IsSubsetOf;
 using testing::TestImporter;
 using Values = std::map<std::string, std::string>;
 
@@ -34,6 +35,11 @@ protected:
         auto importer = std::make_unique<TestImporter>(choice);
         importer->applyOptions(options);
         return importer;
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     mz_voy::testing::LogCapture log;
@@ -74,29 +80,41 @@ TEST_P(GeneralOptions, ReachThePolicyUnderTheirConditions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeneralOptions,
-    ::testing::Values(
-        GeneralCase{"everythingSet", 2, L"/tmp/Ördner", 7, 3,
-                    {{"loggingSettings.logEventLevel", "3"},
-                     {"loggingSettings.logFileEncoding", "2"},
-                     {"loggingSettings.loggingOutputDirectory", "/tmp/Ördner"},
-                     {"loggingSettings.logFileName", "run.log"},
-                     {"loggingSettings.loggingMode", "2"},
-                     {"memoryManagementMode", "7"}}},
-        // Mode 0 or no directory: where and whether the engine logs stays as it was.
-        GeneralCase{"loggingModeZero", 0, L"/tmp/logs", 0, 4,
-                    {{"loggingSettings.logEventLevel", "4"},
-                     {"loggingSettings.logFileEncoding", "2"},
-                     {"loggingSettings.loggingOutputDirectory", ""},
-                     {"loggingSettings.logFileName", ""},
-                     {"loggingSettings.loggingMode", "1"}}},
-        GeneralCase{"emptyDirectory", 2, L"", 0, 2,
-                    {{"loggingSettings.logEventLevel", "2"},
-                     {"loggingSettings.loggingOutputDirectory", ""},
-                     {"loggingSettings.logFileName", ""},
-                     {"loggingSettings.loggingMode", "1"}}},
-        GeneralCase{"keepMemoryManagement", 1, L"", 255, 1, {{"memoryManagementMode", "0"}}},
-        GeneralCase{"memoryManagementFlagsPassThrough", 1, L"", 0x1003, 1, {{"memoryManagementMode", "4099"}}},
-        GeneralCase{"levelOutsideTheTable", 1, L"", 0, 9, {{"loggingSettings.logEventLevel", "0"}}}),
+    ::testing::Values(GeneralCase{"everythingSet",
+                                  2,
+                                  L"/tmp/Ördner",
+                                  7,
+                                  3,
+                                  {{"loggingSettings.logEventLevel", "3"},
+                                   {"loggingSettings.logFileEncoding", "2"},
+                                   {"loggingSettings.loggingOutputDirectory", "/tmp/Ördner"},
+                                   {"loggingSettings.logFileName", "run.log"},
+                                   {"loggingSettings.loggingMode", "2"},
+                                   {"memoryManagementMode", "7"}}},
+                      // Mode 0 or no directory: where and whether the engine logs stays as it was.
+                      GeneralCase{"loggingModeZero",
+                                  0,
+                                  L"/tmp/logs",
+                                  0,
+                                  4,
+                                  {{"loggingSettings.logEventLevel", "4"},
+                                   {"loggingSettings.logFileEncoding", "2"},
+                                   {"loggingSettings.loggingOutputDirectory", ""},
+                                   {"loggingSettings.logFileName", ""},
+                                   {"loggingSettings.loggingMode", "1"}}},
+                      GeneralCase{"emptyDirectory",
+                                  2,
+                                  L"",
+                                  0,
+                                  2,
+                                  {{"loggingSettings.logEventLevel", "2"},
+                                   {"loggingSettings.loggingOutputDirectory", ""},
+                                   {"loggingSettings.logFileName", ""},
+                                   {"loggingSettings.loggingMode", "1"}}},
+                      GeneralCase{"keepMemoryManagement", 1, L"", 255, 1, {{"memoryManagementMode", "0"}}},
+                      GeneralCase{
+                          "memoryManagementFlagsPassThrough", 1, L"", 0x1003, 1, {{"memoryManagementMode", "4099"}}},
+                      GeneralCase{"levelOutsideTheTable", 1, L"", 0, 9, {{"loggingSettings.logEventLevel", "0"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- graphical and mechanical options ------------------------------------------------------
@@ -172,29 +190,44 @@ TEST_P(ModelerOptions, ReachThePolicyUnderTheirConditions) {
     EXPECT_EQ(log.count(2, "Modeler options are absent"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ModelerOptions,
-    ::testing::Values(
-        ModelerCase{"toleranceAndFirstHealType", 0.5, 1, 13,
-                    {{"splineResurfacingSetting.splineResurfacingTolerance", "0.5"},
-                     {"healingType", "0"},
-                     {"modelerUnits", "13"}}},
-        // No tolerance of 0 or below reaches the engine; the resurfacing mode does.
-        ModelerCase{"zeroToleranceKeepsTheEngines", 0, 3, 2,
-                    {{"splineResurfacingSetting.splineResurfacingTolerance", "0.01"},
-                     {"healingType", "2"},
-                     {"modelerUnits", "2"}}},
-        ModelerCase{"negativeTolerance", -1, 2, 14,
-                    {{"splineResurfacingSetting.splineResurfacingTolerance", "0.01"},
-                     {"healingType", "1"},
-                     {"modelerUnits", "0"}}},
-        ModelerCase{"healTypeZero", 0.5, 0, 4,
-                    {{"splineResurfacingSetting.splineResurfacingTolerance", "0.5"}, {"healingType", "-1"},
-                     {"modelerUnits", "4"}}},
-        ModelerCase{"healTypeAboveThree", 0.5, 4, 4,
-                    {{"splineResurfacingSetting.splineResurfacingTolerance", "0.5"}, {"healingType", "-1"},
-                     {"modelerUnits", "4"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ModelerOptions,
+                         ::testing::Values(ModelerCase{"toleranceAndFirstHealType",
+                                                       0.5,
+                                                       1,
+                                                       13,
+                                                       {{"splineResurfacingSetting.splineResurfacingTolerance", "0.5"},
+                                                        {"healingType", "0"},
+                                                        {"modelerUnits", "13"}}},
+                                           // No tolerance of 0 or below reaches the engine; the resurfacing mode does.
+                                           ModelerCase{"zeroToleranceKeepsTheEngines",
+                                                       0,
+                                                       3,
+                                                       2,
+                                                       {{"splineResurfacingSetting.splineResurfacingTolerance", "0.01"},
+                                                        {"healingType", "2"},
+                                                        {"modelerUnits", "2"}}},
+                                           ModelerCase{"negativeTolerance",
+                                                       -1,
+                                                       2,
+                                                       14,
+                                                       {{"splineResurfacingSetting.splineResurfacingTolerance", "0.01"},
+                                                        {"healingType", "1"},
+                                                        {"modelerUnits", "0"}}},
+                                           ModelerCase{"healTypeZero",
+                                                       0.5,
+                                                       0,
+                                                       4,
+                                                       {{"splineResurfacingSetting.splineResurfacingTolerance", "0.5"},
+                                                        {"healingType", "-1"},
+                                                        {"modelerUnits", "4"}}},
+                                           ModelerCase{"healTypeAboveThree",
+                                                       0.5,
+                                                       4,
+                                                       4,
+                                                       {{"splineResurfacingSetting.splineResurfacingTolerance", "0.5"},
+                                                        {"healingType", "-1"},
+                                                        {"modelerUnits", "4"}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- missing groups and the run-wide wishes --------------------------------------------------
 

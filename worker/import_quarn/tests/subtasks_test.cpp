@@ -40,12 +40,14 @@ TEST_F(UnconvertedResults, AWorkItemStoppedByTheInterruptionStillSettlesTheOldes
     auto finalizer = std::make_shared<Finalizer>(5);
     auto result = partResult();
     finalizer->addDependency(result);
+    const std::shared_future<void> conversion =
+        finalizer->dependencyFutures[0];  // a copy apart from the one the finalizer waits on
     importer.queueForConversion(result);
     importer.submitFinalizer(finalizer);
     run.task.application.requestStop();
 
     EXPECT_THROW(importer.process(), mp::InterruptedException);
-    EXPECT_TRUE(settled(finalizer->dependencyFutures[0]));
+    EXPECT_TRUE(settled(conversion));
     EXPECT_EQ(importer.queuedEntityLists(), 1u);
     importer.waitForFinalizers();
     EXPECT_TRUE(run.task.parent.all<ExcStageFinished>().empty()) << "an interrupted finalizer sends no end";

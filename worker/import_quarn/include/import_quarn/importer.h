@@ -146,6 +146,9 @@ protected:
     NameCounters referenceNameCounter;
 
 private:
+    // Wraps a stage's engine result, makes it a dependency of the stage's finalizer, queues it.
+    template <class Result, class EngineResult>
+    void queueStageResult(EngineResult engineResult, Finalizer& finalizer);
     std::shared_ptr<IResult> takeOldestSubtask();
     // What a result's end of conversion needs: its entity list to release, its promise set.
     void settle(IResult& result);

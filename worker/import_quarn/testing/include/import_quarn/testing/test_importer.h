@@ -47,8 +47,8 @@ public:
 
     using IImporter::handOverEntities;
     using IImporter::importParts;
-    using IImporter::process;
     using IImporter::importPartsImplMP;
+    using IImporter::process;
     using IImporter::submitFinalizer;
     using IImporter::submitSubTask;
     using IImporter::waitForFinalizers;
