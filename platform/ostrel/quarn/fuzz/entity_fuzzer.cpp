@@ -1,0 +1,124 @@
+// Fuzz target of the entity references: arbitrary bytes, as an input file, either fail with
+// the engine's own error or give a structure whose parts import; every entity reference the
+// file holds, through the structure and, for each part, through the part's result,
+// walks its instance path and resolves (or not) without fault, leaving nothing alive.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "ostrel/model/formats.h"
+#include "ostrel/model/generator.h"
+#include "ostrel/model/model_io.h"
+#include "ostrel/quarn/all.h"
+#include "ostrel/quarn/entity_test_factory.h"
+#include "ostrel/test_hooks.h"
+#include "tesk/entity.h"
+#include "tesk/modeller.h"
+
+namespace {
+
+using ostrel::model::EntityRef;
+
+std::filesystem::path inputFile(std::string_view bytes) {
+    const std::string_view line = bytes.substr(0, bytes.find('\n'));
+    const auto kind = ostrel::model::recognizeLine(line);
+    const std::string ending = kind ? ostrel::model::defaultEnding(*kind) : std::string("vlkproduct");
+    return std::filesystem::temp_directory_path() /
+           ("ostrel_quarn_entity_fuzz_" + std::to_string(::getpid()) + "." + ending);
+}
+
+// Every entity reference inside `value`, through the model's member lists.
+template <class T>
+void collect(const T& value, std::vector<EntityRef>& out) {
+    if constexpr (std::is_same_v<T, EntityRef>) {
+        out.push_back(value);
+    } else if constexpr (requires { value.has_value(); }) {
+        if (value) collect(*value, out);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                         std::is_same_v<T, ostrel::model::FileName> || std::is_same_v<T, ostrel::model::KernelData>) {
+        // no references inside
+    } else if constexpr (requires {
+                             value.begin();
+                             value.size();
+                         }) {
+        for (const auto& element : value) collect(element, out);
+    } else {
+        auto visit = [&](std::string_view, const auto& member, std::optional<ostrel::model::Bounds> = std::nullopt) {
+            collect(member, out);
+        };
+        T::members(value, visit);
+    }
+}
+
+void walk(QOBOstEntity entity) {
+    entity.GetEntityType();
+    QOBOstInstanceEntity step;
+    QOBOstWString text;
+    while (entity.GetInstanceEntity(step)) {
+        step.GetInstance().GetPID(text);
+        entity = step.GetEntity();
+    }
+    QOBOstTeskEntity kernel;
+    QOBOstVisuEntity visu;
+    QOBOstMfgFeatureEntity feature;
+    if (entity.GetPartEntity(kernel)) {
+        if (ENTITY* target = kernel.GetTeskEntity(); target != nullptr && !tesk::is_alive(target)) std::abort();
+    }
+    if (entity.GetPartEntity(visu)) visu.GetID(text);
+    if (entity.GetPartEntity(feature)) feature.GetID(text);
+}
+
+void convertEverything(const std::filesystem::path& file) {
+    const ostrel::model::Model model = ostrel::model::readModelFile(file);
+    const std::string name = file.string();
+    QOBOstDocument document(std::wstring(name.begin(), name.end()));
+    QOBOstInputProductStructure structure;
+    QOBOstProductStructureImporter().ImportWithPolicy(QOBOstPolicy(), document, structure);
+    std::vector<EntityRef> refs;
+    collect(model, refs);
+    for (const EntityRef& ref : refs) walk(ostrel::testing::entityOf(structure, ref));
+    for (const ostrel::model::Part& part : model.parts) {
+        ENTITY_LIST entities;
+        QOBOstPartImportResult result;
+        try {
+            result = QOBOstTeskPartImporter().Import(structure.GetReferenceFromId(part.reference).GetDocument(),
+                                                     entities);
+        } catch (const QOBOstTeskError&) {
+            continue;
+        }
+        refs.clear();
+        collect(part, refs);
+        for (const EntityRef& ref : refs) walk(ostrel::testing::entityOf(result, ref));
+        QOBOstTeskSystem::ReleasePartEntities(entities);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool modeller = api_start_modeller(0).ok();
+    if (!modeller) std::abort();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::filesystem::path file = inputFile(bytes);
+    std::ofstream(file, std::ios::binary) << bytes;
+    try {
+        convertEverything(file);
+    } catch (const QOBOstTeskError&) {
+    } catch (const ostrel::model::ModelError&) {
+    }
+    std::filesystem::remove(file);
+    if (ostrel::testing::liveStructures() != 0 || ostrel::testing::liveResults() != 0 ||
+        ostrel::testing::liveReadOuts() != 0 || ostrel::testing::livePartEntities() != 0 ||
+        ostrel::testing::liveDocuments() != 0) {
+        std::abort();
+    }
+    return 0;
+}
