@@ -2,38 +2,24 @@
 // the engine's own error or give a structure whose parts import; every entity reference the
 // file holds, through the structure and, for each part, through the part's result,
 // walks its instance path and resolves (or not) without fault, leaving nothing alive.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "ostrel/model/formats.h"
-#include "ostrel/model/generator.h"
+#include "fuzz_input.h"
 #include "ostrel/model/model_io.h"
 #include "ostrel/quarn/all.h"
 #include "ostrel/quarn/entity_test_factory.h"
-#include "ostrel/test_hooks.h"
 #include "tesk/entity.h"
 #include "tesk/modeller.h"
 
 namespace {
 
 using ostrel::model::EntityRef;
-
-std::filesystem::path inputFile(std::string_view bytes) {
-    const std::string_view line = bytes.substr(0, bytes.find('\n'));
-    const auto kind = ostrel::model::recognizeLine(line);
-    const std::string ending = kind ? ostrel::model::defaultEnding(*kind) : std::string("vlkproduct");
-    return std::filesystem::temp_directory_path() /
-           ("ostrel_quarn_entity_fuzz_" + std::to_string(::getpid()) + "." + ending);
-}
 
 // Every entity reference inside `value`, through the model's member lists.
 template <class T>
@@ -76,10 +62,9 @@ void walk(QOBOstEntity entity) {
     if (entity.GetPartEntity(feature)) feature.GetID(text);
 }
 
-void convertEverything(const std::filesystem::path& file) {
-    const ostrel::model::Model model = ostrel::model::readModelFile(file);
-    const std::string name = file.string();
-    QOBOstDocument document(std::wstring(name.begin(), name.end()));
+void convertEverything(const ostrel_fuzz::InputFile& file) {
+    const ostrel::model::Model model = ostrel::model::readModelFile(file.path());
+    QOBOstDocument document(file.widePath());
     QOBOstInputProductStructure structure;
     QOBOstProductStructureImporter().ImportWithPolicy(QOBOstPolicy(), document, structure);
     std::vector<EntityRef> refs;
@@ -107,18 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool modeller = api_start_modeller(0).ok();
     if (!modeller) std::abort();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::filesystem::path file = inputFile(bytes);
-    std::ofstream(file, std::ios::binary) << bytes;
-    try {
-        convertEverything(file);
-    } catch (const QOBOstTeskError&) {
-    } catch (const ostrel::model::ModelError&) {
+    {
+        const ostrel_fuzz::InputFile file(bytes, "ostrel_quarn_entity_fuzz_");
+        try {
+            convertEverything(file);
+        } catch (const QOBOstTeskError&) {
+            // the engine's own refusal of the file, or of a request the file makes impossible
+        } catch (const ostrel::model::ModelError&) {
+        }
     }
-    std::filesystem::remove(file);
-    if (ostrel::testing::liveStructures() != 0 || ostrel::testing::liveResults() != 0 ||
-        ostrel::testing::liveReadOuts() != 0 || ostrel::testing::livePartEntities() != 0 ||
-        ostrel::testing::liveDocuments() != 0) {
-        std::abort();
-    }
+    ostrel_fuzz::requireNothingAlive();
     return 0;
 }

@@ -1,31 +1,17 @@
 // Fuzz target of the engine's reading of a file: arbitrary bytes, as an input file, either
 // fail with the engine's own error or give a structure whose every getter answers and whose
 // parts import and release, leaving nothing alive.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "ostrel/model/formats.h"
-#include "ostrel/model/generator.h"
+#include "fuzz_input.h"
 #include "ostrel/quarn/all.h"
-#include "ostrel/test_hooks.h"
 #include "tesk/entity.h"
 #include "tesk/modeller.h"
 
 namespace {
-
-// A name whose ending the file's first line announces, so the reading goes past the format check.
-std::filesystem::path inputFile(std::string_view bytes) {
-    const std::string_view line = bytes.substr(0, bytes.find('\n'));
-    const auto kind = ostrel::model::recognizeLine(line);
-    const std::string ending = kind ? ostrel::model::defaultEnding(*kind) : std::string("vlkproduct");
-    return std::filesystem::temp_directory_path() / ("ostrel_quarn_fuzz_" + std::to_string(::getpid()) + "." + ending);
-}
 
 void walkInstance(const QOBOstInputPSInstance& instance) {
     QOBOstWString text;
@@ -78,19 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool modeller = api_start_modeller(0).ok();
     if (!modeller) std::abort();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::filesystem::path file = inputFile(bytes);
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
-    try {
-        const std::string name = file.string();
-        QOBOstDocument document(std::wstring(name.begin(), name.end()));
-        importEverything(document);
-    } catch (const QOBOstTeskError&) {
-        // the engine's own refusal of the file, or of a request the file makes impossible
+    {
+        const ostrel_fuzz::InputFile file(bytes, "ostrel_quarn_fuzz_");
+        try {
+            QOBOstDocument document(file.widePath());
+            importEverything(document);
+        } catch (const QOBOstTeskError&) {
+            // the engine's own refusal of the file, or of a request the file makes impossible
+        }
     }
-    std::filesystem::remove(file);
-    if (ostrel::testing::livePartEntities() != 0 || ostrel::testing::liveStructures() != 0 ||
-        ostrel::testing::liveResults() != 0 || ostrel::testing::liveDocuments() != 0) {
-        std::abort();
-    }
+    ostrel_fuzz::requireNothingAlive();
     return 0;
 }
