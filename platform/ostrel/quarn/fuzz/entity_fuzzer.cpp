@@ -15,7 +15,6 @@
 #include "ostrel/quarn/all.h"
 #include "ostrel/quarn/entity_test_factory.h"
 #include "tesk/entity.h"
-#include "tesk/modeller.h"
 
 namespace {
 
@@ -89,18 +88,7 @@ void convertEverything(const ostrel_fuzz::InputFile& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool modeller = api_start_modeller(0).ok();
-    if (!modeller) std::abort();
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    {
-        const ostrel_fuzz::InputFile file(bytes, "ostrel_quarn_entity_fuzz_");
-        try {
-            convertEverything(file);
-        } catch (const QOBOstTeskError&) {
-            // the engine's own refusal of the file, or of a request the file makes impossible
-        } catch (const ostrel::model::ModelError&) {
-        }
-    }
-    ostrel_fuzz::requireNothingAlive();
+    ostrel_fuzz::runInput(data, size, "ostrel_quarn_entity_fuzz_",
+                          [](const ostrel_fuzz::InputFile& file) { convertEverything(file); });
     return 0;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the engine's fuzz targets share: the input as a file the engine reads past its format
-// check, and the check that an input left nothing of the engine alive.
+// check, the run of one input, and the check that it left nothing of the engine alive.
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +13,10 @@
 
 #include "ostrel/model/formats.h"
 #include "ostrel/model/generator.h"
+#include "ostrel/model/model_io.h"
+#include "ostrel/quarn/tesk_error.h"
 #include "ostrel/test_hooks.h"
+#include "tesk/modeller.h"
 
 namespace ostrel_fuzz {
 
@@ -48,6 +53,24 @@ inline void requireNothingAlive() {
         ostrel::testing::liveReadOuts() != 0) {
         std::abort();
     }
+}
+
+// One input: the kernel's modeller on this thread, the bytes as a file for `use`, the engine's
+// refusal of the file (or of a request the file makes impossible) taken as an answer, and
+// nothing of the engine left afterwards.
+template <class Use>
+void runInput(const std::uint8_t* data, std::size_t size, const std::string& prefix, const Use& use) {
+    static const bool modeller = api_start_modeller(0).ok();
+    if (!modeller) std::abort();
+    {
+        const InputFile file(std::string_view(reinterpret_cast<const char*>(data), size), prefix);
+        try {
+            use(file);
+        } catch (const QOBOstTeskError&) {
+        } catch (const ostrel::model::ModelError&) {
+        }
+    }
+    requireNothingAlive();
 }
 
 }  // namespace ostrel_fuzz

@@ -9,7 +9,6 @@
 #include "fuzz_input.h"
 #include "ostrel/quarn/all.h"
 #include "tesk/entity.h"
-#include "tesk/modeller.h"
 
 namespace {
 
@@ -61,18 +60,8 @@ void importEverything(const QOBOstDocument& document) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool modeller = api_start_modeller(0).ok();
-    if (!modeller) std::abort();
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    {
-        const ostrel_fuzz::InputFile file(bytes, "ostrel_quarn_fuzz_");
-        try {
-            QOBOstDocument document(file.widePath());
-            importEverything(document);
-        } catch (const QOBOstTeskError&) {
-            // the engine's own refusal of the file, or of a request the file makes impossible
-        }
-    }
-    ostrel_fuzz::requireNothingAlive();
+    ostrel_fuzz::runInput(data, size, "ostrel_quarn_fuzz_", [](const ostrel_fuzz::InputFile& file) {
+        importEverything(QOBOstDocument(file.widePath()));
+    });
     return 0;
 }
