@@ -175,8 +175,8 @@ TEST_F(EntityConversion, ForgettingAListForgetsWhatItsEntitiesOwnAndNothingElse)
     QOBOstTeskSystem::ReleasePartEntities(other);
 }
 
-// The mend: the importer's release tells the converter first, so numbers of released parts
-// never pass to entities made later at the same addresses.
+// The importer's release tells the converter first, so numbers of released parts never pass
+// to entities made later at the same addresses.
 TEST_F(EntityConversion, AfterAPartsReleaseNoneOfItsEntitiesIsKnownAndNumbersAreNeverReused) {
     quarn::testing::TestImporter importer;
     std::set<std::uint64_t> handedOut;

@@ -3,33 +3,18 @@
 // parts import and release, leaving nothing alive; read once with the engine's defaults and
 // once more with format options that leave out hidden and suppressed instances, choose the
 // file's first configuration and search a folder first.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "ostrel/model/formats.h"
-#include "ostrel/model/generator.h"
-#include "ostrel/model/model.h"
-#include "ostrel/quarn/all.h"
-#include "ostrel/test_hooks.h"
+#include "fuzz_input.h"
 #include "misc_walk.h"
+#include "ostrel/quarn/all.h"
 #include "tesk/entity.h"
-#include "tesk/modeller.h"
 
 namespace {
-
-// A name whose ending the file's first line announces, so the reading goes past the format check.
-std::filesystem::path inputFile(std::string_view bytes) {
-    const std::string_view line = bytes.substr(0, bytes.find('\n'));
-    const auto kind = ostrel::model::recognizeLine(line);
-    const std::string ending = kind ? ostrel::model::defaultEnding(*kind) : std::string("vlkproduct");
-    return std::filesystem::temp_directory_path() / ("ostrel_quarn_fuzz_" + std::to_string(::getpid()) + "." + ending);
-}
 
 void walkInstance(const QOBOstInputPSInstance& instance) {
     QOBOstWString text;
@@ -115,24 +100,10 @@ void importEverything(const QOBOstDocument& document, const QOBOstPolicy& policy
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool modeller = api_start_modeller(0).ok();
-    if (!modeller) std::abort();
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::filesystem::path file = inputFile(bytes);
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
-    try {
-        const std::string name = file.string();
-        QOBOstDocument document(std::wstring(name.begin(), name.end()));
+    ostrel_fuzz::runInput(data, size, "ostrel_quarn_fuzz_", [](const ostrel_fuzz::InputFile& file) {
+        const QOBOstDocument document(file.widePath());
         importEverything(document, QOBOstPolicy());
         importEverything(document, leavingOutPolicy(document));
-    } catch (const QOBOstTeskError&) {
-        // the engine's own refusal of the file, or of a request the file makes impossible
-    }
-    std::filesystem::remove(file);
-    if (ostrel::testing::livePartEntities() != 0 || ostrel::testing::liveStructures() != 0 ||
-        ostrel::testing::liveResults() != 0 || ostrel::testing::liveDocuments() != 0 ||
-        ostrel::testing::liveReadOuts() != 0) {
-        std::abort();
-    }
+    });
     return 0;
 }

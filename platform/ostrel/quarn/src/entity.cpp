@@ -3,6 +3,9 @@
 #include "entity_scope.h"
 #include "ostrel/model/model.h"
 #include "ostrel/quarn/instance_entity.h"
+#include "ostrel/quarn/mfg_feature_entity.h"
+#include "ostrel/quarn/tesk_entity.h"
+#include "ostrel/quarn/visu_entity.h"
 #include "structure_data.h"
 
 using ostrel::quarn::detail::EntityAccess;

@@ -1,10 +1,9 @@
 #include "entity_scope.h"
 
 #include "ostrel/model/model.h"
+#include "ostrel/quarn/identified_entity.h"
 #include "ostrel/quarn/instance_entity.h"
-#include "ostrel/quarn/mfg_feature_entity.h"
 #include "ostrel/quarn/tesk_entity.h"
-#include "ostrel/quarn/visu_entity.h"
 #include "result_data.h"
 #include "structure_data.h"
 
@@ -72,8 +71,7 @@ QOBOstEntity EntityAccess::deeper(const QOBOstEntity& entity, std::size_t within
 
 const EntityScopeData* EntityAccess::scopeOf(const QOBOstTeskEntity& entity) { return entity.m_scope.get(); }
 const model::EntityRef* EntityAccess::refOf(const QOBOstTeskEntity& entity) { return entity.m_ref.get(); }
-const model::EntityRef* EntityAccess::refOf(const QOBOstVisuEntity& entity) { return entity.m_ref.get(); }
-const model::EntityRef* EntityAccess::refOf(const QOBOstMfgFeatureEntity& entity) { return entity.m_ref.get(); }
+const model::EntityRef* EntityAccess::refOf(const IdentifiedEntity& entity) { return entity.m_ref.get(); }
 
 void EntityAccess::fill(QOBOstInstanceEntity& step, QOBOstInputPSInstance instance, QOBOstEntity below) {
     step.m_instance = std::move(instance);
@@ -85,8 +83,6 @@ void EntityAccess::fill(QOBOstTeskEntity& target, const QOBOstEntity& from) {
     target.m_ref = from.m_ref;
 }
 
-void EntityAccess::fill(QOBOstVisuEntity& target, const QOBOstEntity& from) { target.m_ref = from.m_ref; }
-
-void EntityAccess::fill(QOBOstMfgFeatureEntity& target, const QOBOstEntity& from) { target.m_ref = from.m_ref; }
+void EntityAccess::fill(IdentifiedEntity& target, const QOBOstEntity& from) { target.m_ref = from.m_ref; }
 
 }  // namespace ostrel::quarn::detail

@@ -19,6 +19,7 @@ namespace ostrel::quarn::detail {
 
 struct ResultData;
 struct StructureData;
+class IdentifiedEntity;
 
 struct EntityScopeData {
     live::Counted<live::readOuts> counted;
@@ -57,12 +58,10 @@ struct EntityAccess {
     static QOBOstEntity make(std::shared_ptr<const EntityScopeData> scope, std::shared_ptr<const model::EntityRef> ref);
     static const EntityScopeData* scopeOf(const QOBOstTeskEntity& entity);
     static const model::EntityRef* refOf(const QOBOstTeskEntity& entity);
-    static const model::EntityRef* refOf(const QOBOstVisuEntity& entity);
-    static const model::EntityRef* refOf(const QOBOstMfgFeatureEntity& entity);
+    static const model::EntityRef* refOf(const IdentifiedEntity& entity);
     static void fill(QOBOstInstanceEntity& step, QOBOstInputPSInstance instance, QOBOstEntity below);
     static void fill(QOBOstTeskEntity& target, const QOBOstEntity& from);
-    static void fill(QOBOstVisuEntity& target, const QOBOstEntity& from);
-    static void fill(QOBOstMfgFeatureEntity& target, const QOBOstEntity& from);
+    static void fill(IdentifiedEntity& target, const QOBOstEntity& from);
     static const std::shared_ptr<const EntityScopeData>& scopeOf(const QOBOstEntity& entity) { return entity.m_scope; }
     static const model::EntityRef* refOf(const QOBOstEntity& entity) { return entity.m_ref.get(); }
     static std::size_t depthOf(const QOBOstEntity& entity) { return entity.m_depth; }

@@ -6,6 +6,7 @@
 #include "ostrel/quarn/entity.h"
 #include "ostrel/quarn/general_options.h"
 #include "ostrel/quarn/graphical_options.h"
+#include "ostrel/quarn/identified_entity.h"
 #include "ostrel/quarn/import_result.h"
 #include "ostrel/quarn/input_product_structure.h"
 #include "ostrel/quarn/instance_entity.h"

@@ -1,25 +1,9 @@
 #pragma once
 // A manufacturing feature, as an entity reference names it.
-#include "ostrel/quarn/wstring.h"
+#include "ostrel/quarn/identified_entity.h"
 
-#include <memory>
-
-namespace ostrel::model {
-struct EntityRef;
-}  // namespace ostrel::model
-namespace ostrel::quarn::detail {
-struct EntityAccess;
-}  // namespace ostrel::quarn::detail
-
-// Stands in for the engine's manufacturing-feature reference.
-class QOBOstMfgFeatureEntity {
+// Stands in for the engine's manufacturing-feature reference; GetID answers the feature's id.
+class QOBOstMfgFeatureEntity : public ostrel::quarn::detail::IdentifiedEntity {
 public:
     QOBOstMfgFeatureEntity() = default;
-
-    // The feature's id; false when it reports none (and for an empty handle).
-    bool GetID(QOBOstWString& id) const;
-
-private:
-    friend struct ostrel::quarn::detail::EntityAccess;
-    std::shared_ptr<const ostrel::model::EntityRef> m_ref;
 };
