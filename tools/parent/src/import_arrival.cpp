@@ -35,6 +35,12 @@ Arrival describeObject(const zqk::IExchangeObject& object) {
     return arrival;
 }
 
+Arrival describeObject(const std::shared_ptr<const zqk::IExchangeObject>& object) {
+    Arrival arrival = describeObject(*object);
+    arrival.structure = std::dynamic_pointer_cast<const zqk::ExcProductStructure>(object);
+    return arrival;
+}
+
 std::optional<std::string> arrivalLine(const Arrival& arrival) {
     if (arrival.className == L"ExcProgress") {
         std::string line = "progress " + std::to_string(arrival.progress) + " of " + std::to_string(arrival.maximum);

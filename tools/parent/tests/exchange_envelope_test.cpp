@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tesk/test_builder.h"
 #include "zqk_api/exc/block_geometry.h"
@@ -33,6 +34,57 @@ TEST(ParentEnvelope, ARecordComesBackAsItsClassAndReadWhole) {
     ASSERT_TRUE(structure);
     EXPECT_TRUE(structure->isLoaded());
     EXPECT_EQ(structure->productName(), L"bracket");
+}
+
+// The misc data of the structure, a block and a block reference, and the reference's
+// configuration name, come back with the groups in the library's order.
+TEST(ParentEnvelope, AStructureComesBackWithTheMiscDataOfEachOfItsParts) {
+    const auto group = [](const wchar_t* name, bool bim, const wchar_t* value) {
+        auto made = std::make_shared<zqk::ExcMiscPropertiesGroup>();
+        made->setName(name);
+        made->setBim(bim);
+        zqk::ExcMiscProperty property;
+        property.setName(L"Fl\\X\\E4che");
+        property.setValue(value);
+        property.setUnit(bim ? L"m\u00b2" : L"");
+        made->addProperty(std::move(property));
+        return made;
+    };
+    auto reference = std::make_shared<zqk::ExcBlockReference>();
+    reference->setBlockId(7);
+    reference->setConfigurationName(L"Konfig \u00e4");
+    reference->miscData().addGroup(group(L"shared", true, L"r-bim"));
+    reference->miscData().addGroup(group(L"shared", false, L"r-user"));
+    auto block = std::make_shared<zqk::ExcBlock>();
+    block->setId(7);
+    block->miscData().addGroup(group(L"b", false, L"\u00c4 5"));
+    auto product = std::make_shared<zqk::ExcProductStructure>();
+    product->addRootBlockReference(reference);
+    product->addBlock(block);
+    product->miscData().addGroup(group(L"z", false, L"s-user"));
+    product->miscData().addGroup(group(L"a", true, L"s-bim"));
+
+    auto read = std::dynamic_pointer_cast<zqk::ExcProductStructure>(
+        parent::readEnvelope(parent::envelopeText(product)));
+    ASSERT_TRUE(read);
+    const auto groups = [](const zqk::ExcMiscData& misc) {
+        std::vector<std::wstring> out;
+        for (const auto& g : misc.groups()) {
+            out.push_back(g->name() + (g->isBim() ? L" bim:" : L" user:"));
+            for (const auto& p : g->properties()) out.back() += p.name() + L"=" + p.value() + L"[" + p.unit() + L"]";
+        }
+        return out;
+    };
+    EXPECT_EQ(groups(read->miscData()),
+              (std::vector<std::wstring>{L"a bim:Fl\\X\\E4che=s-bim[m\u00b2]", L"z user:Fl\\X\\E4che=s-user[]"}));
+    ASSERT_EQ(read->blocks().size(), 1u);
+    EXPECT_EQ(groups(read->blocks().front()->miscData()),
+              (std::vector<std::wstring>{L"b user:Fl\\X\\E4che=\u00c4 5[]"}));
+    ASSERT_EQ(read->rootBlockReferences().size(), 1u);
+    const auto& root = *read->rootBlockReferences().front();
+    EXPECT_EQ(root.configurationName(), L"Konfig \u00e4");
+    EXPECT_EQ(groups(root.miscData()), (std::vector<std::wstring>{L"shared user:Fl\\X\\E4che=r-user[]",
+                                                                  L"shared bim:Fl\\X\\E4che=r-bim[m\u00b2]"}));
 }
 
 struct NotAnEnvelope {

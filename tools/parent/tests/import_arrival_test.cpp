@@ -44,6 +44,20 @@ TEST(ImportArrival, ControlRecordsShowAsTheyCome) {
     EXPECT_FALSE(parent::arrivalLine(blockArrival<zqk::ExcBlockVisualization>(4)));
 }
 
+TEST(ImportArrival, OnlyAProductStructureIsKeptWhole) {
+    auto structure = std::make_shared<zqk::ExcProductStructure>();
+    structure->setProductName(L"bracket");
+    const parent::Arrival kept = parent::describeObject(std::shared_ptr<const zqk::IExchangeObject>(structure));
+    EXPECT_EQ(kept.structure, structure);
+    EXPECT_EQ(kept.text, L"bracket");
+
+    auto geometry = std::make_shared<zqk::ExcBlockGeometry>();
+    geometry->setBlockId(3);
+    const parent::Arrival described = parent::describeObject(std::shared_ptr<const zqk::IExchangeObject>(geometry));
+    EXPECT_FALSE(described.structure);
+    EXPECT_EQ(described.blockId, 3u);
+}
+
 TEST(ImportArrival, SummaryCountsByClassAndByBlockAndKeepsTheStageOrder) {
     std::vector<parent::Arrival> arrivals = {
         parent::describeObject(zqk::ExcProductStructure()),

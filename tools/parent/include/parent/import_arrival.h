@@ -1,6 +1,7 @@
 #pragma once
 // What one exchange object of an import stream told the parent, kept without the object
-// itself, so a block geometry's buffer is removed as soon as it has been looked at.
+// itself, so a block geometry's buffer is removed as soon as it has been looked at. Only the
+// product structure, which holds no buffer, stays whole: blocks, references and misc data.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,7 +11,8 @@
 
 namespace zqk {
 class IExchangeObject;
-}
+class ExcProductStructure;
+}  // namespace zqk
 
 namespace parent {
 
@@ -23,12 +25,15 @@ struct Arrival {
     // The message of an ExcMessage, the stage text of an ExcProgress, the product name of an
     // ExcProductStructure.
     std::wstring text;
-    std::size_t blocks = 0;    // ExcProductStructure
-    std::wstring bufferName;   // ExcBlockGeometry
-    bool bufferWhole = false;  // ExcBlockGeometry: its buffer was there and read
+    std::size_t blocks = 0;                                     // ExcProductStructure
+    std::shared_ptr<const zqk::ExcProductStructure> structure;  // ExcProductStructure, as read
+    std::wstring bufferName;                                    // ExcBlockGeometry
+    bool bufferWhole = false;                                   // ExcBlockGeometry: its buffer was there and read
 };
 
 Arrival describeObject(const zqk::IExchangeObject& object);
+// The same, keeping a product structure itself.
+Arrival describeObject(const std::shared_ptr<const zqk::IExchangeObject>& object);
 
 // The line a person sees for an arrival as it comes, or nothing for records that only count
 // towards the summary.
