@@ -1,0 +1,157 @@
+// The stage ends a parent receives through the real worker for the representations and
+// visualization wishes the format records choose: visualization and geometry together, preview
+// graphics, the saved root-assembly visualization, and the visualization PMI of a single part
+// the engine wraps in its dummy assembly.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "cli_runner.h"
+#include "import_e2e_support.h"
+#include "zqk_api/options/import_records.h"
+
+namespace {
+
+using namespace importe2e;
+using ostrel::model::GeneratorOptions;
+
+constexpr auto kPmiMode = static_cast<zqk::EVisuPMIProcessingMode>(1);
+
+GeneratorOptions shape(LineKind kind, std::size_t depth) {
+    GeneratorOptions options;
+    options.kind = kind;
+    options.parts = 3;
+    options.depth = depth;
+    options.pmiLeaves = 2;
+    return options;
+}
+
+template <class Record>
+zqk::FormatOptionsPtr recordOf(const std::function<void(Record&)>& fill) {
+    auto record = std::make_shared<Record>();
+    fill(*record);
+    return record;
+}
+
+// Rule-A records asking for the saved visualizations: preview graphics and the root assembly's.
+template <class Record>
+zqk::FormatOptionsPtr savedVisualization(bool visualization, bool preview, bool root) {
+    return recordOf<Record>([=](Record& r) {
+        r.setImportVisualization(visualization);
+        r.setImportPreviewGraphics(preview);
+        r.setImportRootVisualization(root);
+    });
+}
+
+// Rule-B records: visualization and geometry.
+template <class Record>
+zqk::FormatOptionsPtr visualizationAndGeometry() {
+    return recordOf<Record>([](Record& r) {
+        r.setImportVisualization(true);
+        r.setImportGeometry(true);
+    });
+}
+
+template <class Record>
+zqk::FormatOptionsPtr visualizationPmi() {
+    return recordOf<Record>([](Record& r) { r.setVisuPMIProcessingMode(kPmiMode); });
+}
+
+// Records of block content (anything but progress and stage ends) between two positions.
+std::size_t blockRecordsBetween(const parent::ImportOutcome& outcome, std::size_t from, std::size_t to) {
+    std::size_t n = 0;
+    for (std::size_t i = from + 1; i < to && i < outcome.arrivals.size(); ++i)
+        n += outcome.arrivals[i].blockId.has_value() && outcome.arrivals[i].className != L"ExcProgress";
+    return n;
+}
+
+struct StageCase {
+    const char* name;
+    LineKind kind;
+    std::size_t depth;
+    bool rootVisualization;  // the model keeps a saved root-assembly visualization
+    bool wrapByInstanceName;
+    std::function<zqk::FormatOptionsPtr()> record;
+    std::vector<std::int32_t> leading;   // the stage ends that come first, in order
+    std::vector<std::int32_t> trailing;  // then these, in any order
+    bool visualizationBeforeMechanics;   // the first visualization stage carries block records
+};
+
+void PrintTo(const StageCase& c, std::ostream* out) { *out << c.name; }
+
+const StageCase kStageCases[] = {
+    // Representation 3: the parts' visualization (stage 3) ends before the mechanical stages.
+    {"StepVisualizationAndGeometry", LineKind::Step, 3, false, false,
+     visualizationAndGeometry<zqk::imp::OptionsSTEP>, {1, 3}, {4, 5}, true},
+    {"JtVisualizationAndGeometry", LineKind::Jt, 3, false, false, visualizationAndGeometry<zqk::imp::OptionsJT>,
+     {1, 3}, {4, 5}, true},
+    {"XqrmVisualizationAndGeometry", LineKind::Xqrm, 3, false, false,
+     visualizationAndGeometry<zqk::imp::OptionsXQRM>, {1, 3}, {4, 5}, true},
+    // A .prt without the Creo marker: Creo's applier, then NX's rule B over it.
+    {"NxVisualizationAndGeometry", LineKind::Nx, 3, false, false, visualizationAndGeometry<zqk::imp::OptionsNX>,
+     {1, 3}, {4, 5}, true},
+    // Representation 2 with preview graphics: a visualization stage that is not empty.
+    {"InventorPreviewGraphics", LineKind::Inventor, 3, false, false,
+     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, true, false); }, {1, 3}, {4, 5}, true},
+    {"InventorWithoutPreviewGraphics", LineKind::Inventor, 3, false, false,
+     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, false, false); }, {1, 3}, {4, 5}, false},
+    // The saved root-assembly visualization is stage 2, alone or before the mechanical stages.
+    {"VelkorRootVisualization", LineKind::VelkorV5Product, 3, true, false,
+     [] { return savedVisualization<zqk::imp::OptionsVelkorV5>(true, false, true); }, {1, 2}, {}, true},
+    {"InventorPreviewFromTheRoot", LineKind::Inventor, 3, true, false,
+     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, true, true); }, {1, 2}, {4, 5}, true},
+    // Visualization PMI on a single part the engine wrapped: a second stage 3 among the
+    // mechanical ones, by either of the two dummy names.
+    {"StepWrappedPartWithVisualizationPmi", LineKind::Step, 1, false, false, visualizationPmi<zqk::imp::OptionsSTEP>,
+     {1, 3}, {3, 4, 5}, false},
+    {"StepPartWrappedByInstanceName", LineKind::Step, 1, false, true, visualizationPmi<zqk::imp::OptionsSTEP>,
+     {1, 3}, {3, 4, 5}, false},
+    {"CreoWrappedPartWithVisualizationPmi", LineKind::CreoPart, 1, false, false,
+     visualizationPmi<zqk::imp::OptionsCreo>, {1, 3}, {3, 4, 5}, false},
+    // An assembly is no wrapped part: stage 3 once.
+    {"StepAssemblyWithVisualizationPmi", LineKind::Step, 3, false, false, visualizationPmi<zqk::imp::OptionsSTEP>,
+     {1, 3}, {4, 5}, false},
+};
+
+class FormatStageOrders : public ::testing::TestWithParam<std::tuple<StageCase, bool>> {
+protected:
+    clitest::TestFolder folder{"zqk-format-stages"};
+};
+
+TEST_P(FormatStageOrders, StageEndsArriveInTheOrderOfTheRepresentation) {
+    const auto& [c, threads] = GetParam();
+    GeneratorOptions options = shape(c.kind, c.depth);
+    options.rootVisualization = c.rootVisualization;
+    options.wrapByInstanceName = c.wrapByInstanceName;
+    const auto file = writeModel(folder, options);
+    ImportWorker worker(folder);
+    auto importOptions = ImportWorker::optionsFor(file);
+    importOptions->setFormatOptions(c.record());
+    const parent::ImportOutcome outcome = worker.import(importOptions, threads);
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 1) << mp::wideToAnsi(outcome.result->message);
+
+    const auto ends = stageEnds(outcome);
+    ASSERT_EQ(ends.size(), c.leading.size() + c.trailing.size()) << ::testing::PrintToString(ends);
+    EXPECT_TRUE(std::equal(c.leading.begin(), c.leading.end(), ends.begin())) << ::testing::PrintToString(ends);
+    std::vector<std::int32_t> rest(ends.begin() + static_cast<std::ptrdiff_t>(c.leading.size()), ends.end());
+    std::sort(rest.begin(), rest.end());
+    EXPECT_EQ(rest, c.trailing) << ::testing::PrintToString(ends);
+
+    // The visualization stage ends before any mechanical record arrives, and holds the
+    // visualization only when one was asked for.
+    const auto firstEnd = positions(outcome, L"ExcStageFinished", 1).front();
+    const auto visualizationEnd = positions(outcome, L"ExcStageFinished", c.leading[1]).front();
+    EXPECT_EQ(blockRecordsBetween(outcome, firstEnd, visualizationEnd) > 0, c.visualizationBeforeMechanics);
+    worker.close();
+    worker.journal().expectNothingLive();
+}
+
+std::string stageCaseName(const ::testing::TestParamInfo<std::tuple<StageCase, bool>>& info) {
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "WithThreads" : "WithoutThreads");
+}
+
+INSTANTIATE_TEST_SUITE_P(Representations, FormatStageOrders,
+                         ::testing::Combine(::testing::ValuesIn(kStageCases), ::testing::Bool()), stageCaseName);
+
+}  // namespace
