@@ -69,11 +69,16 @@ const SniffCase kSniffCases[] = {
     {"AssemblyWithoutAMarker", "a.asm", LineKind::SolidEdge, 0, {System::Creo, System::SolidEdge}, true, nullptr},
     {"PartWithTheCreoMarker", "a.prt", LineKind::CreoPart, 0, {System::Creo}, false, nullptr},
     {"PartWithoutAMarker", "a.prt", LineKind::Nx, 0, {System::Creo, System::NX}, false, "true"},
-    {"DigitsAndLetters", "a.prt.12abc", LineKind::CreoPart, 0, {System::Creo}, false, nullptr},
+    {"VersionedPart", "model.prt.12", LineKind::CreoPart, 0, {System::Creo}, false, nullptr},
     {"UnopenablePart", "gone.prt", std::nullopt, 0, {System::Creo, System::NX}, false, "false"},
     // Only 31 bytes of the head are read: a marker ending on byte 32 is not there, one byte
     // earlier it is.
-    {"AssemblyMarkerEndingOnByte32", "late.asm", LineKind::CreoAssembly, 24, {System::Creo, System::SolidEdge}, true,
+    {"AssemblyMarkerEndingOnByte32",
+     "late.asm",
+     LineKind::CreoAssembly,
+     24,
+     {System::Creo, System::SolidEdge},
+     true,
      nullptr},
     {"AssemblyMarkerEndingOnByte31", "late.asm", LineKind::CreoAssembly, 23, {System::Creo}, true, nullptr},
     {"PartMarkerEndingOnByte32", "late.prt", LineKind::CreoPart, 28, {System::Creo, System::NX}, false, "false"},
@@ -131,5 +136,24 @@ TEST_P(FileTypeSniffing, NameAndHeadChooseTheRecordsTheEngineGets) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileTypeSniffing, ::testing::ValuesIn(kSniffCases),
                          [](const ::testing::TestParamInfo<SniffCase>& info) { return std::string(info.param.name); });
+
+// The registry's Creo endings take only digits after the version dot, so such a name never
+// reaches the shared importer's own head test.
+TEST(FileTypeSniffingOfOtherNames, ADigitsAndLettersSuffixIsTurnedAwayBeforeAnyImporterStarts) {
+    clitest::TestFolder folder{"zqk-sniffing"};
+    const auto file = folder / "a.prt.12abc";
+    ostrel::model::GeneratorOptions options;
+    options.kind = LineKind::CreoPart;
+    ostrel::model::writeModelFile(ostrel::model::generateSet(options).front().model, file);
+    ImportWorker worker(folder);
+    const parent::ImportOutcome outcome = worker.import(withEveryRecord(file), false);
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 3);
+    EXPECT_EQ(outcome.result->message, L"Unsupported file type.");
+    const std::string log = worker.close();
+    EXPECT_EQ(countOf(log, "Cannot find importer for file: " + file.string()), 1u) << log;
+    EXPECT_EQ(countOf(log, "Common importer for Creo, NX and Solid Edge started"), 0u);
+    EXPECT_TRUE(systemsWritten(worker.journal()).empty());
+}
 
 }  // namespace

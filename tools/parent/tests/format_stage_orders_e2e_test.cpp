@@ -57,14 +57,6 @@ zqk::FormatOptionsPtr visualizationPmi() {
     return recordOf<Record>([](Record& r) { r.setVisuPMIProcessingMode(kPmiMode); });
 }
 
-// Records of block content (anything but progress and stage ends) between two positions.
-std::size_t blockRecordsBetween(const parent::ImportOutcome& outcome, std::size_t from, std::size_t to) {
-    std::size_t n = 0;
-    for (std::size_t i = from + 1; i < to && i < outcome.arrivals.size(); ++i)
-        n += outcome.arrivals[i].blockId.has_value() && outcome.arrivals[i].className != L"ExcProgress";
-    return n;
-}
-
 struct StageCase {
     const char* name;
     LineKind kind;
@@ -74,43 +66,140 @@ struct StageCase {
     std::function<zqk::FormatOptionsPtr()> record;
     std::vector<std::int32_t> leading;   // the stage ends that come first, in order
     std::vector<std::int32_t> trailing;  // then these, in any order
-    bool visualizationBeforeMechanics;   // the first visualization stage carries block records
+    const char* representationLine;      // the worker's line naming the representation; null: none
+    const char* visualizationLine;       // the visualization step's line; null: no step
 };
 
 void PrintTo(const StageCase& c, std::ostream* out) { *out << c.name; }
 
 const StageCase kStageCases[] = {
     // Representation 3: the parts' visualization (stage 3) ends before the mechanical stages.
-    {"StepVisualizationAndGeometry", LineKind::Step, 3, false, false,
-     visualizationAndGeometry<zqk::imp::OptionsSTEP>, {1, 3}, {4, 5}, true},
-    {"JtVisualizationAndGeometry", LineKind::Jt, 3, false, false, visualizationAndGeometry<zqk::imp::OptionsJT>,
-     {1, 3}, {4, 5}, true},
-    {"XqrmVisualizationAndGeometry", LineKind::Xqrm, 3, false, false,
-     visualizationAndGeometry<zqk::imp::OptionsXQRM>, {1, 3}, {4, 5}, true},
+    {"StepVisualizationAndGeometry",
+     LineKind::Step,
+     3,
+     false,
+     false,
+     visualizationAndGeometry<zqk::imp::OptionsSTEP>,
+     {1, 3},
+     {4, 5},
+     "Importing representation: Mechanical and Visualization",
+     "Importing visualization in parts"},
+    {"JtVisualizationAndGeometry",
+     LineKind::Jt,
+     3,
+     false,
+     false,
+     visualizationAndGeometry<zqk::imp::OptionsJT>,
+     {1, 3},
+     {4, 5},
+     "Importing representation: Mechanical and Visualization",
+     "Importing visualization in parts"},
+    {"XqrmVisualizationAndGeometry",
+     LineKind::Xqrm,
+     3,
+     false,
+     false,
+     visualizationAndGeometry<zqk::imp::OptionsXQRM>,
+     {1, 3},
+     {4, 5},
+     "Importing representation: Mechanical and Visualization",
+     "Importing visualization in parts"},
     // A .prt without the Creo marker: Creo's applier, then NX's rule B over it.
-    {"NxVisualizationAndGeometry", LineKind::Nx, 3, false, false, visualizationAndGeometry<zqk::imp::OptionsNX>,
-     {1, 3}, {4, 5}, true},
+    {"NxVisualizationAndGeometry",
+     LineKind::Nx,
+     3,
+     false,
+     false,
+     visualizationAndGeometry<zqk::imp::OptionsNX>,
+     {1, 3},
+     {4, 5},
+     "Importing representation: Mechanical and Visualization",
+     "Importing visualization in parts"},
     // Representation 2 with preview graphics: a visualization stage that is not empty.
-    {"InventorPreviewGraphics", LineKind::Inventor, 3, false, false,
-     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, true, false); }, {1, 3}, {4, 5}, true},
-    {"InventorWithoutPreviewGraphics", LineKind::Inventor, 3, false, false,
-     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, false, false); }, {1, 3}, {4, 5}, false},
+    {"InventorPreviewGraphics",
+     LineKind::Inventor,
+     3,
+     false,
+     false,
+     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, true, false); },
+     {1, 3},
+     {4, 5},
+     "Importing representation: Mechanical with Preview Graphics",
+     "Importing visualization in parts"},
+    {"InventorWithoutPreviewGraphics",
+     LineKind::Inventor,
+     3,
+     false,
+     false,
+     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, false, false); },
+     {1, 3},
+     {4, 5},
+     nullptr,
+     nullptr},
     // The saved root-assembly visualization is stage 2, alone or before the mechanical stages.
-    {"VelkorRootVisualization", LineKind::VelkorV5Product, 3, true, false,
-     [] { return savedVisualization<zqk::imp::OptionsVelkorV5>(true, false, true); }, {1, 2}, {}, true},
-    {"InventorPreviewFromTheRoot", LineKind::Inventor, 3, true, false,
-     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, true, true); }, {1, 2}, {4, 5}, true},
+    {"VelkorRootVisualization",
+     LineKind::VelkorV5Product,
+     3,
+     true,
+     false,
+     [] { return savedVisualization<zqk::imp::OptionsVelkorV5>(true, false, true); },
+     {1, 2},
+     {},
+     "Importing representation: Visualization",
+     "Importing visualization in assembly root"},
+    {"InventorPreviewFromTheRoot",
+     LineKind::Inventor,
+     3,
+     true,
+     false,
+     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, true, true); },
+     {1, 2},
+     {4, 5},
+     "Importing representation: Mechanical with Preview Graphics",
+     "Importing visualization in assembly root"},
     // Visualization PMI on a single part the engine wrapped: a second stage 3 among the
     // mechanical ones, by either of the two dummy names.
-    {"StepWrappedPartWithVisualizationPmi", LineKind::Step, 1, false, false, visualizationPmi<zqk::imp::OptionsSTEP>,
-     {1, 3}, {3, 4, 5}, false},
-    {"StepPartWrappedByInstanceName", LineKind::Step, 1, false, true, visualizationPmi<zqk::imp::OptionsSTEP>,
-     {1, 3}, {3, 4, 5}, false},
-    {"CreoWrappedPartWithVisualizationPmi", LineKind::CreoPart, 1, false, false,
-     visualizationPmi<zqk::imp::OptionsCreo>, {1, 3}, {3, 4, 5}, false},
+    {"StepWrappedPartWithVisualizationPmi",
+     LineKind::Step,
+     1,
+     false,
+     false,
+     visualizationPmi<zqk::imp::OptionsSTEP>,
+     {1, 3},
+     {3, 4, 5},
+     nullptr,
+     nullptr},
+    {"StepPartWrappedByInstanceName",
+     LineKind::Step,
+     1,
+     false,
+     true,
+     visualizationPmi<zqk::imp::OptionsSTEP>,
+     {1, 3},
+     {3, 4, 5},
+     nullptr,
+     nullptr},
+    {"CreoWrappedPartWithVisualizationPmi",
+     LineKind::CreoPart,
+     1,
+     false,
+     false,
+     visualizationPmi<zqk::imp::OptionsCreo>,
+     {1, 3},
+     {3, 4, 5},
+     nullptr,
+     nullptr},
     // An assembly is no wrapped part: stage 3 once.
-    {"StepAssemblyWithVisualizationPmi", LineKind::Step, 3, false, false, visualizationPmi<zqk::imp::OptionsSTEP>,
-     {1, 3}, {4, 5}, false},
+    {"StepAssemblyWithVisualizationPmi",
+     LineKind::Step,
+     3,
+     false,
+     false,
+     visualizationPmi<zqk::imp::OptionsSTEP>,
+     {1, 3},
+     {4, 5},
+     nullptr,
+     nullptr},
 };
 
 class FormatStageOrders : public ::testing::TestWithParam<std::tuple<StageCase, bool>> {
@@ -138,12 +227,19 @@ TEST_P(FormatStageOrders, StageEndsArriveInTheOrderOfTheRepresentation) {
     std::sort(rest.begin(), rest.end());
     EXPECT_EQ(rest, c.trailing) << ::testing::PrintToString(ends);
 
-    // The visualization stage ends before any mechanical record arrives, and holds the
-    // visualization only when one was asked for.
-    const auto firstEnd = positions(outcome, L"ExcStageFinished", 1).front();
-    const auto visualizationEnd = positions(outcome, L"ExcStageFinished", c.leading[1]).front();
-    EXPECT_EQ(blockRecordsBetween(outcome, firstEnd, visualizationEnd) > 0, c.visualizationBeforeMechanics);
-    worker.close();
+    // The worker names the representation it imports and where the visualization comes from;
+    // an empty stage 3 has neither.
+    const std::string log = worker.close();
+    for (const char* line :
+         {"Importing representation: Visualization", "Importing representation: Mechanical with Preview Graphics",
+          "Importing representation: Mechanical and Visualization"}) {
+        const bool expected = c.representationLine && std::string(line) == c.representationLine;
+        EXPECT_EQ(countOf(log, std::string(line) + "\n"), expected ? 1u : 0u) << line;
+    }
+    for (const char* line : {"Importing visualization in parts", "Importing visualization in assembly root"}) {
+        const bool expected = c.visualizationLine && std::string(line) == c.visualizationLine;
+        EXPECT_EQ(countOf(log, line), expected ? 1u : 0u) << line;
+    }
     worker.journal().expectNothingLive();
 }
 

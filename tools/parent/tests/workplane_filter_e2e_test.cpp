@@ -61,7 +61,8 @@ TEST_P(WorkplaneFilter, DroppedWorkplanesAreReleasedApartAndNothingOutlivesTheIm
     const Journal journal = worker.journal();
     // The engine hands every body of every part over, workplanes included.
     std::vector<int> imported;
-    for (const auto* line : journal.lines("call", "QOBOstTeskPartImporter::")) imported.push_back(intOf(*line, "entities"));
+    for (const auto* line : journal.lines("call", "QOBOstTeskPartImporter::"))
+        imported.push_back(intOf(*line, "entities"));
     EXPECT_EQ(imported, std::vector<int>(kParts, kBodies));
 
     // Dropped workplanes come back as lists of their own, one a part, beside the converted
@@ -90,10 +91,11 @@ const FreePlanesCase kFreePlanesCases[] = {
     {"ModeTwoDropsThem", 2, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    FreePlanes, WorkplaneFilter, ::testing::Combine(::testing::ValuesIn(kFreePlanesCases), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<FreePlanesCase, bool>>& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "WithThreads" : "WithoutThreads");
-    });
+INSTANTIATE_TEST_SUITE_P(FreePlanes, WorkplaneFilter,
+                         ::testing::Combine(::testing::ValuesIn(kFreePlanesCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<FreePlanesCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "WithThreads" : "WithoutThreads");
+                         });
 
 }  // namespace
