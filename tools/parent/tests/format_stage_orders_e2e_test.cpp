@@ -72,135 +72,52 @@ struct StageCase {
 
 void PrintTo(const StageCase& c, std::ostream* out) { *out << c.name; }
 
+// The worker's lines naming the representation and the visualization step.
+constexpr const char* kVisualizationOnly = "Importing representation: Visualization";
+constexpr const char* kPreviewGraphics = "Importing representation: Mechanical with Preview Graphics";
+constexpr const char* kMechanicalAndVisualization = "Importing representation: Mechanical and Visualization";
+constexpr const char* kInParts = "Importing visualization in parts";
+constexpr const char* kInRoot = "Importing visualization in assembly root";
+
+// clang-format off
 const StageCase kStageCases[] = {
     // Representation 3: the parts' visualization (stage 3) ends before the mechanical stages.
-    {"StepVisualizationAndGeometry",
-     LineKind::Step,
-     3,
-     false,
-     false,
-     visualizationAndGeometry<zqk::imp::OptionsSTEP>,
-     {1, 3},
-     {4, 5},
-     "Importing representation: Mechanical and Visualization",
-     "Importing visualization in parts"},
-    {"JtVisualizationAndGeometry",
-     LineKind::Jt,
-     3,
-     false,
-     false,
-     visualizationAndGeometry<zqk::imp::OptionsJT>,
-     {1, 3},
-     {4, 5},
-     "Importing representation: Mechanical and Visualization",
-     "Importing visualization in parts"},
-    {"XqrmVisualizationAndGeometry",
-     LineKind::Xqrm,
-     3,
-     false,
-     false,
-     visualizationAndGeometry<zqk::imp::OptionsXQRM>,
-     {1, 3},
-     {4, 5},
-     "Importing representation: Mechanical and Visualization",
-     "Importing visualization in parts"},
+    {"StepVisualizationAndGeometry", LineKind::Step, 3, false, false,
+     visualizationAndGeometry<zqk::imp::OptionsSTEP>, {1, 3}, {4, 5}, kMechanicalAndVisualization, kInParts},
+    {"JtVisualizationAndGeometry", LineKind::Jt, 3, false, false,
+     visualizationAndGeometry<zqk::imp::OptionsJT>, {1, 3}, {4, 5}, kMechanicalAndVisualization, kInParts},
+    {"XqrmVisualizationAndGeometry", LineKind::Xqrm, 3, false, false,
+     visualizationAndGeometry<zqk::imp::OptionsXQRM>, {1, 3}, {4, 5}, kMechanicalAndVisualization, kInParts},
     // A .prt without the Creo marker: Creo's applier, then NX's rule B over it.
-    {"NxVisualizationAndGeometry",
-     LineKind::Nx,
-     3,
-     false,
-     false,
-     visualizationAndGeometry<zqk::imp::OptionsNX>,
-     {1, 3},
-     {4, 5},
-     "Importing representation: Mechanical and Visualization",
-     "Importing visualization in parts"},
-    // Representation 2 with preview graphics: a visualization stage that is not empty.
-    {"InventorPreviewGraphics",
-     LineKind::Inventor,
-     3,
-     false,
-     false,
-     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, true, false); },
-     {1, 3},
-     {4, 5},
-     "Importing representation: Mechanical with Preview Graphics",
-     "Importing visualization in parts"},
-    {"InventorWithoutPreviewGraphics",
-     LineKind::Inventor,
-     3,
-     false,
-     false,
-     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, false, false); },
-     {1, 3},
-     {4, 5},
-     nullptr,
-     nullptr},
+    {"NxVisualizationAndGeometry", LineKind::Nx, 3, false, false,
+     visualizationAndGeometry<zqk::imp::OptionsNX>, {1, 3}, {4, 5}, kMechanicalAndVisualization, kInParts},
+    // Representation 2 with preview graphics imports a visualization; without, stage 3 is empty.
+    {"InventorPreviewGraphics", LineKind::Inventor, 3, false, false,
+     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, true, false); }, {1, 3}, {4, 5},
+     kPreviewGraphics, kInParts},
+    {"InventorWithoutPreviewGraphics", LineKind::Inventor, 3, false, false,
+     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, false, false); }, {1, 3}, {4, 5},
+     nullptr, nullptr},
     // The saved root-assembly visualization is stage 2, alone or before the mechanical stages.
-    {"VelkorRootVisualization",
-     LineKind::VelkorV5Product,
-     3,
-     true,
-     false,
-     [] { return savedVisualization<zqk::imp::OptionsVelkorV5>(true, false, true); },
-     {1, 2},
-     {},
-     "Importing representation: Visualization",
-     "Importing visualization in assembly root"},
-    {"InventorPreviewFromTheRoot",
-     LineKind::Inventor,
-     3,
-     true,
-     false,
-     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, true, true); },
-     {1, 2},
-     {4, 5},
-     "Importing representation: Mechanical with Preview Graphics",
-     "Importing visualization in assembly root"},
-    // Visualization PMI on a single part the engine wrapped: a second stage 3 among the
-    // mechanical ones, by either of the two dummy names.
-    {"StepWrappedPartWithVisualizationPmi",
-     LineKind::Step,
-     1,
-     false,
-     false,
-     visualizationPmi<zqk::imp::OptionsSTEP>,
-     {1, 3},
-     {3, 4, 5},
-     nullptr,
-     nullptr},
-    {"StepPartWrappedByInstanceName",
-     LineKind::Step,
-     1,
-     false,
-     true,
-     visualizationPmi<zqk::imp::OptionsSTEP>,
-     {1, 3},
-     {3, 4, 5},
-     nullptr,
-     nullptr},
-    {"CreoWrappedPartWithVisualizationPmi",
-     LineKind::CreoPart,
-     1,
-     false,
-     false,
-     visualizationPmi<zqk::imp::OptionsCreo>,
-     {1, 3},
-     {3, 4, 5},
-     nullptr,
-     nullptr},
+    {"VelkorRootVisualization", LineKind::VelkorV5Product, 3, true, false,
+     [] { return savedVisualization<zqk::imp::OptionsVelkorV5>(true, false, true); }, {1, 2}, {},
+     kVisualizationOnly, kInRoot},
+    {"InventorPreviewFromTheRoot", LineKind::Inventor, 3, true, false,
+     [] { return savedVisualization<zqk::imp::OptionsInventor>(false, true, true); }, {1, 2}, {4, 5},
+     kPreviewGraphics, kInRoot},
+    // Visualization PMI on a single part the engine wrapped, by either of the two dummy names:
+    // an empty stage 3, then a second one among the mechanical stages.
+    {"StepWrappedPartWithVisualizationPmi", LineKind::Step, 1, false, false,
+     visualizationPmi<zqk::imp::OptionsSTEP>, {1, 3}, {3, 4, 5}, nullptr, nullptr},
+    {"StepPartWrappedByInstanceName", LineKind::Step, 1, false, true,
+     visualizationPmi<zqk::imp::OptionsSTEP>, {1, 3}, {3, 4, 5}, nullptr, nullptr},
+    {"CreoWrappedPartWithVisualizationPmi", LineKind::CreoPart, 1, false, false,
+     visualizationPmi<zqk::imp::OptionsCreo>, {1, 3}, {3, 4, 5}, nullptr, nullptr},
     // An assembly is no wrapped part: stage 3 once.
-    {"StepAssemblyWithVisualizationPmi",
-     LineKind::Step,
-     3,
-     false,
-     false,
-     visualizationPmi<zqk::imp::OptionsSTEP>,
-     {1, 3},
-     {4, 5},
-     nullptr,
-     nullptr},
+    {"StepAssemblyWithVisualizationPmi", LineKind::Step, 3, false, false,
+     visualizationPmi<zqk::imp::OptionsSTEP>, {1, 3}, {4, 5}, nullptr, nullptr},
 };
+// clang-format on
 
 class FormatStageOrders : public ::testing::TestWithParam<std::tuple<StageCase, bool>> {
 protected:
@@ -230,13 +147,11 @@ TEST_P(FormatStageOrders, StageEndsArriveInTheOrderOfTheRepresentation) {
     // The worker names the representation it imports and where the visualization comes from;
     // an empty stage 3 has neither.
     const std::string log = worker.close();
-    for (const char* line :
-         {"Importing representation: Visualization", "Importing representation: Mechanical with Preview Graphics",
-          "Importing representation: Mechanical and Visualization"}) {
+    for (const char* line : {kVisualizationOnly, kPreviewGraphics, kMechanicalAndVisualization}) {
         const bool expected = c.representationLine && std::string(line) == c.representationLine;
         EXPECT_EQ(countOf(log, std::string(line) + "\n"), expected ? 1u : 0u) << line;
     }
-    for (const char* line : {"Importing visualization in parts", "Importing visualization in assembly root"}) {
+    for (const char* line : {kInParts, kInRoot}) {
         const bool expected = c.visualizationLine && std::string(line) == c.visualizationLine;
         EXPECT_EQ(countOf(log, line), expected ? 1u : 0u) << line;
     }
