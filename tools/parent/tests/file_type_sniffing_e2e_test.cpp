@@ -60,6 +60,7 @@ struct SniffCase {
 
 void PrintTo(const SniffCase& c, std::ostream* out) { *out << c.name; }
 
+// clang-format off
 const SniffCase kSniffCases[] = {
     // Versioned names are Creo's alone and never opened: no file there, and no complaint.
     {"VersionedAssembly", "Model.ASM.3", std::nullopt, 0, {System::Creo}, true, nullptr},
@@ -73,18 +74,12 @@ const SniffCase kSniffCases[] = {
     {"UnopenablePart", "gone.prt", std::nullopt, 0, {System::Creo, System::NX}, false, "false"},
     // Only 31 bytes of the head are read: a marker ending on byte 32 is not there, one byte
     // earlier it is.
-    {"AssemblyMarkerEndingOnByte32",
-     "late.asm",
-     LineKind::CreoAssembly,
-     24,
-     {System::Creo, System::SolidEdge},
-     true,
+    {"AssemblyMarkerEndingOnByte32", "late.asm", LineKind::CreoAssembly, 24, {System::Creo, System::SolidEdge}, true,
      nullptr},
     {"AssemblyMarkerEndingOnByte31", "late.asm", LineKind::CreoAssembly, 23, {System::Creo}, true, nullptr},
     {"PartMarkerEndingOnByte32", "late.prt", LineKind::CreoPart, 28, {System::Creo, System::NX}, false, "false"},
 };
-
-std::size_t linesWith(const std::string& log, const std::string& part) { return countOf(log, part); }
+// clang-format on
 
 class FileTypeSniffing : public ::testing::TestWithParam<SniffCase> {
 protected:
@@ -120,17 +115,17 @@ TEST_P(FileTypeSniffing, NameAndHeadChooseTheRecordsTheEngineGets) {
     const std::string log = worker.close();
 
     EXPECT_EQ(systemsWritten(worker.journal()), c.systems);
-    EXPECT_EQ(linesWith(log, "Common importer for Creo, NX and Solid Edge started"), 1u) << log;
-    EXPECT_EQ(linesWith(log, "Ostrel Quarn Multi-Processed Mode"), c.multiProcess ? 1u : 0u);
-    EXPECT_EQ(linesWith(log, "Ostrel Quarn Single-Processed Mode"), c.multiProcess ? 0u : 1u);
+    EXPECT_EQ(countOf(log, "Common importer for Creo, NX and Solid Edge started"), 1u) << log;
+    EXPECT_EQ(countOf(log, "Ostrel Quarn Multi-Processed Mode"), c.multiProcess ? 1u : 0u);
+    EXPECT_EQ(countOf(log, "Ostrel Quarn Single-Processed Mode"), c.multiProcess ? 0u : 1u);
     // A missing file is complained about only when the importer looks into it, which a
     // versioned name spares it.
     const bool complained = !c.line && c.systems.size() > 1;
-    EXPECT_EQ(linesWith(log, "Cannot open input file: " + file.string()), complained ? 1u : 0u) << log;
+    EXPECT_EQ(countOf(log, "Cannot open input file: " + file.string()), complained ? 1u : 0u) << log;
     if (c.splmsstr) {
-        EXPECT_EQ(linesWith(log, std::string("first 32 bytes has SPLMSSTR: ") + c.splmsstr), 1u) << log;
+        EXPECT_EQ(countOf(log, std::string("first 32 bytes has SPLMSSTR: ") + c.splmsstr), 1u) << log;
     } else {
-        EXPECT_EQ(linesWith(log, "first 32 bytes has SPLMSSTR"), 0u) << log;
+        EXPECT_EQ(countOf(log, "first 32 bytes has SPLMSSTR"), 0u) << log;
     }
 }
 
