@@ -10,7 +10,6 @@
 #include "ostrel/quarn/tesk_part_importer.h"
 #include "ostrel/quarn/tesk_system.h"
 #include "ostrel/test_hooks.h"
-#include "workplane_body.h"
 #include "zqk_api/workplane_entity.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +136,8 @@ TEST(FileTypeSniffing, AnAbsentSecondRecordLeavesCreosChoice) {
 // ---- workplane filter ----------------------------------------------------------------------
 
 // A generated Solid Edge assembly whose parts each carry one workplane body beside their
-// own, read by the engine, with the engine module running.
+// other three (the generator's four body templates), read by the engine, with the engine
+// module running.
 class WorkplaneFilter : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -147,12 +147,9 @@ protected:
         options.parts = 3;
         options.depth = 2;
         options.sharedUses = 0;
-        options.bodies = 2;
+        options.bodies = 4;
         options.meshFaces = 0;
-        auto set = ::ostrel::model::generateSet(options);
-        const ::ostrel::model::KernelData workplane = zqk::testing::workplaneBody();
-        for (auto& file : set)
-            for (auto& part : file.model.parts) part.bodies.push_back({workplane});
+        const auto set = ::ostrel::model::generateSet(options);
         m_file = ::ostrel::model::writeSet(set, mp::testing::testFolder("import_quarn_workplanes")).front();
         QOBOstDocument document{QOBOstWString(m_file.wstring())};
         QOBOstProductStructureImporter().ImportWithPolicy(importer.policy, document, importer.inputProductStructure);

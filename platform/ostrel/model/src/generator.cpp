@@ -14,8 +14,11 @@ namespace {
 
 using detail::Random;
 
+constexpr const char* kWorkplaneMark = "QOBATTRIB_WORKPLANE";
+
 // Kernel file data of a few bodies, made once through the kernel: boxes with colours, a
-// named attribute and a workplane mark.
+// named attribute and a workplane mark: the integer attribute the engine gives the workplanes
+// it imports.
 const std::vector<KernelData>& bodyTemplates() {
     static const std::vector<KernelData> templates = [] {
         std::vector<KernelData> out;
@@ -25,7 +28,7 @@ const std::vector<KernelData>& bodyTemplates() {
             BODY* body = tesk::testing::makeBox(1.0 + k);
             if (k % 2 == 0) tesk::testing::colourBodyAndFaces(body);
             api_add_generic_named_attribute(body, "name", ("body-" + std::to_string(k)).c_str());
-            if (k == 3) api_add_generic_named_attribute(body, "workplane", 1);
+            if (k == 3) api_add_generic_named_attribute(body, kWorkplaneMark, 1);
             ENTITY_LIST list;
             list.add(body);
             KernelData data;

@@ -13,6 +13,9 @@
 
 #include "ostrel/model/generator.h"
 #include "ostrel/model/model_io.h"
+#include "tesk/attributes.h"
+#include "tesk/kernel_file.h"
+#include "tesk/test_builder.h"
 
 namespace ostrel::model {
 namespace {
@@ -180,6 +183,38 @@ TEST(Generator, LonePartIsWrappedUnderTheDummyNameTheModelPicks) {
     Model byInstance = generateSet(options).front().model;
     EXPECT_EQ(byInstance.structure.roots.at(0).name, kDummyInstanceName);
     EXPECT_NE(byInstance.structure.productName, kDummyProductName);
+}
+
+// The bodies of a part's kernel data whose integer attribute "QOBATTRIB_WORKPLANE" is 1, the
+// mark the worker's workplane filter reads; a look-alike mark counts as none.
+int markedWorkplanes(const Part& part) {
+    int marked = 0;
+    for (const Body& body : part.bodies) {
+        ENTITY_LIST list;
+        EXPECT_TRUE(api_restore_entity_list_from_buffer(body.kernel.bytes.data(), body.kernel.bytes.size(), list).ok());
+        for (ENTITY* entity = list.first(); entity; entity = list.next()) {
+            ATTRIB_GEN_NAME* attribute = nullptr;
+            if (api_find_named_attribute(entity, "QOBATTRIB_WORKPLANE", attribute).ok() && attribute) {
+                const auto* integer = dynamic_cast<const ATTRIB_GEN_INTEGER*>(attribute);
+                marked += integer && integer->value() == 1;
+            }
+            api_del_entity(entity);
+        }
+    }
+    return marked;
+}
+
+TEST(Generator, WithFourBodiesEveryPartHasOneWorkplaneMarkedAsTheEngineMarksIt) {
+    tesk::testing::ModellerScope modeller;
+    ASSERT_TRUE(modeller.ok());
+    GeneratorOptions options;
+    options.kind = LineKind::SolidEdge;
+    options.parts = 3;
+    options.depth = 2;
+    options.bodies = 4;
+    const Model model = generateSet(options).front().model;
+    ASSERT_EQ(model.parts.size(), 3u);
+    for (const Part& part : model.parts) EXPECT_EQ(markedWorkplanes(part), 1) << "part of " << part.reference;
 }
 
 TEST(Generator, RootVisualizationHasNodesAtDepthFiveBelowADepthTwoTransformation) {
