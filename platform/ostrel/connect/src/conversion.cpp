@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include "material_entities.h"
+#include "pmi_kernel_objects.h"
 #include "ostrel/model/model.h"
 
 #include <tesk/assembly.h>
@@ -253,6 +254,7 @@ private:
         const model::Part* part = partOf(node);
         if (part == nullptr) return;
         std::vector<ENTITY*> bodies;
+        std::vector<ENTITY*> bodyOfModelBody(part->bodies.size(), nullptr);  // what PMI links name
         for (std::size_t i = 0; i < part->bodies.size(); ++i) {
             const std::vector<unsigned char>& bytes = part->bodies[i].kernel.bytes;
             ENTITY_LIST restored;
@@ -265,10 +267,12 @@ private:
                 out.push_back(entity);
                 if (!is_BODY(entity)) continue;
                 bodies.push_back(entity);
+                if (!bodyOfModelBody[i]) bodyOfModelBody[i] = entity;
                 if (placement != nullptr) api_transform_entity(entity, *placement);
             }
         }
         if (part->misc) addMaterialEntities(part->misc->materials, bodies, out);
+        if (m_settings.pmi) addPmiEntities(part->pmi, bodyOfModelBody, out);
     }
 
     asm_model* modelFor(const Node& node) {
@@ -374,6 +378,7 @@ ConversionSettings settingsFrom(const QOBIOptions& options) {
             if (word == "BRep") settings.brep = true;
             if (word == "Assembly") settings.assembly = true;
             if (word == "Visualization") settings.visualization = true;
+            if (word == "PMI") settings.pmi = true;
         }
     }
     settings.flatten = flag(options, "Flatten", false);

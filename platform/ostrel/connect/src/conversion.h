@@ -13,6 +13,7 @@ struct ConversionSettings {
     bool brep = false;
     bool assembly = false;
     bool visualization = false;
+    bool pmi = false;  // the parts' PMI on their entities
     bool flatten = false;
     bool translateHidden = true;
     bool translateSuppressed = true;
