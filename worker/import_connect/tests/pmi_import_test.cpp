@@ -69,9 +69,10 @@ TEST_F(PmiImport, CarriersSharingAPlaneShareAViewAndEachCarrierStaysInItsFirstAt
     EXPECT_EQ(set->views()[1]->roughnesses().size(), 1u);
 }
 
-TEST_F(PmiImport, AnAttributeWithoutDisplayPropertiesGetsTheKeyedAxesView) {
+TEST_F(PmiImport, AnAttributeWithoutDisplayPropertiesOrWithANormalAlongItsDirectionGetsTheKeyedAxesView) {
     BODY* body = box();
     addText(body)->data().display.reset();
+    addText(body->faces()[0])->data().display = displayAt(QOBposition(5, 7, 9), QOBvector(0, 0, 1), QOBvector(0, 0, 3));
     ENTITY_LIST list;
     list.add(body);
     const auto set = runSet(list);
@@ -79,6 +80,10 @@ TEST_F(PmiImport, AnAttributeWithoutDisplayPropertiesGetsTheKeyedAxesView) {
     ASSERT_THAT(viewIds(*set), ElementsAre(L"view_0"));
     EXPECT_EQ(set->views()[0]->vectorU().x(), 1);
     EXPECT_EQ(set->views()[0]->vectorV().y(), 1);
+    ASSERT_EQ(set->views()[0]->notes().size(), 2u);
+    EXPECT_EQ(set->views()[0]->notes()[1]->position().x(), 5);
+    EXPECT_EQ(set->views()[0]->notes()[1]->position().y(), 7);
+    EXPECT_EQ(set->views()[0]->notes()[1]->zDepth(), 9);
 }
 
 TEST_F(PmiImport, ALoneCaptureIsSentAndABodyListedTwiceIsCollectedOnce) {

@@ -14,19 +14,11 @@ bool ofKind(const ENTITY* entity, int type, int level) { return entity && entity
 
 // ---- notes -----------------------------------------------------------------------------
 
-void ATTRIB_QOBXPMI_TEXT::save_data(tesk::record_writer& out) const {
+void ATTRIB_QOBXPMI_TEXT_RECORD::save_data(tesk::record_writer& out) const {
     putDisplay(out, m_data.display);
     putText(out, m_data.text);
 }
-void ATTRIB_QOBXPMI_TEXT::restore_data(tesk::record_reader& in) {
-    m_data.display = getDisplay(in);
-    m_data.text = getText(in);
-}
-void ATTRIB_QOBXPMI_FLAGNOTE::save_data(tesk::record_writer& out) const {
-    putDisplay(out, m_data.display);
-    putText(out, m_data.text);
-}
-void ATTRIB_QOBXPMI_FLAGNOTE::restore_data(tesk::record_reader& in) {
+void ATTRIB_QOBXPMI_TEXT_RECORD::restore_data(tesk::record_reader& in) {
     m_data.display = getDisplay(in);
     m_data.text = getText(in);
 }

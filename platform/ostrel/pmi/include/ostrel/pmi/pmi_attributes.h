@@ -30,43 +30,48 @@ struct QOBXPMI_TEXT_DATA {
     std::optional<std::wstring> text;
 };
 
-class ATTRIB_QOBXPMI_TEXT : public ATTRIB_QOBXPMI {
+// The record and getters text and flag notes share; no kind of its own.
+class ATTRIB_QOBXPMI_TEXT_RECORD : public ATTRIB_QOBXPMI {
 public:
-    ATTRIB_QOBXPMI_TEXT() = default;
-    ATTRIB_QOBXPMI_TEXT(ENTITY* owner, QOBXPMI_TEXT_DATA data) : m_data(std::move(data)) { attach_to(owner); }
-    const char* type_name() const override { return "ATTRIB_QOBXPMI_TEXT"; }
-    int identity(int level = 0) const override {
-        return tesk::identity_in_chain<ATTRIB_QOBXPMI>(this, level, ATTRIB_QOBXPMI_TEXT_TYPE, ATTRIB_QOBXPMI_TEXT_LEVEL);
-    }
     QOBXPMI_TEXT_DATA& data() { return m_data; }
     const QOBXPMI_TEXT_DATA& data() const { return m_data; }
     const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const { return m_data.display ? &*m_data.display : nullptr; }
     const wchar_t* get_wtext() const { return ostrel::pmi::detail::textOrNull(m_data.text); }
     void save_data(tesk::record_writer& out) const override;
     void restore_data(tesk::record_reader& in) override;
+
+protected:
+    ATTRIB_QOBXPMI_TEXT_RECORD() = default;
+    // The kinds attach at the end of their own constructors, complete.
+    explicit ATTRIB_QOBXPMI_TEXT_RECORD(QOBXPMI_TEXT_DATA data) : m_data(std::move(data)) {}
 
 private:
     QOBXPMI_TEXT_DATA m_data;
 };
 
-class ATTRIB_QOBXPMI_FLAGNOTE : public ATTRIB_QOBXPMI {
+class ATTRIB_QOBXPMI_TEXT : public ATTRIB_QOBXPMI_TEXT_RECORD {
+public:
+    ATTRIB_QOBXPMI_TEXT() = default;
+    ATTRIB_QOBXPMI_TEXT(ENTITY* owner, QOBXPMI_TEXT_DATA data) : ATTRIB_QOBXPMI_TEXT_RECORD(std::move(data)) {
+        attach_to(owner);
+    }
+    const char* type_name() const override { return "ATTRIB_QOBXPMI_TEXT"; }
+    int identity(int level = 0) const override {
+        return tesk::identity_in_chain<ATTRIB_QOBXPMI>(this, level, ATTRIB_QOBXPMI_TEXT_TYPE, ATTRIB_QOBXPMI_TEXT_LEVEL);
+    }
+};
+
+class ATTRIB_QOBXPMI_FLAGNOTE : public ATTRIB_QOBXPMI_TEXT_RECORD {
 public:
     ATTRIB_QOBXPMI_FLAGNOTE() = default;
-    ATTRIB_QOBXPMI_FLAGNOTE(ENTITY* owner, QOBXPMI_TEXT_DATA data) : m_data(std::move(data)) { attach_to(owner); }
+    ATTRIB_QOBXPMI_FLAGNOTE(ENTITY* owner, QOBXPMI_TEXT_DATA data) : ATTRIB_QOBXPMI_TEXT_RECORD(std::move(data)) {
+        attach_to(owner);
+    }
     const char* type_name() const override { return "ATTRIB_QOBXPMI_FLAGNOTE"; }
     int identity(int level = 0) const override {
         return tesk::identity_in_chain<ATTRIB_QOBXPMI>(this, level, ATTRIB_QOBXPMI_FLAGNOTE_TYPE,
                                                        ATTRIB_QOBXPMI_FLAGNOTE_LEVEL);
     }
-    QOBXPMI_TEXT_DATA& data() { return m_data; }
-    const QOBXPMI_TEXT_DATA& data() const { return m_data; }
-    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const { return m_data.display ? &*m_data.display : nullptr; }
-    const wchar_t* get_wtext() const { return ostrel::pmi::detail::textOrNull(m_data.text); }
-    void save_data(tesk::record_writer& out) const override;
-    void restore_data(tesk::record_reader& in) override;
-
-private:
-    QOBXPMI_TEXT_DATA m_data;
 };
 
 // Holds (owns) its datum object; null when it has none.
