@@ -1,6 +1,7 @@
 // importPmi over 20,000 annotations on 200 display planes, beside a bare walk that reads the
 // same attributes through the same getters into plain structs. No application runs, so
 // importPmi builds the record and its envelope text but no queue takes it.
+#include "import_connect/pmi_converters.h"
 #include "import_connect/pmi_import.h"
 #include "ostrel/pmi/pmi_test_builder.h"
 #include "tesk/attributes.h"
@@ -58,6 +59,26 @@ void BM_ImportPmi(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kAnnotations);
 }
 BENCHMARK(BM_ImportPmi)->Unit(benchmark::kMillisecond);
+
+// importPmi's reading and converting without the record's envelope text: what the sending
+// adds is the difference to BM_ImportPmi.
+void BM_CollectAndConvert(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        std::uint64_t counter = 1;
+        ENTITY_LIST carriers;
+        zqk::ostrel::connect::collectPmiEntities(s.list, carriers);
+        zqk::ostrel::connect::PmiViewTable table;
+        std::int32_t views = 0;
+        for (ENTITY* carrier : carriers) {
+            auto view = zqk::ostrel::connect::viewForDisplayPlane(table, views, carrier->attrib());
+            zqk::ostrel::connect::convertNotes(counter, carrier, *view);
+        }
+        benchmark::DoNotOptimize(table.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kAnnotations);
+}
+BENCHMARK(BM_CollectAndConvert)->Unit(benchmark::kMillisecond);
 
 void BM_BareWalk(benchmark::State& state) {
     Scene& s = scene();
