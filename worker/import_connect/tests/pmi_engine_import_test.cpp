@@ -2,6 +2,7 @@
 // importPmi turns them back into the model's annotations.
 #include "core/frame/testing/test_folder.h"
 #include "ostrel/connect/all.h"
+#include "ostrel/model/generator.h"
 #include "ostrel/model/model_io.h"
 #include "pmi_fixture.h"
 
@@ -95,9 +96,9 @@ protected:
         std::filesystem::remove_all(m_folder);
         PmiFixture::TearDown();
     }
-    ENTITY_LIST& convert(const char* representation) {
-        const auto file = m_folder / "part.kvt";
-        std::ofstream(file, std::ios::binary) << om::writeModel(partWithPmi());
+    ENTITY_LIST& convert(const char* representation, const om::Model& model = partWithPmi()) {
+        const auto file = m_folder / "part.kvb";
+        std::ofstream(file, std::ios::binary) << om::writeModel(model);
         QOBIDocument source(file.wstring().c_str());
         QOBITeskDocument target;
         QOBIOptions options;
@@ -144,6 +145,44 @@ TEST_F(EnginePmi, WithPmiTheModelsAnnotationsComeBackFromTheEntities) {
     ASSERT_EQ(set->captures().size(), 1u);
     EXPECT_THAT(set->captures()[0]->annotationIds(), ElementsAre(L"note-1"));
     EXPECT_EQ(set->captures()[0]->camera().perspectiveViewAngle(), 30);
+}
+
+std::size_t annotationCount(const om::PmiData& pmi) {
+    std::size_t count = 0;
+    for (const auto& set : pmi.sets) {
+        for (const auto& view : set.views) {
+            count += view.notes.size() + view.datums.size() + view.datumTargets.size() + view.gdts.size() +
+                     view.dimensions.size() + view.roughnesses.size();
+        }
+    }
+    return count;
+}
+
+TEST_F(EnginePmi, AGeneratedPartWithEverySectionGivesOneAnnotationPerModelAnnotation) {
+    om::GeneratorOptions options;
+    options.kind = om::LineKind::Tesk;
+    options.parts = 1;
+    options.depth = 1;
+    const om::Model model = om::generateSet(om::withEverySection(options)).front().model;
+    ASSERT_EQ(model.parts.size(), 1u);
+    const auto records = run(convert("BRep+PMI", model));
+    ASSERT_EQ(records.size(), 1u);
+    std::size_t sent = 0;
+    std::size_t captures = 0;
+    for (const auto& set : records[0]->pmiData()->annotationSets()) {
+        captures += set->captures().size();
+        for (const auto& view : set->views()) {
+            sent += view->notes().size() + view->datums().size() + view->datumTargets().size() + view->gdts().size() +
+                    view->dimensions().size() + view->roughnesses().size();
+        }
+    }
+    EXPECT_GT(sent, 0u);
+    EXPECT_EQ(sent, annotationCount(model.parts[0].pmi));
+    std::size_t modelCaptures = 0;
+    for (const auto& set : model.parts[0].pmi.sets) modelCaptures += set.captures.size();
+    EXPECT_EQ(captures, modelCaptures);
+    const std::wstring text = envelopeText(records[0]);
+    EXPECT_EQ(envelopeText(readEnvelope(text, false)), text);
 }
 
 TEST_F(EnginePmi, WithoutPmiTheEntitiesCarryNone) {

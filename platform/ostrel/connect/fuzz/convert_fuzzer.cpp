@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t live = tesk::testing::liveEntityCount();
     convertAs("BRep", false);
     convertAs("BRep", true);
+    convertAs("BRep+PMI", false);
     convertAs("Assembly", false);
     if (tesk::testing::liveEntityCount() != live) std::abort();
     std::filesystem::remove(inputFile());
