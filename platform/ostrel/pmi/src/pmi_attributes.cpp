@@ -23,60 +23,6 @@ void ATTRIB_QOBXPMI_TEXT_RECORD::restore_data(tesk::record_reader& in) {
     m_data.text = getText(in);
 }
 
-// ---- datum and datum target: attributes owning one object each -----------------------
-
-ATTRIB_QOBXPMI_DATUM::ATTRIB_QOBXPMI_DATUM(ENTITY* owner, QOBXPMI_DATUM* datum) : m_datum(datum) {
-    if (m_datum) link_owner(m_datum, this);
-    attach_to(owner);
-}
-void ATTRIB_QOBXPMI_DATUM::save_data(tesk::record_writer& out) const { out.put_ref(m_datum); }
-void ATTRIB_QOBXPMI_DATUM::restore_data(tesk::record_reader& in) { m_datum = in.get_owned_as<QOBXPMI_DATUM>(this); }
-void ATTRIB_QOBXPMI_DATUM::owned_entities(std::vector<ENTITY*>& out) const {
-    ATTRIB_QOBXPMI::owned_entities(out);
-    if (m_datum) out.push_back(m_datum);
-}
-void ATTRIB_QOBXPMI_DATUM::lose_owned() {
-    if (ENTITY* datum = std::exchange(m_datum, nullptr)) {
-        link_owner(datum, nullptr);
-        datum->lose();
-    }
-    ATTRIB_QOBXPMI::lose_owned();
-}
-void ATTRIB_QOBXPMI_DATUM::forget_owned(ENTITY* child) {
-    if (child == m_datum) {
-        m_datum = nullptr;
-    } else {
-        ATTRIB_QOBXPMI::forget_owned(child);
-    }
-}
-
-ATTRIB_QOBXPMI_DATUM_TARGET::ATTRIB_QOBXPMI_DATUM_TARGET(ENTITY* owner, QOBXPMI_DATUMTGT* target) : m_target(target) {
-    if (m_target) link_owner(m_target, this);
-    attach_to(owner);
-}
-void ATTRIB_QOBXPMI_DATUM_TARGET::save_data(tesk::record_writer& out) const { out.put_ref(m_target); }
-void ATTRIB_QOBXPMI_DATUM_TARGET::restore_data(tesk::record_reader& in) {
-    m_target = in.get_owned_as<QOBXPMI_DATUMTGT>(this);
-}
-void ATTRIB_QOBXPMI_DATUM_TARGET::owned_entities(std::vector<ENTITY*>& out) const {
-    ATTRIB_QOBXPMI::owned_entities(out);
-    if (m_target) out.push_back(m_target);
-}
-void ATTRIB_QOBXPMI_DATUM_TARGET::lose_owned() {
-    if (ENTITY* target = std::exchange(m_target, nullptr)) {
-        link_owner(target, nullptr);
-        target->lose();
-    }
-    ATTRIB_QOBXPMI::lose_owned();
-}
-void ATTRIB_QOBXPMI_DATUM_TARGET::forget_owned(ENTITY* child) {
-    if (child == m_target) {
-        m_target = nullptr;
-    } else {
-        ATTRIB_QOBXPMI::forget_owned(child);
-    }
-}
-
 // ---- geometric tolerance ---------------------------------------------------------------
 
 ATTRIB_QOBXPMI_GEOM_TOL::ATTRIB_QOBXPMI_GEOM_TOL(ENTITY* owner, QOBXPMI_GEOM_TOL_DATA data) : m_data(std::move(data)) {

@@ -12,6 +12,7 @@
 #include "ostrel/pmi/pmi_kind_identity.h"
 #include "ostrel/pmi/pmi_values.h"
 #include "tesk/entity.h"
+#include "tesk/kernel_file.h"
 
 // What the six kinds share.
 class ATTRIB_QOBXPMI : public ATTRIB {
@@ -74,49 +75,65 @@ public:
     }
 };
 
-// Holds (owns) its datum object; null when it has none.
-class ATTRIB_QOBXPMI_DATUM : public ATTRIB_QOBXPMI {
+// An attribute that owns one object of the library (lost with it); null when it has none.
+template <class Object>
+class ATTRIB_QOBXPMI_OWNING : public ATTRIB_QOBXPMI {
+public:
+    void save_data(tesk::record_writer& out) const override { out.put_ref(m_object); }
+    void restore_data(tesk::record_reader& in) override { m_object = in.template get_owned_as<Object>(this); }
+    void owned_entities(std::vector<ENTITY*>& out) const override {
+        ATTRIB_QOBXPMI::owned_entities(out);
+        if (m_object) out.push_back(m_object);
+    }
+
+protected:
+    ATTRIB_QOBXPMI_OWNING() = default;
+    explicit ATTRIB_QOBXPMI_OWNING(Object* object) : m_object(object) {
+        if (m_object) link_owner(m_object, this);
+    }
+    Object* object() const { return m_object; }
+    void lose_owned() override {
+        if (ENTITY* object = std::exchange(m_object, nullptr)) {
+            link_owner(object, nullptr);
+            object->lose();
+        }
+        ATTRIB_QOBXPMI::lose_owned();
+    }
+    void forget_owned(ENTITY* child) override {
+        if (child == m_object) {
+            m_object = nullptr;
+        } else {
+            ATTRIB_QOBXPMI::forget_owned(child);
+        }
+    }
+
+private:
+    Object* m_object = nullptr;
+};
+
+class ATTRIB_QOBXPMI_DATUM : public ATTRIB_QOBXPMI_OWNING<QOBXPMI_DATUM> {
 public:
     ATTRIB_QOBXPMI_DATUM() = default;
-    ATTRIB_QOBXPMI_DATUM(ENTITY* owner, QOBXPMI_DATUM* datum);
+    ATTRIB_QOBXPMI_DATUM(ENTITY* owner, QOBXPMI_DATUM* datum) : ATTRIB_QOBXPMI_OWNING(datum) { attach_to(owner); }
     const char* type_name() const override { return "ATTRIB_QOBXPMI_DATUM"; }
     int identity(int level = 0) const override {
         return tesk::identity_in_chain<ATTRIB_QOBXPMI>(this, level, ATTRIB_QOBXPMI_DATUM_TYPE, ATTRIB_QOBXPMI_DATUM_LEVEL);
     }
-    QOBXPMI_DATUM* get_datum() const { return m_datum; }
-    void save_data(tesk::record_writer& out) const override;
-    void restore_data(tesk::record_reader& in) override;
-    void owned_entities(std::vector<ENTITY*>& out) const override;
-
-protected:
-    void lose_owned() override;
-    void forget_owned(ENTITY* child) override;
-
-private:
-    QOBXPMI_DATUM* m_datum = nullptr;
+    QOBXPMI_DATUM* get_datum() const { return object(); }
 };
 
-// Holds (owns) its datum-target object; null when it has none.
-class ATTRIB_QOBXPMI_DATUM_TARGET : public ATTRIB_QOBXPMI {
+class ATTRIB_QOBXPMI_DATUM_TARGET : public ATTRIB_QOBXPMI_OWNING<QOBXPMI_DATUMTGT> {
 public:
     ATTRIB_QOBXPMI_DATUM_TARGET() = default;
-    ATTRIB_QOBXPMI_DATUM_TARGET(ENTITY* owner, QOBXPMI_DATUMTGT* target);
+    ATTRIB_QOBXPMI_DATUM_TARGET(ENTITY* owner, QOBXPMI_DATUMTGT* target) : ATTRIB_QOBXPMI_OWNING(target) {
+        attach_to(owner);
+    }
     const char* type_name() const override { return "ATTRIB_QOBXPMI_DATUM_TARGET"; }
     int identity(int level = 0) const override {
         return tesk::identity_in_chain<ATTRIB_QOBXPMI>(this, level, ATTRIB_QOBXPMI_DATUM_TARGET_TYPE,
                                                        ATTRIB_QOBXPMI_DATUM_TARGET_LEVEL);
     }
-    QOBXPMI_DATUMTGT* get_datum_target() const { return m_target; }
-    void save_data(tesk::record_writer& out) const override;
-    void restore_data(tesk::record_reader& in) override;
-    void owned_entities(std::vector<ENTITY*>& out) const override;
-
-protected:
-    void lose_owned() override;
-    void forget_owned(ENTITY* child) override;
-
-private:
-    QOBXPMI_DATUMTGT* m_target = nullptr;
+    QOBXPMI_DATUMTGT* get_datum_target() const { return object(); }
 };
 
 struct QOBXPMI_GEOM_TOL_DATA {
