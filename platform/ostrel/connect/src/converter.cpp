@@ -2,6 +2,11 @@
 
 #include "conversion.h"
 #include "convert_journal.h"
+#include "export_script.h"
+#include "kernel_description.h"
+#include "option_check.h"
+#include "ostrel/model/model_io.h"
+#include "pending_file.h"
 #include "ostrel/connect/document.h"
 #include "ostrel/connect/tesk_document.h"
 #include "ostrel/model/model.h"
@@ -113,6 +118,65 @@ QOBIResult convertFile(SourceFile& source, TeskContent& target, const QOBIOption
     return outcome;
 }
 
+// Writes the source's kernel data into the target's model file, whole or not at all: it goes
+// in place only after the last progress fraction.
+QOBIResult writeFile(const TeskContent& source, SourceFile& target, const QOBIOptions& options, bool optionsSet,
+                     QOBIProgressCallback callback, ConvertRecord& record) {
+    if (source.role == TeskContent::Role::Target) return failed("the source must be kernel data: entities or models");
+    if (optionsSet) {
+        if (auto refused = refusedOption(options)) return failed(*refused);
+    }
+    const ExportScript script = exportScript();
+    if (!script.error.empty()) return failed(script.error);
+    QOBIResult outcome = QOBIResult::Success();
+    if (auto failure = plannedFailure("QOBIConverter::Convert", &script.conversion)) {
+        if (!isValidBoxCode(failure->result.GetErrorCode())) return failure->result;
+        outcome = failure->result;  // written all the same; the code says the model lies outside the valid box
+    }
+    const model::ScriptCall* entry =
+        script.conversion.script ? script.conversion.script->callFor("QOBIConverter::Convert") : nullptr;
+    const std::vector<double>& fractions = entry != nullptr && !entry->progress.empty() ? entry->progress
+                                                                                        : kDefaultFractions;
+    Progress progress(callback, record);
+    const QOBIResult aborted = failed(target.path().filename().string() + ": conversion aborted");
+    if (!progress.report(fractions.front()) ||
+        !progress.hold(fractions.front(), entry != nullptr ? entry->delayMs : 0)) {
+        return aborted;
+    }
+    KernelWrite write;
+    write.source = &source;
+    write.target = target.path();
+    write.options = optionsSet ? &options : nullptr;
+    write.sourceUnit = source.unit.GetValue();
+    write.targetUnit = target.unitGiven ? target.unitGiven->GetValue() : source.unit.GetValue();
+    try {
+        PendingFile file(target.path(), model::writeModel(describeKernelData(write)));
+        for (std::size_t i = 1; i < fractions.size(); ++i) {
+            if (!progress.report(fractions[i])) return aborted;
+        }
+        file.commit();
+    } catch (const WriteFailure& failure) {
+        return failed(failure.what());
+    } catch (const model::ModelWriteError& failure) {
+        return failed(target.path().filename().string() + ": " + failure.what());
+    }
+    return outcome;
+}
+
+// The script SetOptions follows: the writer's while a kernel-data source lives on this
+// thread, else that of the latest source file made here.
+ScriptedConversion setUpConversion(const QOBIOptions& options, std::string& error) {
+    if (!kernelSourcePending()) return {pendingScript(), kindOf(true, options)};
+    ExportScript script = exportScript();
+    error = script.error;
+    return script.conversion;
+}
+
+void holdFor(const ScriptedConversion& conversion, const char* call) {
+    const model::ScriptCall* entry = conversion.script ? conversion.script->callFor(call) : nullptr;
+    if (entry != nullptr && entry->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(entry->delayMs));
+}
+
 std::string utf8Path(const std::filesystem::path& path) { return path.string(); }
 
 }  // namespace
@@ -121,12 +185,16 @@ std::string utf8Path(const std::filesystem::path& path) { return path.string(); 
 using namespace ostrel::connect::detail;
 
 QOBIResult QOBIConverter::SetOptions(const QOBIOptions& options) {
-    const ScriptedConversion conversion{pendingScript(), kindOf(true, options)};
+    std::string scriptError;
+    const ScriptedConversion conversion = setUpConversion(options, scriptError);
+    if (!scriptError.empty()) return failed(scriptError);
     QOBIResult outcome = QOBIResult::Success();
     if (auto failure = plannedFailure("QOBIConverter::SetOptions", &conversion)) {
         if (!isValidBoxCode(failure->result.GetErrorCode())) return failure->result;
         outcome = failure->result;  // the options are taken; the code only warns
     }
+    holdFor(conversion, "QOBIConverter::SetOptions");
+    if (auto refused = refusedOption(options)) return failed(*refused);
     m_options = options;
     m_optionsSet = true;
     return outcome;
@@ -168,7 +236,13 @@ QOBIResult QOBIConverter::Convert(QOBITeskDocument& source, QOBIDocument& target
     record.targetKind = "file";
     record.options = m_optionsSet ? &m_options : nullptr;
     record.callback = m_callback != nullptr;
-    record.result = failed("writing files is not available from this engine yet");
+    try {
+        record.result = writeFile(source.Content(), target.Source(), m_options, m_optionsSet, m_callback, record);
+    } catch (const QOBISystemError& raised) {
+        record.result = QOBIResult(QOBIResult::kCodeFailed, raised.GetMessage(), QOBIResult::kCriticityCritical);
+        journalConvert(record);
+        throw;
+    }
     journalConvert(record);
     return record.result;
 }
