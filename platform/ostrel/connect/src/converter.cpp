@@ -201,7 +201,10 @@ QOBIResult QOBIConverter::SetOptions(const QOBIOptions& options) {
 }
 
 QOBIResult QOBIConverter::SetProgressCallback(QOBIProgressCallback callback) {
-    const ScriptedConversion conversion{pendingScript(), kindOf(m_optionsSet, m_options)};
+    // A writer's target may hold an earlier file with a script of its own: not followed.
+    const ScriptedConversion conversion = kernelSourcePending()
+                                              ? exportScript().conversion
+                                              : ScriptedConversion{pendingScript(), kindOf(m_optionsSet, m_options)};
     QOBIResult outcome = QOBIResult::Success();
     if (auto failure = plannedFailure("QOBIConverter::SetProgressCallback", &conversion)) {
         if (!isValidBoxCode(failure->result.GetErrorCode())) return failure->result;

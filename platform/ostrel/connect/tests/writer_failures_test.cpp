@@ -189,6 +189,24 @@ TEST_F(WriterFailure, ScriptScopesCountsAndDelays) {
     EXPECT_EQ(filesInFolder(), (std::set<std::string>{"first.kvt", "third.kvt"}));
 }
 
+TEST_F(WriterFailure, AScriptInAnEarlierFileAtTheTargetIsNotFollowed) {
+    SampleTree tree;
+    om::Model earlier = sampleModel();
+    earlier.script.emplace();
+    earlier.script->failures = {failureAt("QOBIConverter::SetOptions"), failureAt("QOBIConverter::SetProgressCallback"),
+                                failureAt("QOBIConverter::Convert")};
+    const fs::path target = writeModel("earlier.kvt", earlier);
+    QOBITeskDocument source(tree.roots);
+    QOBIDocument document(wide(target).c_str());
+    QOBIConverter converter;
+    QOBIOptions options;
+    options.Add(QOBIOptionName("Flatten"), QOBIValue(false));
+    EXPECT_TRUE(converter.SetOptions(options).IsSuccess());
+    EXPECT_TRUE(converter.SetProgressCallback(&abortAtTheEnd).IsSuccess());
+    EXPECT_TRUE(converter.Convert(source, document).IsSuccess());
+    EXPECT_FALSE(om::readModelFile(target).script);
+}
+
 TEST_F(WriterFailure, TheWorkersEnvironmentNamesTheScriptFile) {
     SampleTree tree;
     om::ScriptFile file;
