@@ -45,11 +45,28 @@ ConversionKind kindOf(bool optionsSet, const QOBIOptions& options) {
     return visualizationOnly ? ConversionKind::Visualization : ConversionKind::Main;
 }
 
-// Sends fractions through the callback, recording them; false once it asks to stop.
+// Sends the fractions of the script's "QOBIConverter::Convert" entry (or the default ones)
+// through the callback, recording them: the first, then the entry's delay, at the start; the
+// others at the end. Each step answers false once the callback asks to stop.
 class Progress {
 public:
-    Progress(QOBIProgressCallback callback, ConvertRecord& record) : m_callback(callback), m_record(record) {}
+    Progress(QOBIProgressCallback callback, ConvertRecord& record, const ScriptedConversion& conversion)
+        : m_callback(callback), m_record(record) {
+        const model::ScriptCall* entry =
+            conversion.script ? conversion.script->callFor("QOBIConverter::Convert") : nullptr;
+        if (entry != nullptr && !entry->progress.empty()) m_fractions = entry->progress;
+        if (entry != nullptr) m_delayMs = entry->delayMs;
+    }
 
+    bool start() { return report(m_fractions.front()) && hold(m_fractions.front(), m_delayMs); }
+    bool finish() {
+        for (std::size_t i = 1; i < m_fractions.size(); ++i) {
+            if (!report(m_fractions[i])) return false;
+        }
+        return true;
+    }
+
+private:
     bool report(double fraction) {
         if (m_callback == nullptr) return true;
         m_record.fractions.push_back(fraction);
@@ -70,9 +87,10 @@ public:
         return true;
     }
 
-private:
     QOBIProgressCallback m_callback;
     ConvertRecord& m_record;
+    std::vector<double> m_fractions = kDefaultFractions;
+    std::uint32_t m_delayMs = 0;
 };
 
 QOBIResult convertFile(SourceFile& source, TeskContent& target, const QOBIOptions& options, bool optionsSet,
@@ -94,25 +112,17 @@ QOBIResult convertFile(SourceFile& source, TeskContent& target, const QOBIOption
         return failed(source.path().filename().string() +
                       ": the Visualization representation is not available from this engine yet");
     }
-    const model::ScriptCall* entry = conversion.script ? conversion.script->callFor("QOBIConverter::Convert") : nullptr;
-    const std::vector<double>& fractions = entry != nullptr && !entry->progress.empty() ? entry->progress
-                                                                                        : kDefaultFractions;
-    Progress progress(callback, record);
+    Progress progress(callback, record, conversion);
     const QOBIResult aborted = failed(source.path().filename().string() + ": conversion aborted");
-    if (!progress.report(fractions.front()) ||
-        !progress.hold(fractions.front(), entry != nullptr ? entry->delayMs : 0)) {
-        return aborted;
-    }
+    if (!progress.start()) return aborted;
     try {
         convertSource(source, settings, target);
     } catch (const std::runtime_error& failure) {
         return failed(failure.what());
     }
-    for (std::size_t i = 1; i < fractions.size(); ++i) {
-        if (!progress.report(fractions[i])) {
-            target.release();
-            return aborted;
-        }
+    if (!progress.finish()) {
+        target.release();
+        return aborted;
     }
     target.conversion = conversion;
     return outcome;
@@ -133,16 +143,9 @@ QOBIResult writeFile(const TeskContent& source, SourceFile& target, const QOBIOp
         if (!isValidBoxCode(failure->result.GetErrorCode())) return failure->result;
         outcome = failure->result;  // written all the same; the code says the model lies outside the valid box
     }
-    const model::ScriptCall* entry =
-        script.conversion.script ? script.conversion.script->callFor("QOBIConverter::Convert") : nullptr;
-    const std::vector<double>& fractions = entry != nullptr && !entry->progress.empty() ? entry->progress
-                                                                                        : kDefaultFractions;
-    Progress progress(callback, record);
+    Progress progress(callback, record, script.conversion);
     const QOBIResult aborted = failed(target.path().filename().string() + ": conversion aborted");
-    if (!progress.report(fractions.front()) ||
-        !progress.hold(fractions.front(), entry != nullptr ? entry->delayMs : 0)) {
-        return aborted;
-    }
+    if (!progress.start()) return aborted;
     KernelWrite write;
     write.source = &source;
     write.target = target.path();
@@ -151,9 +154,7 @@ QOBIResult writeFile(const TeskContent& source, SourceFile& target, const QOBIOp
     write.targetUnit = target.unitGiven ? target.unitGiven->GetValue() : source.unit.GetValue();
     try {
         PendingFile file(target.path(), model::writeModel(describeKernelData(write)));
-        for (std::size_t i = 1; i < fractions.size(); ++i) {
-            if (!progress.report(fractions[i])) return aborted;
-        }
+        if (!progress.finish()) return aborted;
         file.commit();
     } catch (const WriteFailure& failure) {
         return failed(failure.what());
