@@ -180,6 +180,21 @@ void holdFor(const ScriptedConversion& conversion, const char* call) {
 
 std::string utf8Path(const std::filesystem::path& path) { return path.string(); }
 
+// Runs one conversion and journals its result; a raised QOBISystemError is journaled as a
+// failed result before it leaves.
+template <class Work>
+QOBIResult journaled(ConvertRecord& record, Work work) {
+    try {
+        record.result = work();
+    } catch (const QOBISystemError& raised) {
+        record.result = QOBIResult(QOBIResult::kCodeFailed, raised.GetMessage(), QOBIResult::kCriticityCritical);
+        journalConvert(record);
+        throw;
+    }
+    journalConvert(record);
+    return record.result;
+}
+
 }  // namespace
 }  // namespace ostrel::connect::detail
 
@@ -222,15 +237,9 @@ QOBIResult QOBIConverter::Convert(QOBIDocument& source, QOBITeskDocument& target
     record.targetKind = "tesk";
     record.options = m_optionsSet ? &m_options : nullptr;
     record.callback = m_callback != nullptr;
-    try {
-        record.result = convertFile(source.Source(), target.Content(), m_options, m_optionsSet, m_callback, record);
-    } catch (const QOBISystemError& raised) {
-        record.result = QOBIResult(QOBIResult::kCodeFailed, raised.GetMessage(), QOBIResult::kCriticityCritical);
-        journalConvert(record);
-        throw;
-    }
-    journalConvert(record);
-    return record.result;
+    return journaled(record, [&] {
+        return convertFile(source.Source(), target.Content(), m_options, m_optionsSet, m_callback, record);
+    });
 }
 
 QOBIResult QOBIConverter::Convert(QOBITeskDocument& source, QOBIDocument& target) {
@@ -240,13 +249,7 @@ QOBIResult QOBIConverter::Convert(QOBITeskDocument& source, QOBIDocument& target
     record.targetKind = "file";
     record.options = m_optionsSet ? &m_options : nullptr;
     record.callback = m_callback != nullptr;
-    try {
-        record.result = writeFile(source.Content(), target.Source(), m_options, m_optionsSet, m_callback, record);
-    } catch (const QOBISystemError& raised) {
-        record.result = QOBIResult(QOBIResult::kCodeFailed, raised.GetMessage(), QOBIResult::kCriticityCritical);
-        journalConvert(record);
-        throw;
-    }
-    journalConvert(record);
-    return record.result;
+    return journaled(record, [&] {
+        return writeFile(source.Content(), target.Source(), m_options, m_optionsSet, m_callback, record);
+    });
 }
