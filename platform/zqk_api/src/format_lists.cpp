@@ -27,9 +27,10 @@ FormatList ImporterFormats::stl() { return one(L"STL", {L"stl"}); }
 FormatList ImporterFormats::vda() { return one(L"VDA-FS", {L"vda"}); }
 FormatList ImporterFormats::xqrm() { return one(L"XQRM", {L"xqrm"}); }
 
-FormatList ExporterFormats::tesk() { return one(L"TESK", {L"kvt", L"kvb"}); }
+// The "a" forms and "vlkproduct" take assemblies; both exporter generations test the path for them.
+FormatList ExporterFormats::tesk() { return one(L"TESK", {L"kvt", L"kvb", L"akvt", L"akvb"}); }
 FormatList ExporterFormats::velkorV4() { return one(L"VELKOR V4", {L"vlk4"}); }
-FormatList ExporterFormats::velkorV5() { return one(L"VELKOR V5", {L"vlkpart"}); }
+FormatList ExporterFormats::velkorV5() { return one(L"VELKOR V5", {L"vlkpart", L"vlkproduct"}); }
 FormatList ExporterFormats::iges() { return one(L"IGES", {L"igs", L"iges"}); }
 FormatList ExporterFormats::parasolid() { return one(L"Parasolid", {L"x_t", L"x_b"}); }
 FormatList ExporterFormats::step() { return one(L"STEP", {L"stp", L"step"}); }

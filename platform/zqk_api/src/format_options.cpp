@@ -127,4 +127,19 @@ void ImportOptions::readObject(const JsonValue& value) {
     }
 }
 
+void ExportOptions::writeObject(JsonValue& value, JsonAllocator& allocator) const {
+    ConverterOptions::writeObject(value, allocator);
+    value.AddMember(L"conversionFlags", static_cast<unsigned>(m_conversionFlags), allocator);
+}
+
+void ExportOptions::readObject(const JsonValue& value) {
+    ConverterOptions::readObject(value);
+    if (const JsonValue* flags = findMember(value, L"conversionFlags")) {
+        if (!flags->IsUint() || flags->GetUint() > 0xFF) {
+            throw JsonReadError("member 'conversionFlags' of the options must be a number from 0 to 255");
+        }
+        m_conversionFlags = static_cast<std::uint8_t>(flags->GetUint());
+    }
+}
+
 }  // namespace zqk

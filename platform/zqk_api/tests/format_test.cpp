@@ -65,5 +65,15 @@ TEST(FormatLists, SuffixesTheImportersTestBelongToTheirFormats) {
     EXPECT_TRUE(ImporterFormats::tesk()[0]->is(L"a.akvt"));
 }
 
+TEST(FormatLists, AssemblyPathsTheExportersTestBelongToTheirFormats) {
+    for (const wchar_t* path : {L"a.akvt", L"C:\\m\\A.AKVB", L"a.kvt", L"a.kvb"}) {
+        EXPECT_TRUE(ExporterFormats::tesk()[0]->is(path)) << testing::PrintToString(std::wstring(path));
+    }
+    EXPECT_TRUE(ExporterFormats::velkorV5()[0]->is(L"a.vlkproduct"));
+    EXPECT_TRUE(ExporterFormats::velkorV5()[0]->is(L"a.VlkPart"));
+    // Still none of the importer-only endings.
+    EXPECT_FALSE(ExporterFormats::velkorV5()[0]->is(L"a.qvr"));
+}
+
 }  // namespace
 }  // namespace zqk

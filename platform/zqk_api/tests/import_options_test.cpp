@@ -33,8 +33,8 @@ TEST(ImportOptions, WishesAndSaveVersionDefaults) {
     read.readObject(document);
     EXPECT_EQ(read.teskSaveVersion(), 7);
     EXPECT_TRUE(read.miscData());
-    // Export options carry none of them.
-    EXPECT_EQ(textOf(ExportOptions()), LR"({"path":"","records":[]})");
+    // Export options carry none of them (only their own conversion flags).
+    EXPECT_EQ(textOf(ExportOptions()), LR"({"path":"","records":[],"conversionFlags":0})");
 }
 
 TEST(ImportOptions, WishesTravelInTheCommandText) {

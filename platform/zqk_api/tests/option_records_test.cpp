@@ -1,4 +1,5 @@
 // Every option record of the library: its number, kind, defaults and text form.
+#include "zqk_api/options/export_records.h"
 #include "zqk_api/options/import_records.h"
 #include "zqk_api/options/option_groups.h"
 
@@ -21,6 +22,10 @@ void setAway(T& value) {
     else if constexpr (std::is_same_v<T, double>) value = 0.125;
     else if constexpr (std::is_same_v<T, std::wstring>) value = L"C:\\Teile;D:\\Gr\u00fc\u00dfe \U0001F600";
     else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) value = static_cast<T>(2);
+    else if constexpr (std::is_same_v<T, ExcColor>) {
+        value.setHasRGB(true);
+        value.setChannels({1, 2, 255, 7});
+    }
     else value = {static_cast<typename T::value_type>(16), static_cast<typename T::value_type>(1)};
 }
 
@@ -44,88 +49,105 @@ void mistype(JsonDocument& document, const wchar_t* key) {
     else value.SetString(L"wrong", document.GetAllocator());
 }
 
+enum class Kinds { ImportOnly, ExportOnly, Both };
+
 struct RecordCase {
     int number;
     const wchar_t* className;
-    bool importOnly;
+    Kinds kinds;
     std::function<FormatOptionsPtr()> makeFresh;
     std::function<FormatOptionsPtr()> makeFilled;
     const wchar_t* defaults;
 };
 
 template <class Record>
-RecordCase recordCase(const wchar_t* className, bool importOnly, const wchar_t* defaults) {
-    return {Record::kNumber,    className, importOnly, [] { return std::make_shared<Record>(); },
+RecordCase recordCase(const wchar_t* className, Kinds kinds, const wchar_t* defaults) {
+    return {Record::kNumber,    className, kinds, [] { return std::make_shared<Record>(); },
             makeFilled<Record>, defaults};
 }
 
 std::vector<RecordCase> allRecords() {
     return {
-        recordCase<OptionsGeneral>(L"OptionsGeneral", false,
+        recordCase<OptionsGeneral>(L"OptionsGeneral", Kinds::Both,
                                    LR"({"logEventLevel":0,"logFileEncoding":0,"loggingMode":0,)"
                                    LR"("loggingOutputDirectory":"","logFileName":"","memoryManagementMode":0})"),
-        recordCase<OptionsGraphical>(L"OptionsGraphical", false,
+        recordCase<OptionsGraphical>(L"OptionsGraphical", Kinds::Both,
                                      LR"({"tesselationMaxChordalDeviation":0.0,"translateReferenceGeometryMode":0,)"
                                      LR"("visuBRepTessellationMode":0,"visuTextDataMode":0,"visuTextStrokingMode":0})"),
-        recordCase<OptionsMechanical>(L"OptionsMechanical", false,
+        recordCase<OptionsMechanical>(L"OptionsMechanical", Kinds::Both,
                                       LR"({"featureToleranceProcessingMode":0,"miscDataProcessingMode":0})"),
-        recordCase<OptionsModeler>(L"OptionsModeler", false,
+        recordCase<OptionsModeler>(L"OptionsModeler", Kinds::Both,
                                    LR"({"teskSplineResurfacingMode":0,"splineResurfacingTolerance":0.0,)"
                                    LR"("attributeProcessingMode":0,"teskHealType":0,"modelerUnits":0,)"
                                    LR"("preserveMfgMode":0,"preserveModelAssociativityMode":0,"preservePMIMode":0,)"
                                    LR"("topologicalEntityInspectorMode":0})"),
-        recordCase<imp::OptionsParasolid>(L"imp::OptionsParasolid", true, LR"({"hiddenEntitiesMode":0})"),
+        recordCase<imp::OptionsParasolid>(L"imp::OptionsParasolid", Kinds::ImportOnly, LR"({"hiddenEntitiesMode":0})"),
         recordCase<imp::OptionsVelkorV5>(
-            L"imp::OptionsVelkorV5", true,
+            L"imp::OptionsVelkorV5", Kinds::ImportOnly,
             LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importRootVisualization":false,)"
             LR"("importPreviewGraphics":false,"hiddenEntitiesMode":0,"suppressedEntitiesMode":0,)"
             LR"("processInWorkObject":0,"assemblyUnfoldedViewMode":0,"processMfgDataMode":0,)"
             LR"("nameProcessingMode":0,"edgeAttributeMode":0,"assemblyPathPreference":0,"persistentNameModes":[]})"),
-        recordCase<imp::OptionsVelkorV4>(L"imp::OptionsVelkorV4", true,
+        recordCase<imp::OptionsVelkorV4>(L"imp::OptionsVelkorV4", Kinds::ImportOnly,
                                          LR"({"layerFilter":"","hiddenEntitiesMode":0})"),
-        recordCase<imp::OptionsIGES>(L"imp::OptionsIGES", true,
+        recordCase<imp::OptionsIGES>(L"imp::OptionsIGES", Kinds::ImportOnly,
                                      LR"({"importEntities":0,"hiddenEntitiesMode":0,"copiousDataMode":0,)"
                                      LR"("trimCurveImportPreferenceMode":0})"),
         recordCase<imp::OptionsSTEP>(
-            L"imp::OptionsSTEP", true,
+            L"imp::OptionsSTEP", Kinds::ImportOnly,
             LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importGeometry":false})"),
         recordCase<imp::OptionsCreo>(
-            L"imp::OptionsCreo", true,
+            L"imp::OptionsCreo", Kinds::ImportOnly,
             LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importRootVisualization":false,)"
             LR"("importPreviewGraphics":false,"hiddenEntitiesMode":0,"suppressedEntitiesMode":0,)"
             LR"("translateConstructionGeometriesMode":0,"alternateSearchPaths":"","importConfiguration":"",)"
             LR"("persistentNameModes":[]})"),
         recordCase<imp::OptionsNX>(
-            L"imp::OptionsNX", true,
+            L"imp::OptionsNX", Kinds::ImportOnly,
             LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importGeometry":false,)"
             LR"("hiddenEntitiesMode":0,"suppressedEntitiesMode":0,"translateFreeCurvesMode":0,)"
             LR"("translateFreePointsMode":0,"assemblySearchPaths":"","assemblyPathPreference":0,)"
             LR"("importConfiguration":"","persistentNameModes":[]})"),
         recordCase<imp::OptionsGrivelt>(
-            L"imp::OptionsGrivelt", true,
+            L"imp::OptionsGrivelt", Kinds::ImportOnly,
             LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importRootVisualization":false,)"
             LR"("importPreviewGraphics":false,"hiddenEntitiesMode":0,"suppressedEntitiesMode":0,)"
             LR"("productStructureMode":0,"assemblySearchPaths":"","assemblyPathPreference":0,)"
             LR"("importConfiguration":"","persistentNameModes":[]})"),
         recordCase<imp::OptionsSolidEdge>(
-            L"imp::OptionsSolidEdge", true,
+            L"imp::OptionsSolidEdge", Kinds::ImportOnly,
             LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importRootVisualization":false,)"
             LR"("importPreviewGraphics":false,"hiddenEntitiesMode":0,"translateFreeCurvesMode":0,)"
             LR"("translateFreePlanesMode":0,"assemblySearchPaths":"","assemblyPathPreference":0,)"
             LR"("persistentNameModes":[]})"),
-        recordCase<imp::OptionsJT>(L"imp::OptionsJT", true,
+        recordCase<imp::OptionsJT>(L"imp::OptionsJT", Kinds::ImportOnly,
                                    LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importGeometry":false,)"
                                    LR"("importEdgesMode":0,"importVisuLOD":"","userPropertiesMode":0})"),
         recordCase<imp::OptionsInventor>(
-            L"imp::OptionsInventor", true,
+            L"imp::OptionsInventor", Kinds::ImportOnly,
             LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importRootVisualization":false,)"
             LR"("importPreviewGraphics":false,"hiddenEntitiesMode":0,"suppressedEntitiesMode":0,)"
             LR"("activeStateProcessingMode":0,"assemblySearchPaths":"","assemblyPathPreference":0,)"
             LR"("persistentNameModes":[]})"),
         recordCase<imp::OptionsXQRM>(
-            L"imp::OptionsXQRM", true,
+            L"imp::OptionsXQRM", Kinds::ImportOnly,
             LR"({"importVisualization":false,"visuPMIProcessingMode":0,"importGeometry":false})"),
+        recordCase<exp::OptionsTesk>(L"exp::OptionsTesk", Kinds::ExportOnly, LR"({"version":0,"units":0})"),
+        recordCase<exp::OptionsParasolid>(L"exp::OptionsParasolid", Kinds::ExportOnly, LR"({"version":0})"),
+        recordCase<exp::OptionsVelkorV5>(L"exp::OptionsVelkorV5", Kinds::ExportOnly, LR"({"version":0})"),
+        recordCase<exp::OptionsVelkorV4>(L"exp::OptionsVelkorV4", Kinds::ExportOnly,
+                                         LR"({"authorName":"","modelName":"","version":0,"edgeCurveMode":0})"),
+        recordCase<exp::OptionsIGES>(L"exp::OptionsIGES", Kinds::ExportOnly, LR"({"units":0})"),
+        recordCase<exp::OptionsSTEP>(L"exp::OptionsSTEP", Kinds::ExportOnly,
+                                     LR"({"units":0,"version":0,"fileTolerance":0.0})"),
+        recordCase<exp::OptionsPDF>(L"exp::OptionsPDF", Kinds::ExportOnly,
+                                    LR"({"backgroundColor":{"hasRGB":false,"hasAlpha":false,"channels":[0,0,0,0]}})"),
+        recordCase<exp::OptionsXQRM>(L"exp::OptionsXQRM", Kinds::ExportOnly, LR"({"version":0})"),
     };
+}
+
+bool holds(Kinds kinds, OptionsKind kind) {
+    return kinds == Kinds::Both || (kinds == Kinds::ImportOnly) == (kind == OptionsKind::Import);
 }
 
 class OptionRecord : public ::testing::TestWithParam<RecordCase> {};
@@ -143,8 +165,8 @@ TEST_P(OptionRecord, NumberClassAndDefaults) {
     FormatOptionsPtr record = c.makeFresh();
     EXPECT_EQ(record->optionsNumber(), c.number);
     EXPECT_EQ(record->optionsClassName(), c.className);
-    EXPECT_TRUE(record->belongsTo(OptionsKind::Import));
-    EXPECT_EQ(record->belongsTo(OptionsKind::Export), !c.importOnly);
+    EXPECT_EQ(record->belongsTo(OptionsKind::Import), holds(c.kinds, OptionsKind::Import));
+    EXPECT_EQ(record->belongsTo(OptionsKind::Export), holds(c.kinds, OptionsKind::Export));
     EXPECT_EQ(textOf(*record), c.defaults);
 }
 
@@ -210,39 +232,50 @@ TEST_P(OptionRecord, OptionsOfEachKindHoldOnlyItsRecords) {
     JsonDocument document;
     parseJson(optionsText(c, full), document);
 
-    ImportOptions import;
-    import.readObject(document);
-    FormatOptionsPtr imported = import.formatOptions(c.number);
-    ASSERT_TRUE(imported);
-    EXPECT_EQ(imported->optionsClassName(), c.className);
-    EXPECT_EQ(textOf(*imported), full);
-
+    ImportOptions imported;
+    imported.readObject(document);
     ExportOptions exported;
     exported.readObject(document);
-    FormatOptionsPtr held = exported.formatOptions(c.number);
-    if (c.importOnly) {
-        EXPECT_FALSE(held);
-        EXPECT_EQ(exported.recordCount(), 0u);
-    } else {
-        ASSERT_TRUE(held);
-        EXPECT_EQ(textOf(*held), full);
+    for (ConverterOptions* options : {static_cast<ConverterOptions*>(&imported), static_cast<ConverterOptions*>(&exported)}) {
+        FormatOptionsPtr held = options->formatOptions(c.number);
+        if (holds(c.kinds, options->kind())) {
+            ASSERT_TRUE(held);
+            EXPECT_EQ(held->optionsClassName(), c.className);
+            EXPECT_EQ(textOf(*held), full);
+        } else {
+            EXPECT_FALSE(held);
+            EXPECT_EQ(options->recordCount(), 0u);
+        }
     }
 
     // Set in code, a record of the other kind does not count either.
-    ExportOptions set;
-    set.setFormatOptions(c.makeFilled());
-    EXPECT_EQ(static_cast<bool>(set.formatOptions(c.number)), !c.importOnly);
+    ImportOptions setImport;
+    setImport.setFormatOptions(c.makeFilled());
+    EXPECT_EQ(static_cast<bool>(setImport.formatOptions(c.number)), holds(c.kinds, OptionsKind::Import));
+    ExportOptions setExport;
+    setExport.setFormatOptions(c.makeFilled());
+    EXPECT_EQ(static_cast<bool>(setExport.formatOptions(c.number)), holds(c.kinds, OptionsKind::Export));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRecord, OptionRecord, ::testing::ValuesIn(allRecords()), caseName);
 
-TEST(OptionRecords, NumbersOfTheImportKindAndOfBothKinds) {
+TEST(OptionRecords, EachKindMakesItsOwnClassForASharedNumber) {
     auto& factory = FormatOptionsFactory::instance();
     for (const RecordCase& c : allRecords()) {
-        FormatOptionsPtr made = factory.create(OptionsKind::Import, c.number);
-        ASSERT_TRUE(made) << c.number;
-        EXPECT_EQ(made->optionsClassName(), c.className);
-        EXPECT_EQ(static_cast<bool>(factory.create(OptionsKind::Export, c.number)), !c.importOnly) << c.number;
+        for (OptionsKind kind : {OptionsKind::Import, OptionsKind::Export}) {
+            if (!holds(c.kinds, kind)) continue;
+            FormatOptionsPtr made = factory.create(kind, c.number);
+            ASSERT_TRUE(made) << c.number;
+            EXPECT_EQ(made->optionsClassName(), c.className);
+        }
+    }
+    // 3 and 18 are export numbers only.
+    EXPECT_FALSE(factory.create(OptionsKind::Import, 3));
+    EXPECT_FALSE(factory.create(OptionsKind::Import, 18));
+    // The numbers that both kinds use name two classes.
+    for (int number : {4, 5, 7, 8, 9, 24}) {
+        EXPECT_EQ(factory.create(OptionsKind::Import, number)->optionsClassName().substr(0, 5), L"imp::") << number;
+        EXPECT_EQ(factory.create(OptionsKind::Export, number)->optionsClassName().substr(0, 5), L"exp::") << number;
     }
 }
 

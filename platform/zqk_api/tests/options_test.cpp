@@ -65,7 +65,32 @@ TEST(ConverterOptions, TextRoundTripKeepsRecordsAndSkipsMismatchedOnes) {
     again.readObject(written);
     EXPECT_EQ(again.formatOptionsAs<RecordA>(901)->value, 5);
     EXPECT_EQ(toJsonText(written),
-              LR"({"path":"x.stp","records":[{"number":901,"class":"Numbered901","data":{"value":5}}]})");
+              LR"({"path":"x.stp","records":[{"number":901,"class":"Numbered901","data":{"value":5}}],)"
+              LR"("conversionFlags":0})");
+}
+
+TEST(ExportOptions, ConversionFlagsTravelAsOneByte) {
+    ExportOptions options;
+    options.setConversionFlags(ExportOptions::kAnalyticSurfacesToSplines | ExportOptions::kSplitPeriodic);
+    JsonDocument written;
+    options.writeObject(written, written.GetAllocator());
+    EXPECT_EQ(toJsonText(written), LR"({"path":"","records":[],"conversionFlags":10})");
+    ExportOptions again;
+    again.readObject(written);
+    EXPECT_EQ(again.conversionFlags(), 10);
+
+    // Absent keeps the value; anything but a number from 0 to 255 makes the options unreadable.
+    JsonDocument document;
+    parseJson(LR"({"path":"a.stp"})", document);
+    again.readObject(document);
+    EXPECT_EQ(again.conversionFlags(), 10);
+    for (const wchar_t* text : {LR"({"conversionFlags":256})", LR"({"conversionFlags":-1})",
+                                LR"({"conversionFlags":1.5})", LR"({"conversionFlags":"3"})",
+                                LR"({"conversionFlags":true})"}) {
+        parseJson(text, document);
+        ExportOptions bad;
+        EXPECT_THROW(bad.readObject(document), JsonReadError) << testing::PrintToString(std::wstring(text));
+    }
 }
 
 TEST(ConverterOptions, MalformedRecordListRaises) {

@@ -2,9 +2,10 @@
 // What a QOBITeskDocument holds.
 #include "document_visualization.h"
 #include "legacy_script.h"
+#include "ostrel/connect/unit.h"
 
 #include <optional>
-
+#include <thread>
 #include <vector>
 
 class ENTITY;
@@ -25,6 +26,8 @@ struct TeskContent {
     std::vector<asm_model*> rootModels;
     std::optional<DocumentVisualization> visualization;  // a conversion with the Visualization representation
     ScriptedConversion conversion;  // the getters' script
+    QOBIUnit unit;                  // of the data, as a source
+    std::thread::id madeOn;         // a source's thread
 
     // Deletes what is still held (entities, model trees) on the calling thread.
     void release();

@@ -14,7 +14,8 @@ namespace zqk {
 
 // Numbers of the option groups; the per-format records use the format numbers
 // (4 Parasolid, 5 VELKOR V5, 7 VELKOR V4, 8 IGES, 9 STEP, 11 Creo, 12 NX, 13 Grivelt,
-// 15 Solid Edge, 16 JT, 17 Inventor, 24 XQRM for imports).
+// 15 Solid Edge, 16 JT, 17 Inventor, 24 XQRM for imports; 3 TESK, 4 Parasolid, 5 VELKOR V5,
+// 7 VELKOR V4, 8 IGES, 9 STEP, 18 3D PDF, 24 XQRM for exports).
 enum EOptionsGroup : int {
     eOptionsGeneral = 1,
     eOptionsGraphical = 25,
@@ -139,9 +140,27 @@ private:
     std::int32_t m_teskSaveVersion = kDefaultTeskSaveVersion;
 };
 
+// Export options add the conversion flags beside the records:
+// {..., "conversionFlags": 0}
 class ExportOptions : public ConverterOptions {
 public:
+    // Bits of the conversion flags.
+    static constexpr std::uint8_t kAnalyticCurvesToSplines = 1u << 0;
+    static constexpr std::uint8_t kAnalyticSurfacesToSplines = 1u << 1;
+    static constexpr std::uint8_t kSplitAtG1Discontinuities = 1u << 2;
+    static constexpr std::uint8_t kSplitPeriodic = 1u << 3;
+
     ExportOptions() : ConverterOptions(OptionsKind::Export) {}
+
+    std::uint8_t conversionFlags() const { return m_conversionFlags; }
+    void setConversionFlags(std::uint8_t flags) { m_conversionFlags = flags; }
+
+    void writeObject(JsonValue& value, JsonAllocator& allocator) const override;
+    // Flags that are no number from 0 to 255 raise JsonReadError, as a bad path does.
+    void readObject(const JsonValue& value) override;
+
+private:
+    std::uint8_t m_conversionFlags = 0;
 };
 
 using ImportOptionsPtr = std::shared_ptr<ImportOptions>;

@@ -1,6 +1,7 @@
 // The option records of the library, registered with the options factory by kind and
 // number. One line per record class:  factory.registerRecord<imp::OptionsSTEP>();
 #include "zqk_api/format_options.h"
+#include "zqk_api/options/export_records.h"
 #include "zqk_api/options/import_records.h"
 #include "zqk_api/options/option_groups.h"
 
@@ -24,6 +25,15 @@ void registerOptionRecords(FormatOptionsFactory& factory) {
     factory.registerRecord<imp::OptionsJT>();
     factory.registerRecord<imp::OptionsInventor>();
     factory.registerRecord<imp::OptionsXQRM>();
+
+    factory.registerRecord<exp::OptionsTesk>();
+    factory.registerRecord<exp::OptionsParasolid>();
+    factory.registerRecord<exp::OptionsVelkorV5>();
+    factory.registerRecord<exp::OptionsVelkorV4>();
+    factory.registerRecord<exp::OptionsIGES>();
+    factory.registerRecord<exp::OptionsSTEP>();
+    factory.registerRecord<exp::OptionsPDF>();
+    factory.registerRecord<exp::OptionsXQRM>();
 }
 
 }  // namespace zqk

@@ -24,6 +24,10 @@ public:                                                                    \
 #define ZQK_IMPORT_OPTIONS_RECORD(Record, Number, FIELDS) \
     ZQK_OPTIONS_RECORD(Record, Number, L"imp::" ZQK_EXC_WIDEN(#Record), kind == ::zqk::OptionsKind::Import, FIELDS)
 
+// A record of export options only.
+#define ZQK_EXPORT_OPTIONS_RECORD(Record, Number, FIELDS) \
+    ZQK_OPTIONS_RECORD(Record, Number, L"exp::" ZQK_EXC_WIDEN(#Record), kind == ::zqk::OptionsKind::Export, FIELDS)
+
 // An option group, held by import and export options alike.
 #define ZQK_OPTION_GROUP_RECORD(Record, Number, FIELDS) \
     ZQK_OPTIONS_RECORD(Record, Number, ZQK_EXC_WIDEN(#Record), true, FIELDS)
