@@ -9,6 +9,7 @@
 #include "ostrel/quarn/tesk_part_importer.h"
 #include "ostrel/quarn/tesk_system.h"
 #include "quarn_test_support.h"
+#include "read_out_support.h"
 #include "tesk/test_builder.h"
 
 #include <gmock/gmock.h>
@@ -23,19 +24,6 @@ namespace {
 using namespace quarn_test;
 using ::testing::ElementsAre;
 namespace model = ostrel::model;
-
-template <class Iterator>
-auto nth(Iterator iterator, std::size_t index) {
-    for (std::size_t i = 0; i <= index; ++i) EXPECT_TRUE(iterator.Next()) << "element " << i;
-    return iterator.Current();
-}
-
-template <class Iterator>
-std::size_t countOf(Iterator iterator) {
-    std::size_t count = 0;
-    while (iterator.Next()) ++count;
-    return count;
-}
 
 // A value the getter answers, or none when it answers false (and then leaves it alone).
 template <class Handle>

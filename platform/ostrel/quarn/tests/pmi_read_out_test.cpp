@@ -11,6 +11,7 @@
 #include "ostrel/quarn/tesk_part_importer.h"
 #include "ostrel/quarn/tesk_system.h"
 #include "quarn_test_support.h"
+#include "read_out_support.h"
 #include "tesk/test_builder.h"
 #include "tesk/topology.h"
 
@@ -23,20 +24,6 @@ namespace {
 using namespace quarn_test;
 using ::testing::ElementsAre;
 namespace model = ostrel::model;
-
-// The handle of the nth element (from 0); fails the test past the end.
-template <class Iterator>
-auto nth(Iterator iterator, std::size_t index) {
-    for (std::size_t i = 0; i <= index; ++i) EXPECT_TRUE(iterator.Next()) << "element " << i;
-    return iterator.Current();
-}
-
-template <class Iterator>
-std::size_t countOf(Iterator iterator) {
-    std::size_t count = 0;
-    while (iterator.Next()) ++count;
-    return count;
-}
 
 std::optional<std::string> textOf(bool (QOBOstPMIText::*getter)(QOBOstWString&) const, const QOBOstPMIText& text) {
     QOBOstWString value(L"untouched");
