@@ -1,5 +1,5 @@
 #pragma once
-// What the misc read-out's handles share: the result or structure whose model they read,
+// What the read-outs' handles share: the result or structure whose model they read,
 // kept alive while any handle lives, and counted as one read-out.
 #include "entity_scope.h"
 #include "live_counts.h"
@@ -11,6 +11,7 @@
 
 namespace ostrel::model {
 struct Model;
+struct PmiData;
 }  // namespace ostrel::model
 
 namespace ostrel::quarn::detail {
@@ -21,6 +22,7 @@ struct ReadOutSource {
     std::shared_ptr<const StructureData> structure;  // the structure's, a reference's, an instance's
     std::shared_ptr<const model::Model> model;       // an older-API document's visualization
     EntityScope entities;                            // a part's: what its entity references resolve against
+    const model::PmiData* pmi = nullptr;             // a PMI read-out's: where ids are looked up
 };
 
 // The element a handle stands for; raises the invalid-request error for an empty handle.
