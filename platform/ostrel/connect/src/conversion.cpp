@@ -386,7 +386,7 @@ ConversionSettings settingsFrom(const QOBIOptions& options) {
 }
 
 void convertSource(const SourceFile& source, const ConversionSettings& settings, TeskContent& content) {
-    content.visualizationAsked = settings.visualization;
+    if (settings.visualization) content.visualization = documentVisualization(source.model());
     std::vector<asm_model*> made;
     try {
         if (source.isKernelFile()) {
@@ -397,6 +397,7 @@ void convertSource(const SourceFile& source, const ConversionSettings& settings,
         if (settings.brep) ModelConversion(source, settings).entities(content.entities);
         if (settings.assembly) ModelConversion(source, settings).models(made, content.rootModels);
     } catch (...) {
+        content.visualization.reset();
         deleteAll(content.entities);
         content.rootModels.clear();
         cleanUp(made);

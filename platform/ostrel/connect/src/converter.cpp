@@ -85,10 +85,6 @@ QOBIResult convertFile(SourceFile& source, TeskContent& target, const QOBIOption
         outcome = failure->result;  // the model is converted; the code says it lies outside the valid box
     }
     const ConversionSettings settings = settingsFrom(options);
-    if (settings.visualization) {
-        return failed(source.path().filename().string() +
-                      ": the Visualization representation is not available from this engine yet");
-    }
     const model::ScriptCall* entry = conversion.script ? conversion.script->callFor("QOBIConverter::Convert") : nullptr;
     const std::vector<double>& fractions = entry != nullptr && !entry->progress.empty() ? entry->progress
                                                                                         : kDefaultFractions;

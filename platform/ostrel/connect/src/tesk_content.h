@@ -1,6 +1,9 @@
 #pragma once
 // What a QOBITeskDocument holds.
+#include "document_visualization.h"
 #include "legacy_script.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -20,7 +23,7 @@ struct TeskContent {
     // What the last conversion made and the document still holds.
     std::vector<ENTITY*> entities;
     std::vector<asm_model*> rootModels;
-    bool visualizationAsked = false;
+    std::optional<DocumentVisualization> visualization;  // a conversion with the Visualization representation
     ScriptedConversion conversion;  // the getters' script
 
     // Deletes what is still held (entities, model trees) on the calling thread.

@@ -1,6 +1,7 @@
 #include "ostrel/connect/tesk_document.h"
 
 #include "live_counts.h"
+#include "ostrel/quarn/visu_data_of_model.h"
 #include "tesk_content.h"
 
 #include <tesk/assembly.h>
@@ -9,6 +10,7 @@
 namespace ostrel::connect::detail {
 
 void TeskContent::release() {
+    visualization.reset();
     if (!entities.empty()) {
         ENTITY_LIST list;
         for (ENTITY* entity : entities) list.add(entity);
@@ -78,10 +80,17 @@ QOBIResult QOBITeskDocument::GetModels(asm_model_list*& list) {
     return QOBIResult::Success();
 }
 
-QOBIResult QOBITeskDocument::GetVisualizationData(QOBOstVisuData&) {
+QOBIResult QOBITeskDocument::GetVisualizationData(QOBOstVisuData& data) {
     if (auto failure = plannedFailure("QOBITeskDocument::GetVisualizationData", &m_content->conversion)) {
         return failure->result;
     }
-    return {QOBIResult::kCodeFailed, "visualization data are not available from this engine yet",
-            QOBIResult::kCriticityCritical};
+    if (!m_content->visualization) {
+        return {QOBIResult::kCodeFailed, "the document was not converted with the Visualization representation",
+                QOBIResult::kCriticityCritical};
+    }
+    const ostrel::connect::detail::DocumentVisualization& visualization = *m_content->visualization;
+    data = visualization.visualization
+               ? ostrel::quarn::detail::visuDataOfModel(visualization.model, *visualization.visualization)
+               : QOBOstVisuData();
+    return QOBIResult::Success();
 }

@@ -1,6 +1,7 @@
 // Conversions of one model file per "Representation": entities, assembly models, materials,
 // referenced files, the header, real kernel files and broken input.
 #include "connect_test_support.h"
+#include "ostrel/quarn/visu_data.h"
 
 #include <tesk/attributes.h>
 
@@ -102,13 +103,72 @@ TEST_F(Conversion, WithoutBRepTheEntityListIsEmpty) {
     EXPECT_EQ(handed.list->count(), 0);
 }
 
-TEST_F(Conversion, VisualizationIsRefusedWithAClearResultUntilItsReadOutComes) {
-    const fs::path file = writeModel("top.kvt", sampleModel());
+// The document's visualization: the saved root-assembly one, else the part the file stands
+// for; the read-out outlives the documents and counts as one read-out while it lives.
+TEST_F(Conversion, VisualizationFillsTheSameReadOutFromTheModel) {
+    om::Model saved = sampleModel();
+    saved.rootVisualization.emplace();
+    saved.rootVisualization->units = 9;
+    saved.rootVisualization->scene.emplace_back();
+    saved.rootVisualization->scene.back().groupName = "saved";
+    om::Model lonePart = sampleModel();
+    lonePart.structure.roots = {placed(3, 0, 0, 0)};
+    lonePart.parts.front().visualization.units = 5;
+    lonePart.parts.front().visualization.scene.emplace_back();
+    lonePart.parts.front().visualization.scene.back().groupName = "bolt";
+    struct VisualizationCase {
+        const char* name;
+        fs::path file;
+        const char* representation;
+        QOBOstLengthUnitType units;
+        std::vector<std::string> roots;
+    };
+    const VisualizationCase cases[] = {
+        {"the saved root visualization", writeModel("saved.kvt", saved), "BRep+Visualization+Assembly",
+         static_cast<QOBOstLengthUnitType>(9), {"saved"}},
+        {"the part a lone-part file stands for", writeModel("bolt.kvt", lonePart), "Visualization",
+         static_cast<QOBOstLengthUnitType>(5), {"bolt"}},
+        {"an assembly without saved visualization", writeModel("top.kvt", sampleModel()), "Visualization",
+         QOBOstLengthUnitType::Millimetre, {}},
+        {"a kernel file", writeTwoBoxKernelFile("boxes.kvb"), "Visualization", QOBOstLengthUnitType::Millimetre, {}},
+    };
+    for (const VisualizationCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        QOBOstVisuData data;
+        {
+            QOBITeskDocument target;
+            ASSERT_TRUE(convert(test.file, optionsOf(test.representation), target).IsSuccess());
+            ASSERT_TRUE(target.GetVisualizationData(data).IsSuccess());
+        }
+        EXPECT_EQ(data.GetLengthUnit(), test.units);
+        std::vector<std::string> roots;
+        for (QOBOstVisuChildIter it = data.GetSceneRootIterator(); it.Next();) {
+            const std::wstring name = it.Current().GetGroupName().ToWChar();
+            roots.emplace_back(name.begin(), name.end());
+        }
+        EXPECT_EQ(roots, test.roots);
+        data = QOBOstVisuData();
+        EXPECT_EQ(ostrel::testing::liveReadOuts(), 0u);
+    }
+}
+
+TEST_F(Conversion, VisualizationDataFailsForAConversionWithoutTheVisualizationRepresentation) {
+    om::Model saved = sampleModel();
+    saved.rootVisualization.emplace();
+    saved.rootVisualization->units = 9;
+    const fs::path file = writeModel("top.kvt", saved);
     QOBITeskDocument target;
-    const QOBIResult result = convert(file, optionsOf("BRep+Visualization+Assembly"), target);
-    ASSERT_TRUE(result.IsDeterminedFailure());
-    EXPECT_NE(std::string(result.GetMessage()).find("Visualization representation is not available"),
-              std::string::npos);
+    ASSERT_TRUE(convert(file, optionsOf("BRep+Visualization"), target).IsSuccess());
+    QOBOstVisuData data;
+    ASSERT_TRUE(target.GetVisualizationData(data).IsSuccess());
+    // Converting again without it forgets the visualization; the failure leaves `data` alone.
+    ASSERT_TRUE(convert(file, optionsOf("BRep"), target).IsSuccess());
+    const QOBIResult result = target.GetVisualizationData(data);
+    EXPECT_TRUE(result.IsDeterminedFailure());
+    EXPECT_NE(std::string(result.GetMessage()).find("Visualization representation"), std::string::npos);
+    EXPECT_EQ(data.GetLengthUnit(), static_cast<QOBOstLengthUnitType>(9));
+    QOBITeskDocument never;
+    EXPECT_TRUE(never.GetVisualizationData(data).IsDeterminedFailure());
 }
 
 TEST_F(Conversion, MaterialGroupsCarryTheNameTheBodiesAndOneEntityPerProperty) {

@@ -46,6 +46,13 @@ EntityScope EntityScope::ofStructure(std::shared_ptr<const StructureData> struct
     return scope;
 }
 
+EntityScope EntityScope::ofModel(std::shared_ptr<const model::Model> model) {
+    EntityScope scope;
+    scope.m_data = std::make_shared<EntityScopeData>();
+    scope.m_data->model = std::move(model);
+    return scope;
+}
+
 QOBOstEntity EntityScope::entity(const model::EntityRef& inModel) const {
     return EntityAccess::make(m_data, std::shared_ptr<const model::EntityRef>(m_data->model, &inModel));
 }

@@ -42,6 +42,8 @@ public:
     static EntityScope ofPart(const ResultData& part);
     // Instance paths walk the structure; kernel references resolve to nothing.
     static EntityScope ofStructure(std::shared_ptr<const StructureData> structure);
+    // Instance paths walk the model's own structure; kernel references resolve to nothing.
+    static EntityScope ofModel(std::shared_ptr<const model::Model> model);
 
     // A reference that lives in the scope's model (a read-out's own data): handed out
     // without a copy, kept alive by the handle.

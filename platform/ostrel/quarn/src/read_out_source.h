@@ -9,12 +9,17 @@
 #include <memory>
 #include <string>
 
+namespace ostrel::model {
+struct Model;
+}  // namespace ostrel::model
+
 namespace ostrel::quarn::detail {
 
 struct ReadOutSource {
     live::Counted<live::readOuts> counted;
     std::shared_ptr<const ResultData> result;        // a part's misc data
     std::shared_ptr<const StructureData> structure;  // the structure's, a reference's, an instance's
+    std::shared_ptr<const model::Model> model;       // an older-API document's visualization
     EntityScope entities;                            // a part's: what its entity references resolve against
 };
 

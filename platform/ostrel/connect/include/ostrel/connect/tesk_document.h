@@ -27,7 +27,8 @@ public:
 
     QOBIResult GetEntities(ENTITY_LIST*& list);
     QOBIResult GetModels(asm_model_list*& list);
-    // The visualization read-out comes with its converter; until then this fails.
+    // Fills `data` with the visualization of the last conversion, when its "Representation"
+    // held "Visualization" (a kernel file gives an empty read-out); fails otherwise.
     QOBIResult GetVisualizationData(QOBOstVisuData& data);
 
     ostrel::connect::detail::TeskContent& Content() { return *m_content; }

@@ -27,6 +27,7 @@
 #include "ostrel/quarn/tesk_part_importer.h"
 #include "ostrel/quarn/tesk_spline_resurfacing_setting.h"
 #include "ostrel/quarn/tesk_system.h"
+#include "ostrel/quarn/visu_data.h"
 #include "ostrel/quarn/visu_entity.h"
 #include "ostrel/quarn/visu_import_result.h"
 #include "ostrel/quarn/visu_ps_import_result.h"
