@@ -1,7 +1,13 @@
 #include "import_quarn/visualization_results.h"
 
+#include "core/spine/engine_module.h"
 #include "core/spine/handler.h"
+#include "import_quarn/importer.h"
+#include "import_quarn/step_prologue.h"
+#include "import_quarn/visu_data_converter.h"
+#include "ostrel/quarn/visu_data.h"
 #include "zqk_api/exc/visualization.h"
+#include "zqk_api/log_line.h"
 
 #include <algorithm>
 #include <exception>
@@ -82,6 +88,32 @@ void sendRootVisualizationConcurrently(VisualizationChunks& chunks, int senders)
         }
     }
     if (failure) std::rethrow_exception(failure);
+}
+
+void IImporter::process(std::unique_ptr<QOBOstVisuPSImportResult>& result) {
+    ZQK_QUARN_STEP();
+    auto data = std::make_unique<QOBOstVisuData>();
+    if (!result->GetVisualizationData(*data)) {
+        LogLine(4) << "Input file has no cached root assembly visualization data";
+        result.reset();
+        return;
+    }
+    std::shared_ptr<ExcVisualizationData> tree =
+        QOBOstVisuDataConverter(entityConverter).convert(*data, EVisualizationType::Everything);
+    result.reset();
+    VisualizationChunks chunks;
+    splitRootVisualization(*tree, chunks);
+    sendRootVisualizationConcurrently(chunks, workerThreadCount());
+}
+
+void IImporter::process(std::unique_ptr<QOBOstVisuImportResult>& result, std::uint64_t blockId,
+                        EVisualizationType type) {
+    ZQK_QUARN_STEP();
+    auto visualization = std::make_shared<ExcBlockVisualization>();
+    visualization->setBlockId(blockId);
+    const QOBOstVisuData data = result->GetVisualizationData();
+    visualization->setVisualizationData(QOBOstVisuDataConverter(entityConverter).convert(data, type));
+    Handler::sendObject(visualization);
 }
 
 }  // namespace zqk::ostrel::quarn
