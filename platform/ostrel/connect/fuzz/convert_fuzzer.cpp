@@ -1,6 +1,9 @@
 // Arbitrary bytes as a source file: every conversion ends with a result, never a crash, and
-// leaves the kernel as it found it once the caller cleans up.
+// leaves the kernel as it found it once the caller cleans up, and no visualization read-out
+// alive.
 #include "ostrel/connect/all.h"
+#include "ostrel/quarn/visu_data.h"
+#include "ostrel/test_hooks.h"
 
 #include <tesk/assembly.h>
 #include <tesk/entity.h>
@@ -43,6 +46,12 @@ void convertAs(const char* representation, bool flatten) {
     QOBIDocumentHeaderInfo header;
     QOBIValue value;
     if (source.GetHeaderInfo(header).IsSuccess()) header.GetFileName(value);
+    // The read-out itself is walked whole by the newer API's fuzz target.
+    QOBOstVisuData visualization;
+    if (target.GetVisualizationData(visualization).IsSuccess()) {
+        for (QOBOstVisuChildIter roots = visualization.GetSceneRootIterator(); roots.Next();)
+            roots.Current().GetGroupName();
+    }
 }
 
 }  // namespace
@@ -58,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     convertAs("BRep", false);
     convertAs("BRep", true);
     convertAs("Assembly", false);
+    convertAs("BRep+Visualization", false);
     if (tesk::testing::liveEntityCount() != live) std::abort();
+    if (ostrel::testing::liveReadOuts() != 0) std::abort();
     std::filesystem::remove(inputFile());
     return 0;
 }

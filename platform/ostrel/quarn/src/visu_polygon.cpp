@@ -1,7 +1,10 @@
 #include "ostrel/quarn/visu_polygon.h"
 
 #include "ostrel/model/model.h"
+#include "read_out_iterator_impl.h"
 #include "visu_read_out.h"
+
+template class QOBOstReadOutIterator<QOBOstVisuPolygon, ostrel::model::VisuPolygon>;
 
 using namespace ostrel::quarn::detail;
 
@@ -16,23 +19,24 @@ std::int32_t QOBOstVisuPolygon::GetPolygonWithIndices(const std::int32_t*& indic
     return m_element ? countOf(m_element->indices.size()) : 0;
 }
 
+namespace {
+
+std::int32_t polygonCount(const ostrel::model::VisuFace* face) {
+    if (face == nullptr) return 0;
+    return face->polygonCount ? *face->polygonCount : countOf(face->polygons.size());
+}
+
+}  // namespace
+
 QOBOstVisuPolygonIter::QOBOstVisuPolygonIter(std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
                                              const ostrel::model::VisuFace* face)
-    : m_source(std::move(source)), m_face(face) {}
+    : m_polygons(std::move(source), face ? &face->polygons : nullptr), m_count(polygonCount(face)) {}
 
 std::int32_t QOBOstVisuPolygonIter::GetCount() const {
     passGetter<"QOBOstVisuPolygonIter::GetCount">();
-    if (m_face == nullptr) return 0;
-    return m_face->polygonCount ? *m_face->polygonCount : countOf(m_face->polygons.size());
+    return m_count;
 }
 
-bool QOBOstVisuPolygonIter::Next() {
-    if (m_face == nullptr || m_next > m_face->polygons.size()) return false;
-    ++m_next;
-    return m_next <= m_face->polygons.size();
-}
+bool QOBOstVisuPolygonIter::Next() { return m_polygons.Next(); }
 
-QOBOstVisuPolygon QOBOstVisuPolygonIter::Current() const {
-    if (m_face == nullptr || m_next == 0 || m_next > m_face->polygons.size()) return QOBOstVisuPolygon();
-    return QOBOstVisuPolygon(m_source, m_face->polygons[m_next - 1]);
-}
+QOBOstVisuPolygon QOBOstVisuPolygonIter::Current() const { return m_polygons.Current(); }

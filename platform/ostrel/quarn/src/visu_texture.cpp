@@ -1,7 +1,10 @@
 #include "ostrel/quarn/visu_texture.h"
 
 #include "ostrel/model/model.h"
+#include "read_out_iterator_impl.h"
 #include "visu_read_out.h"
+
+template class QOBOstReadOutIterator<QOBOstVisuTexture, ostrel::model::VisuTexture>;
 
 using namespace ostrel::quarn::detail;
 
@@ -72,20 +75,15 @@ bool QOBOstVisuTexture::GetTextureUseMaterial(bool& use) const {
 
 QOBOstVisuTextureIter::QOBOstVisuTextureIter(std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
                                              const std::vector<ostrel::model::VisuTexture>* textures)
-    : m_source(std::move(source)), m_textures(textures) {}
+    : m_textures(std::move(source), textures), m_count(textures ? countOf(textures->size()) : 0) {
+    m_textures.Next();  // handed out standing on the first texture
+}
 
 std::int32_t QOBOstVisuTextureIter::GetCount() const {
     passGetter<"QOBOstVisuTextureIter::GetCount">();
-    return m_textures ? countOf(m_textures->size()) : 0;
+    return m_count;
 }
 
-bool QOBOstVisuTextureIter::Next() {
-    if (m_textures == nullptr || m_next > m_textures->size()) return false;
-    ++m_next;
-    return m_next <= m_textures->size();
-}
+bool QOBOstVisuTextureIter::Next() { return m_textures.Next(); }
 
-QOBOstVisuTexture QOBOstVisuTextureIter::Current() const {
-    if (m_textures == nullptr || m_next == 0 || m_next > m_textures->size()) return QOBOstVisuTexture();
-    return QOBOstVisuTexture(m_source, (*m_textures)[m_next - 1]);
-}
+QOBOstVisuTexture QOBOstVisuTextureIter::Current() const { return m_textures.Current(); }

@@ -11,6 +11,7 @@ struct VisuLineAttribute;
 // out-value alone). The style is the file's number, unchecked.
 class QOBOstVisuLineAttribute : public ostrel::quarn::detail::VisuHandle<ostrel::model::VisuLineAttribute> {
 public:
+    using QOBOstVisuLineStyle = ::QOBOstVisuLineStyle;
     using VisuHandle::VisuHandle;
 
     bool GetLineWeight(float& weight) const;

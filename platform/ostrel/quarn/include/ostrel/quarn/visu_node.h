@@ -28,6 +28,7 @@ using QOBOstVisuChildIter = QOBOstReadOutIterator<QOBOstVisuNode, ostrel::model:
 // an empty handle, whose colour getters answer false, where the file gives none.
 class QOBOstVisuNode : public ostrel::quarn::detail::VisuHandle<ostrel::model::VisuNode> {
 public:
+    using QOBOstVisuNodeType = ::QOBOstVisuNodeType;
     using VisuHandle::VisuHandle;
 
     bool IsLeaf() const;

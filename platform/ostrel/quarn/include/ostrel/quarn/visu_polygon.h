@@ -1,8 +1,8 @@
 #pragma once
 // A polygon of a visualization face, and the face's polygon iterator.
+#include "ostrel/quarn/read_out_iterator.h"
 #include "ostrel/quarn/visu_handle.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,7 +37,6 @@ public:
     QOBOstVisuPolygon Current() const;
 
 private:
-    std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> m_source;
-    const ostrel::model::VisuFace* m_face = nullptr;
-    std::size_t m_next = 0;  // one past the current polygon; 0 before the first
+    QOBOstReadOutIterator<QOBOstVisuPolygon, ostrel::model::VisuPolygon> m_polygons;
+    std::int32_t m_count = 0;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // A texture of a visualization material, and the iterator of one texture kind.
+#include "ostrel/quarn/read_out_iterator.h"
 #include "ostrel/quarn/visu_handle.h"
 #include "ostrel/quarn/wstring.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,7 +48,6 @@ public:
     QOBOstVisuTexture Current() const;
 
 private:
-    std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> m_source;
-    const std::vector<ostrel::model::VisuTexture>* m_textures = nullptr;
-    std::size_t m_next = 1;  // one past the current texture: it starts on the first
+    QOBOstReadOutIterator<QOBOstVisuTexture, ostrel::model::VisuTexture> m_textures;
+    std::int32_t m_count = 0;
 };
