@@ -38,6 +38,10 @@ Arrival describeObject(const zqk::IExchangeObject& object) {
 Arrival describeObject(const std::shared_ptr<const zqk::IExchangeObject>& object) {
     Arrival arrival = describeObject(*object);
     arrival.structure = std::dynamic_pointer_cast<const zqk::ExcProductStructure>(object);
+    if (const auto* block = dynamic_cast<const zqk::ExcBlockVisualization*>(object.get()))
+        arrival.visualization = block->visualizationData();
+    else if (const auto* root = dynamic_cast<const zqk::ExcRootAssemblyVisualization*>(object.get()))
+        arrival.visualization = root->visualizationData();
     return arrival;
 }
 

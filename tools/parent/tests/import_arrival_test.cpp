@@ -44,7 +44,7 @@ TEST(ImportArrival, ControlRecordsShowAsTheyCome) {
     EXPECT_FALSE(parent::arrivalLine(blockArrival<zqk::ExcBlockVisualization>(4)));
 }
 
-TEST(ImportArrival, OnlyAProductStructureIsKeptWhole) {
+TEST(ImportArrival, AProductStructureAndVisualizationTreesAreKeptWholeAGeometryIsNot) {
     auto structure = std::make_shared<zqk::ExcProductStructure>();
     structure->setProductName(L"bracket");
     const parent::Arrival kept = parent::describeObject(std::shared_ptr<const zqk::IExchangeObject>(structure));
@@ -55,7 +55,26 @@ TEST(ImportArrival, OnlyAProductStructureIsKeptWhole) {
     geometry->setBlockId(3);
     const parent::Arrival described = parent::describeObject(std::shared_ptr<const zqk::IExchangeObject>(geometry));
     EXPECT_FALSE(described.structure);
+    EXPECT_FALSE(described.visualization);
     EXPECT_EQ(described.blockId, 3u);
+
+    auto tree = std::make_shared<zqk::ExcVisualizationData>();
+    auto block = std::make_shared<zqk::ExcBlockVisualization>();
+    block->setBlockId(5);
+    block->setVisualizationData(tree);
+    const parent::Arrival blockVisualization =
+        parent::describeObject(std::shared_ptr<const zqk::IExchangeObject>(block));
+    EXPECT_EQ(blockVisualization.visualization, tree);
+    EXPECT_EQ(blockVisualization.blockId, 5u);
+
+    auto chunk = std::make_shared<zqk::ExcRootAssemblyVisualization>();
+    chunk->setVisualizationData(tree);
+    const parent::Arrival rootChunk = parent::describeObject(std::shared_ptr<const zqk::IExchangeObject>(chunk));
+    EXPECT_EQ(rootChunk.visualization, tree);
+    EXPECT_FALSE(rootChunk.blockId);
+    EXPECT_FALSE(parent::describeObject(std::shared_ptr<const zqk::IExchangeObject>(
+                                            std::make_shared<zqk::ExcRootAssemblyVisualization>()))
+                     .visualization);
 }
 
 TEST(ImportArrival, SummaryCountsByClassAndByBlockAndKeepsTheStageOrder) {

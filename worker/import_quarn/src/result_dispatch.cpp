@@ -16,7 +16,19 @@ void IImporter::dispatchResult(const std::shared_ptr<IResult>& result) {
         LogLine(5) << "Product structure sent in " << secondsText(meter.elapsed()) << " " << meter.unit;
         return;
     }
-    // The visualization and mechanical kinds come with their converters.
+    if (auto* rootVisualization = dynamic_cast<PSVisuImportResult*>(result.get())) {
+        mz_voy::TimeMeter meter;
+        process(rootVisualization->result);
+        LogLine(5) << "Root assembly visualization sent in " << secondsText(meter.elapsed()) << " " << meter.unit;
+        return;
+    }
+    if (auto* partVisualization = dynamic_cast<VisuImportResult*>(result.get())) {
+        mz_voy::TimeMeter meter;
+        process(partVisualization->result, partVisualization->blockId, partVisualization->visualizationType);
+        LogLine(5) << "Block visualization sent in " << secondsText(meter.elapsed()) << " " << meter.unit;
+        return;
+    }
+    // The mechanical kinds come with their converters.
     LogLine(2) << "Unknown subtask (id: " << result->dataId() << ")";
 }
 

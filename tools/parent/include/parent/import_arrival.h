@@ -1,7 +1,8 @@
 #pragma once
 // What one exchange object of an import stream told the parent, kept without the object
 // itself, so a block geometry's buffer is removed as soon as it has been looked at. Only the
-// product structure, which holds no buffer, stays whole: blocks, references and misc data.
+// records that hold no buffer stay whole: the product structure (blocks, references and misc
+// data) and the visualization tree of a block or of a root-assembly chunk.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 namespace zqk {
 class IExchangeObject;
 class ExcProductStructure;
+class ExcVisualizationData;
 }  // namespace zqk
 
 namespace parent {
@@ -27,12 +29,15 @@ struct Arrival {
     std::wstring text;
     std::size_t blocks = 0;                                     // ExcProductStructure
     std::shared_ptr<const zqk::ExcProductStructure> structure;  // ExcProductStructure, as read
+    // ExcBlockVisualization and ExcRootAssemblyVisualization: the tree as read (null when the
+    // record carries none).
+    std::shared_ptr<const zqk::ExcVisualizationData> visualization;
     std::wstring bufferName;                                    // ExcBlockGeometry
     bool bufferWhole = false;                                   // ExcBlockGeometry: its buffer was there and read
 };
 
 Arrival describeObject(const zqk::IExchangeObject& object);
-// The same, keeping a product structure itself.
+// The same, keeping a product structure or a visualization tree itself.
 Arrival describeObject(const std::shared_ptr<const zqk::IExchangeObject>& object);
 
 // The line a person sees for an arrival as it comes, or nothing for records that only count

@@ -83,6 +83,14 @@ public:
     void process(const QOBOstInputPSInstance& instance, const std::shared_ptr<ExcBlockReference>& blockReference,
                  const std::shared_ptr<ExcProductStructure>& structure);
 
+    // The saved root-assembly visualization: converted whole (everything), the engine result
+    // released, then cut into chunks that max(1, workerThreadCount()) senders send at once; the
+    // call answers once every chunk was handed to the send. Nothing is sent, and the result is
+    // released at once, when the input holds none.
+    void process(std::unique_ptr<QOBOstVisuPSImportResult>& result);
+    // One part's visualization, filtered by the type, sent as the block's visualization.
+    void process(std::unique_ptr<QOBOstVisuImportResult>& result, std::uint64_t blockId, EVisualizationType type);
+
     // A part's misc data: fills the caller's record, or releases it when the engine reports
     // no data. Property groups only with the misc-data wish.
     void process(const QOBOstMiscData& misc, std::shared_ptr<ExcMechanicalMiscData>& record);
