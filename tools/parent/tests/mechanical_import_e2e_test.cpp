@@ -1,0 +1,217 @@
+// Mechanical imports through the real worker (zqk_ost) on generated many-part models, with
+// and without the kernel's worker threads: each part's geometry before its mechanical data,
+// restored by the parent to the part's bodies with the numbers its misc entities name, colour
+// attributes removed exactly for the blocks an instance colours, the save version each
+// command asks for, and the misc record a part without misc data gets under the wish.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli_runner.h"
+#include "import_e2e_support.h"
+#include "zqk_api/exc/block_geometry.h"
+#include "zqk_api/exc/mechanical.h"
+
+namespace {
+
+using namespace importe2e;
+using ostrel::model::GeneratorOptions;
+
+GeneratorOptions manyParts(std::size_t parts = 24) {
+    GeneratorOptions options;
+    options.kind = LineKind::Tesk;
+    options.parts = parts;
+    options.depth = 3;
+    options.bodies = 2;
+    options.meshFaces = 0;
+    options.misc = 1;
+    return options;
+}
+
+// The parts an instance with its own RGB colour places, at the root or inside an assembly.
+std::set<std::uint32_t> colouredParts(const Model& model) {
+    std::set<std::uint32_t> coloured;
+    const auto note = [&](const auto& instances) {
+        for (const auto& instance : instances)
+            if (instance.rgb) coloured.insert(instance.target);
+    };
+    note(model.structure.roots);
+    for (const auto& reference : model.structure.references) note(reference.instances);
+    return coloured;
+}
+
+std::map<std::uint32_t, std::size_t> bodiesByPart(const Model& model) {
+    std::map<std::uint32_t, std::size_t> bodies;
+    for (const auto& part : model.parts) bodies[part.reference] = part.bodies.size();
+    return bodies;
+}
+
+std::vector<std::uint32_t> partIds(const Model& model) {
+    std::vector<std::uint32_t> ids;
+    for (const auto* reference : uniqueReferences(model))
+        if (reference->part) ids.push_back(reference->id);
+    return ids;
+}
+
+// The kernel numbers a block's misc record names.
+std::set<int> numbersNamed(const zqk::ExcBlockMechanicalData& mechanical) {
+    std::set<int> numbers;
+    const auto note = [&](const zqk::ExcEntityList& entities) {
+        for (const auto& entity : entities)
+            if (entity && entity->fsp() && entity->fsp()->subentId() != 0)
+                numbers.insert(static_cast<int>(entity->fsp()->subentId()));
+    };
+    if (const auto& misc = mechanical.miscData()) {
+        for (const auto& layer : misc->layers()) note(layer->entities());
+        for (const auto& set : misc->displaySets()) note(set->entities());
+    }
+    return numbers;
+}
+
+// Each block's arrivals, in order.
+struct BlockArrivals {
+    std::vector<std::size_t> geometry;
+    std::vector<std::size_t> mechanical;
+};
+
+std::map<std::uint64_t, BlockArrivals> byBlock(const parent::ImportOutcome& outcome) {
+    std::map<std::uint64_t, BlockArrivals> blocks;
+    for (std::size_t i = 0; i < outcome.arrivals.size(); ++i) {
+        const auto& arrival = outcome.arrivals[i];
+        if (!arrival.blockId) continue;
+        if (arrival.className == L"ExcBlockGeometry") blocks[*arrival.blockId].geometry.push_back(i);
+        if (arrival.className == L"ExcBlockMechanicalData") blocks[*arrival.blockId].mechanical.push_back(i);
+    }
+    return blocks;
+}
+
+std::vector<std::wstring> messages(const parent::ImportOutcome& outcome) {
+    std::vector<std::wstring> texts;
+    for (const auto& arrival : outcome.arrivals)
+        if (arrival.className == L"ExcMessage") texts.push_back(arrival.text);
+    return texts;
+}
+
+class MechanicalImportE2e : public ::testing::TestWithParam<bool> {
+protected:
+    clitest::TestFolder folder{"zqk-mechanical-e2e"};
+};
+
+TEST_P(MechanicalImportE2e, EachPartsGeometryPrecedesItsDataAndRestoresToItsBodiesWithTheirNumbers) {
+    Model shaped;
+    const auto file = writeModel(folder, manyParts(), [&](Model& model) { shaped = model; });
+    const auto coloured = colouredParts(shaped);
+    const auto ids = partIds(shaped);
+    ASSERT_FALSE(coloured.empty());
+    ASSERT_LT(coloured.size(), ids.size()) << "the model should hold uncoloured parts too";
+
+    ImportWorker worker(folder);
+    const parent::ImportOutcome outcome = worker.import(file, GetParam());
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 1) << mp::wideToAnsi(outcome.result->message);
+    EXPECT_TRUE(messages(outcome).empty());
+
+    const auto blocks = byBlock(outcome);
+    const auto bodies = bodiesByPart(shaped);
+    std::size_t numbersChecked = 0;
+    for (std::uint32_t id : ids) {
+        SCOPED_TRACE("block " + std::to_string(id));
+        const auto found = blocks.find(id);
+        ASSERT_NE(found, blocks.end());
+        ASSERT_EQ(found->second.geometry.size(), 1u);
+        ASSERT_EQ(found->second.mechanical.size(), 1u);
+        EXPECT_LT(found->second.geometry[0], found->second.mechanical[0]);
+
+        const parent::Arrival& geometry = outcome.arrivals[found->second.geometry[0]];
+        ASSERT_TRUE(geometry.geometry.restored);
+        EXPECT_EQ(geometry.geometry.bodies, bodies.at(id));
+        EXPECT_GT(geometry.geometry.faces, 0u);
+        EXPECT_EQ(geometry.geometry.colourAttributes == 0, coloured.count(id) == 1)
+            << geometry.geometry.colourAttributes << " colour attributes";
+        EXPECT_FALSE(zqk::ExcBlockGeometry::bufferExists(geometry.bufferName));
+
+        const auto& mechanical = outcome.arrivals[found->second.mechanical[0]].mechanical;
+        ASSERT_TRUE(mechanical);
+        const std::set<int> named = numbersNamed(*mechanical);
+        for (int number : named) EXPECT_EQ(geometry.geometry.exchangeNumbers.count(number), 1u) << number;
+        numbersChecked += named.size();
+    }
+    EXPECT_GT(numbersChecked, 0u) << "the misc records should name kernel entities";
+    EXPECT_EQ(blocks.size(), ids.size()) << "nothing for assemblies";
+    EXPECT_EQ(positions(outcome, L"ExcRootMechanicalData").size(), 1u);
+    worker.close();
+    worker.journal().expectNothingLive();
+}
+
+// A pool thread keeps the version an earlier command set on it; each command's parts are saved
+// in its own. A version the kernel refuses is reported once, and the parts take the kernel's.
+TEST_P(MechanicalImportE2e, CommandsInOneWorkerSaveInTheVersionEachAsksFor) {
+    const auto file = writeModel(folder, manyParts(32));
+    ImportWorker worker(folder);
+    const struct {
+        int asked;
+        int saved;
+        bool refused;
+    } commands[] = {{25, 25, false}, {33, 33, false}, {12, 33, true}, {27, 27, false}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE("save version " + std::to_string(command.asked));
+        auto options = ImportWorker::optionsFor(file);
+        options->setTeskSaveVersion(command.asked);
+        const parent::ImportOutcome outcome = worker.import(options, GetParam());
+        ASSERT_TRUE(outcome.result);
+        EXPECT_EQ(outcome.result->code, 1) << mp::wideToAnsi(outcome.result->message);
+        std::set<int> versions;
+        for (const auto& arrival : outcome.arrivals)
+            if (arrival.className == L"ExcBlockGeometry") versions.insert(arrival.geometry.saveVersion);
+        EXPECT_EQ(versions, std::set<int>{command.saved});
+        const std::vector<std::wstring> expected =
+            command.refused ? std::vector<std::wstring>{L"TESK save version 12 is refused by the kernel; parts are "
+                                                        L"saved in version 33"}
+                            : std::vector<std::wstring>{};
+        EXPECT_EQ(messages(outcome), expected);
+    }
+    worker.close();
+    worker.journal().expectNothingLive();
+}
+
+// Parts without misc data of their own: with the wish, a fresh record takes the reference's
+// groups; without it, no record at all.
+TEST_P(MechanicalImportE2e, APartWithoutMiscDataGetsTheReferenceGroupsOnlyUnderTheWish) {
+    auto shape = manyParts(6);
+    shape.misc = 0;
+    shape.properties = 1;
+    const auto file = writeModel(folder, shape);
+    ImportWorker worker(folder);
+    for (bool wish : {true, false}) {
+        SCOPED_TRACE(wish ? "wish on" : "wish off");
+        auto options = ImportWorker::optionsFor(file);
+        options->setMiscData(wish);
+        const parent::ImportOutcome outcome = worker.import(options, GetParam());
+        ASSERT_TRUE(outcome.result);
+        EXPECT_EQ(outcome.result->code, 1);
+        std::size_t blocks = 0;
+        for (const auto& arrival : outcome.arrivals) {
+            if (!arrival.mechanical) continue;
+            ++blocks;
+            const auto& misc = arrival.mechanical->miscData();
+            ASSERT_EQ(misc != nullptr, wish);
+            if (misc) {
+                EXPECT_FALSE(misc->miscData().isEmpty());
+                EXPECT_TRUE(misc->layers().empty());
+            }
+        }
+        EXPECT_GT(blocks, 0u);
+    }
+    worker.close();
+    worker.journal().expectNothingLive();
+}
+
+INSTANTIATE_TEST_SUITE_P(KernelThreads, MechanicalImportE2e, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "kernelThreads" : "inline"; });
+
+}  // namespace
