@@ -5,6 +5,7 @@
 // command asks for, and the misc record a part without misc data gets under the wish.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
+#include "parent/worker_client.h"
 #include "import_e2e_support.h"
 #include "zqk_api/exc/block_geometry.h"
 #include "zqk_api/exc/mechanical.h"
@@ -204,6 +206,42 @@ TEST_P(MechanicalImportE2e, APartWithoutMiscDataGetsTheReferenceGroupsOnlyUnderT
                 EXPECT_FALSE(misc->miscData().isEmpty());
                 EXPECT_TRUE(misc->layers().empty());
             }
+        }
+        EXPECT_GT(blocks, 0u);
+    }
+    worker.close();
+    worker.journal().expectNothingLive();
+}
+
+// The engine's log file: named by the root's record and by every part's when the general
+// options turn logging on, empty when they do not.
+TEST_P(MechanicalImportE2e, TheRootAndEveryPartNameTheEnginesLogFileWhenLoggingIsOn) {
+    const auto file = writeModel(folder, manyParts(6), [](Model& model) {
+        model.rootLog = {"root line"};
+        for (auto& part : model.parts) part.log = {"part line"};
+    });
+    const std::filesystem::path logFolder = folder.path() / "engine-logs";
+    std::filesystem::create_directories(logFolder);
+    ImportWorker worker(folder);
+    for (bool logging : {true, false}) {
+        SCOPED_TRACE(logging ? "logging on" : "logging off");
+        auto options = parent::readImportOptions(
+            LR"({"records": [{"number": 1, "class": "OptionsGeneral", "data": {"loggingMode": )" +
+            std::wstring(logging ? L"1" : L"0") + LR"(, "loggingOutputDirectory": ")" +
+            mp::utf8ToWide(logFolder.string()) + LR"(", "logFileName": "import.log"}}]})");
+        options->setPath(mp::utf8ToWide(file.string()));
+        const parent::ImportOutcome outcome = worker.import(options, GetParam());
+        ASSERT_TRUE(outcome.result);
+        EXPECT_EQ(outcome.result->code, 1);
+        const std::wstring expected = logging ? mp::utf8ToWide((logFolder / "import.log").string()) : L"";
+        const auto roots = positions(outcome, L"ExcRootMechanicalData");
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(outcome.arrivals[roots[0]].text, expected);
+        std::size_t blocks = 0;
+        for (const auto& arrival : outcome.arrivals) {
+            if (!arrival.mechanical) continue;
+            ++blocks;
+            EXPECT_EQ(arrival.mechanical->logFile(), expected);
         }
         EXPECT_GT(blocks, 0u);
     }

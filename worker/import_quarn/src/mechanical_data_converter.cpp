@@ -16,6 +16,7 @@ namespace zqk::ostrel::quarn {
 void IImporter::process(std::unique_ptr<QOBOstPSDataImportResult>& result) {
     ZQK_QUARN_STEP();
     auto mechanical = std::make_shared<ExcRootMechanicalData>();
+    mechanical->setLogFile(result->GetLogFilePath().ToWChar());
     result.reset();
     Handler::sendObject(mechanical);
 }
@@ -30,6 +31,7 @@ void IImporter::process(std::unique_ptr<QOBOstPartImportResult>& result, const E
         process(result->GetMiscData(), misc);
         if (miscData) addReferenceMiscData(blockId, misc);
         mechanical->setMiscData(misc);
+        mechanical->setLogFile(result->GetLogFilePath().ToWChar());
         result.reset();
     } catch (...) {
         // Nothing of the block is sent, but its entities still go to release.
