@@ -12,6 +12,7 @@
 #include "ostrel/quarn/part_import_result.h"
 #include "ostrel/quarn/tesk_part_importer.h"
 #include "parent/exchange_envelope.h"
+#include "parts_model.h"
 #include "tesk/kernel_file.h"
 #include "tesk/test_builder.h"
 #include "zqk_api/exc/block_geometry.h"
@@ -42,16 +43,12 @@ using zqk::ostrel::quarn::testing::TestImporter;
 
 constexpr std::size_t kParts = 512;
 
-std::filesystem::path writePartsModel() {
+// Two bodies and the misc data a part, as a geometry import carries them.
+ostrel::model::GeneratorOptions mechanicalParts() {
     ostrel::model::GeneratorOptions options;
-    options.parts = kParts;
-    options.depth = 2;
-    options.sharedUses = 0;
     options.bodies = 2;
-    options.meshFaces = 0;
     options.misc = 1;
-    const auto folder = std::filesystem::temp_directory_path() / ("mechanical_bench-" + std::to_string(::getpid()));
-    return ostrel::model::writeSet(ostrel::model::generateSet(options), folder).front();
+    return options;
 }
 
 // Takes every text off the out queue as it comes and keeps it; the geometry buffers the texts
@@ -113,7 +110,7 @@ public:
         : m_threadsSet(setThreads(threads)),
           m_module(true),
           m_application({}, {1 << 16, 64 * 1024}),
-          m_model(writePartsModel()) {
+          m_model(writePartsModel(kParts, "mechanical_bench", mechanicalParts())) {
         importer.importStructure(m_model);
         importer.makePool();
     }

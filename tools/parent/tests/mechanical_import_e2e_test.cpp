@@ -249,6 +249,37 @@ TEST_P(MechanicalImportE2e, TheRootAndEveryPartNameTheEnginesLogFileWhenLoggingI
     worker.journal().expectNothingLive();
 }
 
+// A result getter that fails by script ends that part's conversion before its geometry: the
+// parent gets the engine's error and nothing of the block, the others come whole, and the
+// part's entities are released all the same.
+TEST_P(MechanicalImportE2e, AGetterFailingByScriptCostsOnlyItsBlockAndLeavesNothingAlive) {
+    std::uint32_t failing = 0;
+    std::size_t parts = 0;
+    const auto file = writeModel(folder, manyParts(8), [&](Model& model) {
+        parts = partIds(model).size();
+        failing = partIds(model).at(2);
+        ostrel::model::ScriptFailure failure;
+        failure.call = "QOBOstPartImportResult::GetLogFilePath";
+        failure.reference = failing;
+        failure.diagnostic = "scripted";
+        scriptOf(model).failures.push_back(failure);
+    });
+    ImportWorker worker(folder);
+    const parent::ImportOutcome outcome = worker.import(file, GetParam());
+    ASSERT_TRUE(outcome.result);
+    const auto texts = messages(outcome);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind(L"Result conversion failed\nError id: ", 0), 0u) << mp::wideToAnsi(texts[0]);
+    const auto blocks = byBlock(outcome);
+    EXPECT_EQ(blocks.count(failing), 0u);
+    EXPECT_EQ(blocks.size(), parts - 1) << "the others whole";
+    auto ends = stageEnds(outcome);
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, (std::vector<std::int32_t>{1, 3, 4, 5}));
+    worker.close();
+    worker.journal().expectNothingLive();
+}
+
 INSTANTIATE_TEST_SUITE_P(KernelThreads, MechanicalImportE2e, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "kernelThreads" : "inline"; });
 

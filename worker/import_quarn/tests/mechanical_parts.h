@@ -70,16 +70,7 @@ public:
               ImportOptions options = {}) {
         auto shape = generator;
         shape.parts = parts;
-        const auto file = run.write(shape, [&](::ostrel::model::Model& model) {
-            auto& structure = model.structure;
-            structure.roots.clear();
-            for (const auto& part : model.parts) {
-                ::ostrel::model::Instance instance;
-                instance.target = part.reference;
-                structure.roots.push_back(instance);
-            }
-            if (edit) edit(model);
-        });
+        const auto file = run.writeFlat(shape, edit);
         options.setPath(file.wstring());
         importer.applyOptions(options);
         importer.importStructure(file);
