@@ -22,11 +22,11 @@ std::shared_ptr<const StructureData> structureOfModel(std::shared_ptr<const mode
 
 }  // namespace
 
-const StructureData* EntityScopeData::structure() const {
-    if (given) return given.get();
+std::shared_ptr<const StructureData> EntityScopeData::sharedStructure() const {
+    if (given) return given;
     if (!model) return nullptr;
     std::call_once(m_made, [this] { m_madeFromModel = structureOfModel(model); });
-    return m_madeFromModel.get();
+    return m_madeFromModel;
 }
 
 EntityScope EntityScope::ofPart(const ResultData& part) {
@@ -52,6 +52,10 @@ QOBOstEntity EntityScope::entity(const model::EntityRef& inModel) const {
 
 QOBOstEntity EntityScope::ownEntity(model::EntityRef ref) const {
     return EntityAccess::make(m_data, std::make_shared<const model::EntityRef>(std::move(ref)));
+}
+
+std::shared_ptr<const StructureData> EntityScope::structure() const {
+    return m_data ? m_data->sharedStructure() : nullptr;
 }
 
 QOBOstEntity EntityAccess::make(std::shared_ptr<const EntityScopeData> scope,

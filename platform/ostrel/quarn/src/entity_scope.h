@@ -26,7 +26,8 @@ struct EntityScopeData {
     std::shared_ptr<const model::Model> model;  // holds the references read from it
     std::uint64_t entityKey = 0;                // part results: their entities (part_entities.h); 0 none
     // The structure instance paths walk; a part result's is made from its model on first need.
-    const StructureData* structure() const;
+    const StructureData* structure() const { return sharedStructure().get(); }
+    std::shared_ptr<const StructureData> sharedStructure() const;
 
     std::shared_ptr<const StructureData> given;
 
@@ -48,6 +49,8 @@ public:
     QOBOstEntity entity(const model::EntityRef& inModel) const;
     // A reference made elsewhere, copied into the handle.
     QOBOstEntity ownEntity(model::EntityRef ref) const;
+    // The structure instance paths walk (null for an empty scope).
+    std::shared_ptr<const StructureData> structure() const;
 
 private:
     std::shared_ptr<EntityScopeData> m_data;

@@ -53,7 +53,10 @@ QOBOstPSInstanceMiscData QOBOstInputPSInstance::GetMiscData() const {
 }
 
 QOBOstMiscData QOBOstPartImportResult::GetMiscData() const {
+    static Call call("QOBOstPartImportResult::GetMiscData");
     const std::shared_ptr<const ResultData>& data = ResultData::shared(*this);
+    ostrel::quarn::detail::checkGetter(call, data ? data->script.get() : nullptr,
+                                       data ? data->scriptReference : std::nullopt);
     if (!data || !data->model) return QOBOstMiscData();
     const ostrel::model::Part* part = ostrel::quarn::detail::findPart(*data->model, data->partReference);
     if (part == nullptr || !part->misc) return QOBOstMiscData();

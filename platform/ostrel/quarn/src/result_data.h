@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ostrel::model {
@@ -15,6 +16,7 @@ struct Model;
 namespace ostrel::quarn::detail {
 
 struct StructureData;
+class ScriptState;
 
 struct ResultData {
     ResultData() = default;
@@ -38,6 +40,11 @@ struct ResultData {
     std::vector<QOBOstWString> missingFiles;         // product-structure results
     std::uint32_t partReference = 0;                 // part results: the id in `model`
     std::uint64_t entityKey = 0;                     // part results: their entities (part_entities.h)
+    // What steers the result's scripted getters: the script of the call that made it, with
+    // the reference that call matched.
+    std::shared_ptr<ScriptState> script;
+    std::optional<std::uint32_t> scriptReference;
+    QOBOstWString logFile;  // the engine's log file the import wrote to; empty: none
 };
 
 }  // namespace ostrel::quarn::detail

@@ -9,11 +9,16 @@
 
 namespace ostrel::quarn::detail {
 
-// Runs the call on the structure's file and answers a result holding that file; raises for a
-// structure that was never imported.
-template <class Result>
+struct NothingToAdd {
+    void operator()(ResultData&) const {}
+};
+
+// Runs the call on the structure's file and answers a result holding that file (and what
+// `complete` adds to it once the call succeeded); raises for a structure that was never
+// imported.
+template <class Result, class Complete = NothingToAdd>
 Result importFromStructure(Call& call, const QOBOstInputProductStructure& inputProductStructure,
-                           QOBOstProgressCallBack callback) {
+                           QOBOstProgressCallBack callback, Complete complete = {}) {
     const std::shared_ptr<const StructureData>& structure = StructureData::of(inputProductStructure);
     const std::string path = structure ? wideToUtf8(structure->path.ToWChar()) : std::string();
     return journaledCall(journal::CallRecord(call.name, path), [&](ostrel::quarn::journal::CallRecord&) {
@@ -22,6 +27,8 @@ Result importFromStructure(Call& call, const QOBOstInputProductStructure& inputP
         auto result = std::make_shared<ResultData>();
         result->model = structure->model;
         result->structure = structure;
+        result->script = structure->script;
+        complete(*result);
         return ResultData::make<Result>(std::move(result));
     });
 }

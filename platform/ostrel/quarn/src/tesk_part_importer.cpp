@@ -3,6 +3,7 @@
 #include "document_access.h"
 #include "format_import_settings.h"
 #include "import_call.h"
+#include "log_file.h"
 #include "ostrel/model/model.h"
 #include "part_entities.h"
 #include "result_data.h"
@@ -68,6 +69,11 @@ QOBOstPartImportResult importPart(Call& call, const QOBOstDocument& document, EN
                                  bodies = restoreBodies(*started.model, *part, call.name);
                              }
                              auto result = std::make_shared<ResultData>();
+                             result->script = DocumentAccess::sharedScript(document);
+                             result->scriptReference = record.reference;
+                             result->logFile = appendToLogFile(
+                                 policy, importLogLines(part != nullptr ? part->log : std::vector<std::string>(),
+                                                        result->script->callFor(call.name, record.reference)));
                              result->model = std::move(started.model);
                              result->partReference = started.partReference;
                              for (const std::vector<ENTITY*>& body : bodies)

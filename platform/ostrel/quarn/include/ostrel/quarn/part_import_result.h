@@ -1,6 +1,9 @@
 #pragma once
 #include "ostrel/quarn/import_result.h"
+#include "ostrel/quarn/mfg_data.h"
 #include "ostrel/quarn/misc_data.h"
+#include "ostrel/quarn/pmi_data.h"
+#include "ostrel/quarn/wstring.h"
 
 #include <cstdint>
 
@@ -14,4 +17,10 @@ public:
     std::uint32_t GetPartReferenceId() const;
     // The part's misc data; without any (or for an empty result) HasData is false.
     QOBOstMiscData GetMiscData() const;
+    // The part's PMI; without any (or for an empty result) it has no annotation sets.
+    QOBOstPMIData GetPMIData() const;
+    // The part's manufacturing features; without any (or for an empty result) HasData is false.
+    QOBOstMfgData GetManufacturingData() const;
+    // The engine's log file the import wrote its lines to; empty when logging was off.
+    QOBOstWString GetLogFilePath() const;
 };
