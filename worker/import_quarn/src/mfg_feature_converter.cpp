@@ -30,6 +30,20 @@ void attachPattern(MfgFeatureConverter& converter, const QOBOstMfgFeature& featu
     record.setPattern(std::move(patternRecord));
 }
 
+// A hole feature of one kind: the hole feature's fields, then the engine's hole record of
+// the kind into a fresh record, its common fields first, then the kind's own (copyOwn).
+template <class EngineFeature, class EngineHole, class ExcHole, class CopyOwn>
+void convertHoleFeature(MfgFeatureConverter& converter, const EngineFeature& feature,
+                        EngineHole (EngineFeature::*getHole)() const,
+                        const std::shared_ptr<ExcMfgFeatureHoleType<ExcHole>>& record, CopyOwn copyOwn) {
+    converter.process(static_cast<const QOBOstMfgFeatureHole&>(feature), std::shared_ptr<ExcMfgFeatureHole>(record));
+    const EngineHole engineHole = (feature.*getHole)();
+    auto hole = std::make_shared<ExcHole>();
+    converter.process(static_cast<const QOBOstMfgHole&>(engineHole), std::shared_ptr<ExcMfgHole>(hole));
+    copyOwn(engineHole, *hole);
+    record->setHole(std::move(hole));
+}
+
 }  // namespace
 
 void MfgFeatureConverter::process(const QOBOstMfgData& data, const std::shared_ptr<ExcMfgData>& record) {
@@ -96,74 +110,72 @@ void MfgFeatureConverter::process(const QOBOstMfgFeatureHole& feature,
 void MfgFeatureConverter::process(const QOBOstMfgFeatureSimpleHole& feature,
                                   const std::shared_ptr<SimpleHoleFeature>& record) {
     ZQK_QUARN_STEP();
-    process(static_cast<const QOBOstMfgFeatureHole&>(feature), std::shared_ptr<ExcMfgFeatureHole>(record));
-    const QOBOstMfgSimpleHole engineHole = feature.GetSimpleHole();
-    auto hole = std::make_shared<ExcMfgSimpleHole>();
-    process(static_cast<const QOBOstMfgHole&>(engineHole), std::shared_ptr<ExcMfgHole>(hole));
-    record->setHole(std::move(hole));
+    convertHoleFeature(*this, feature, &QOBOstMfgFeatureSimpleHole::GetSimpleHole, record,
+                       [](const QOBOstMfgSimpleHole&, ExcMfgSimpleHole&) {});
 }
 
 void MfgFeatureConverter::process(const QOBOstMfgFeatureTaperHole& feature,
                                   const std::shared_ptr<TaperHoleFeature>& record) {
     ZQK_QUARN_STEP();
-    process(static_cast<const QOBOstMfgFeatureHole&>(feature), std::shared_ptr<ExcMfgFeatureHole>(record));
-    const QOBOstMfgTaperHole engineHole = feature.GetTaperHole();
-    auto hole = std::make_shared<ExcMfgTaperHole>();
-    process(static_cast<const QOBOstMfgHole&>(engineHole), std::shared_ptr<ExcMfgHole>(hole));
-    copyOptionalDouble(engineHole, &QOBOstMfgTaperHole::GetTaperAngleDegrees, *hole, &ExcMfgTaperHole::setAngle);
-    record->setHole(std::move(hole));
+    convertHoleFeature(*this, feature, &QOBOstMfgFeatureTaperHole::GetTaperHole, record,
+                       [](const QOBOstMfgTaperHole& engineHole, ExcMfgTaperHole& hole) {
+                           copyOptionalDouble(engineHole, &QOBOstMfgTaperHole::GetTaperAngleDegrees, hole,
+                                              &ExcMfgTaperHole::setAngle);
+                       });
 }
 
 void MfgFeatureConverter::process(const QOBOstMfgFeatureCounterBoreHole& feature,
                                   const std::shared_ptr<CounterBoreHoleFeature>& record) {
     ZQK_QUARN_STEP();
-    process(static_cast<const QOBOstMfgFeatureHole&>(feature), std::shared_ptr<ExcMfgFeatureHole>(record));
-    const QOBOstMfgCounterBoreHole engineHole = feature.GetCounterBoreHole();
-    auto hole = std::make_shared<ExcMfgCounterBoreHole>();
-    process(static_cast<const QOBOstMfgHole&>(engineHole), std::shared_ptr<ExcMfgHole>(hole));
     using Engine = QOBOstMfgCounterBoreHole;
     using Record = ExcMfgCounterBoreHole;
-    copyOptionalDouble(engineHole, &Engine::GetCounterBoreDiameter, *hole, &Record::setDiameter);
-    copyOptionalDouble(engineHole, &Engine::GetCounterBoreDiameterMaximumTolerance, *hole, &Record::setMaximumTolerance);
-    copyOptionalDouble(engineHole, &Engine::GetCounterBoreDiameterMinimumTolerance, *hole, &Record::setMinimumTolerance);
-    copyOptionalDouble(engineHole, &Engine::GetCounterBoreDepth, *hole, &Record::setDepth);
-    record->setHole(std::move(hole));
+    convertHoleFeature(*this, feature, &QOBOstMfgFeatureCounterBoreHole::GetCounterBoreHole, record,
+                       [](const Engine& engineHole, Record& hole) {
+                           copyOptionalDouble(engineHole, &Engine::GetCounterBoreDiameter, hole, &Record::setDiameter);
+                           copyOptionalDouble(engineHole, &Engine::GetCounterBoreDiameterMaximumTolerance, hole,
+                                              &Record::setMaximumTolerance);
+                           copyOptionalDouble(engineHole, &Engine::GetCounterBoreDiameterMinimumTolerance, hole,
+                                              &Record::setMinimumTolerance);
+                           copyOptionalDouble(engineHole, &Engine::GetCounterBoreDepth, hole, &Record::setDepth);
+                       });
 }
 
 void MfgFeatureConverter::process(const QOBOstMfgFeatureCounterSinkHole& feature,
                                   const std::shared_ptr<CounterSinkHoleFeature>& record) {
     ZQK_QUARN_STEP();
-    process(static_cast<const QOBOstMfgFeatureHole&>(feature), std::shared_ptr<ExcMfgFeatureHole>(record));
-    const QOBOstMfgCounterSinkHole engineHole = feature.GetCounterSinkHole();
-    auto hole = std::make_shared<ExcMfgCounterSinkHole>();
-    process(static_cast<const QOBOstMfgHole&>(engineHole), std::shared_ptr<ExcMfgHole>(hole));
     using Engine = QOBOstMfgCounterSinkHole;
     using Record = ExcMfgCounterSinkHole;
-    copyOptionalDouble(engineHole, &Engine::GetCounterSinkDiameter, *hole, &Record::setDiameter);
-    copyOptionalDouble(engineHole, &Engine::GetCounterSinkDiameterMaximumTolerance, *hole, &Record::setMaximumTolerance);
-    copyOptionalDouble(engineHole, &Engine::GetCounterSinkDiameterMinimumTolerance, *hole, &Record::setMinimumTolerance);
-    copyOptionalDouble(engineHole, &Engine::GetCounterSinkTaperAngleDegrees, *hole, &Record::setTaperAngle);
-    record->setHole(std::move(hole));
+    convertHoleFeature(*this, feature, &QOBOstMfgFeatureCounterSinkHole::GetCounterSinkHole, record,
+                       [](const Engine& engineHole, Record& hole) {
+                           copyOptionalDouble(engineHole, &Engine::GetCounterSinkDiameter, hole, &Record::setDiameter);
+                           copyOptionalDouble(engineHole, &Engine::GetCounterSinkDiameterMaximumTolerance, hole,
+                                              &Record::setMaximumTolerance);
+                           copyOptionalDouble(engineHole, &Engine::GetCounterSinkDiameterMinimumTolerance, hole,
+                                              &Record::setMinimumTolerance);
+                           copyOptionalDouble(engineHole, &Engine::GetCounterSinkTaperAngleDegrees, hole,
+                                              &Record::setTaperAngle);
+                       });
 }
 
 void MfgFeatureConverter::process(const QOBOstMfgFeatureCounterDrillHole& feature,
                                   const std::shared_ptr<CounterDrillHoleFeature>& record) {
     ZQK_QUARN_STEP();
-    process(static_cast<const QOBOstMfgFeatureHole&>(feature), std::shared_ptr<ExcMfgFeatureHole>(record));
-    const QOBOstMfgCounterDrillHole engineHole = feature.GetCounterDrillHole();
-    auto hole = std::make_shared<ExcMfgCounterDrillHole>();
-    process(static_cast<const QOBOstMfgHole&>(engineHole), std::shared_ptr<ExcMfgHole>(hole));
     using Engine = QOBOstMfgCounterDrillHole;
     using Record = ExcMfgCounterDrillHole;
-    copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameter, *hole, &Record::setDiameter);
-    copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameterMaximumTolerance, *hole,
-                       &Record::setMaximumTolerance);
-    copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameterMinimumTolerance, *hole,
-                       &Record::setMinimumTolerance);
-    copyOptionalDouble(engineHole, &Engine::GetCounterDrillDepth, *hole, &Record::setDepth);
-    copyOptionalDouble(engineHole, &Engine::GetCounterDrillSinkDiameter, *hole, &Record::setSinkDiameter);
-    copyOptionalDouble(engineHole, &Engine::GetCounterDrillTaperAngleDegrees, *hole, &Record::setTaperAngle);
-    record->setHole(std::move(hole));
+    convertHoleFeature(*this, feature, &QOBOstMfgFeatureCounterDrillHole::GetCounterDrillHole, record,
+                       [](const Engine& engineHole, Record& hole) {
+                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameter, hole,
+                                              &Record::setDiameter);
+                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameterMaximumTolerance, hole,
+                                              &Record::setMaximumTolerance);
+                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameterMinimumTolerance, hole,
+                                              &Record::setMinimumTolerance);
+                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillDepth, hole, &Record::setDepth);
+                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillSinkDiameter, hole,
+                                              &Record::setSinkDiameter);
+                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillTaperAngleDegrees, hole,
+                                              &Record::setTaperAngle);
+                       });
 }
 
 void MfgFeatureConverter::process(const QOBOstMfgHole& hole, const std::shared_ptr<ExcMfgHole>& record) {

@@ -90,7 +90,7 @@ void PMIConverter::process(const QOBOstPMILeader& leader, const std::shared_ptr<
 
 void PMIConverter::process(const QOBOstPMICapture& capture, const std::shared_ptr<ExcPMICapture>& record) {
     ZQK_QUARN_STEP();
-    // A capture's record is a PMI object, but the engine's capture is read field by field.
+    // The object fields are set here, not through the object's step of their own.
     record->setName(capture.GetName().ToWChar());
     record->setId(capture.GetID().ToWChar());
     record->setHidden(capture.IsHidden());

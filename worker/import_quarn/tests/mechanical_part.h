@@ -104,6 +104,12 @@ private:
     QOBOstPartImportResult m_result;
 };
 
+// An enum of a record by its number, for comparing with the engine's.
+template <class Enum>
+int number(Enum value) {
+    return static_cast<int>(value);
+}
+
 // The object's envelope text, read back strictly, writes the same text again.
 inline void expectReadsBackEqual(const std::shared_ptr<IExchangeObject>& object) {
     const std::wstring text = envelopeText(object);

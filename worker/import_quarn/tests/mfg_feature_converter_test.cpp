@@ -18,11 +18,7 @@ namespace model = ::ostrel::model;
 using ::testing::ElementsAre;
 using testing::MechanicalPart;
 using testing::expectReadsBackEqual;
-
-template <class Enum>
-int number(Enum value) {
-    return static_cast<int>(value);
-}
+using testing::number;
 
 class MfgFeatureConverterTest : public MechanicalPart {
 protected:
