@@ -46,6 +46,7 @@ void SectionMaker::feature(MfgFeature& f, std::size_t serial, bool full) {
     MfgCircularPattern& circular = f.circularPattern.emplace();
     gridPattern(circular);
     circular.fixedRotationOrientation = true;
+    circular.simplified = serial % 2 == 0;  // instances listed all the same
     MfgUserDefinedPattern& user = f.userDefinedPattern.emplace();
     user.anchorPoint = Vec3d{0, 0, 0};
     user.baseInstance = patternInstance();
@@ -107,7 +108,8 @@ MfgData SectionMaker::manufacturing(std::size_t count) {
     };
     for (std::size_t k = 0; k < count; ++k) {
         const bool full = k % 2 == 0;
-        holeFeature(data.simpleHoles, full);
+        MfgHole& simple = holeFeature(data.simpleHoles, full);
+        if (!full) simple.primaryDiameter.reset();  // a hole without a diameter
         holeFeature(data.taperHoles, full).taperAngleDegrees = 3;
         MfgCounterBoreHole& bore = holeFeature(data.counterBoreHoles, full);
         bore.counterBoreDiameter = 11;

@@ -1,7 +1,8 @@
 // Fuzz target of the entity references: arbitrary bytes, as an input file, either fail with
 // the engine's own error or give a structure whose parts import; every entity reference the
 // file holds, through the structure and, for each part, through the part's result,
-// walks its instance path and resolves (or not) without fault, leaving nothing alive.
+// walks its instance path and resolves (or not) without fault, leaving nothing alive; so do
+// those the part results' and the root data result's PMI and manufacturing read-outs hand out.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "mechanical_walk.h"
 #include "ostrel/model/model_io.h"
 #include "ostrel/quarn/all.h"
 #include "ostrel/quarn/entity_test_factory.h"
@@ -81,8 +83,14 @@ void convertEverything(const ostrel_fuzz::InputFile& file) {
         refs.clear();
         collect(part, refs);
         for (const EntityRef& ref : refs) walk(ostrel::testing::entityOf(result, ref));
+        ostrel_fuzz::readOut([&] { ostrel_fuzz::walkPmi(result.GetPMIData(), walk); });
+        ostrel_fuzz::readOut([&] { ostrel_fuzz::walkMfg(result.GetManufacturingData(), walk); });
         QOBOstTeskSystem::ReleasePartEntities(entities);
     }
+    ostrel_fuzz::readOut([&] {
+        ostrel_fuzz::walkPmi(QOBOstProductStructureDataImporter().ImportWithPolicy(QOBOstPolicy(), structure).GetPMIData(),
+                             walk);
+    });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fuzz_input.h"
+#include "mechanical_walk.h"
 #include "misc_walk.h"
 #include "ostrel/quarn/all.h"
 #include "tesk/entity.h"
@@ -68,6 +69,8 @@ QOBOstPolicy leavingOutPolicy(const QOBOstDocument& document) {
     return policy;
 }
 
+void typeOnly(const QOBOstEntity& entity) { entity.GetEntityType(); }
+
 void importEverything(const QOBOstDocument& document, const QOBOstPolicy& policy) {
     QOBOstInputProductStructure structure;
     const QOBOstPSImportResult result = QOBOstProductStructureImporter().ImportWithPolicy(policy, document, structure);
@@ -87,14 +90,23 @@ void importEverything(const QOBOstDocument& document, const QOBOstPolicy& policy
         ostrel_fuzz::walkGroups(reference.GetMiscData());
         for (std::size_t i = 0; i < reference.GetInstancesCount(); ++i) walkInstance(reference.GetInstance(i));
         ENTITY_LIST entities;
+        QOBOstPartImportResult part;
         try {
-            ostrel_fuzz::walkPartMisc(
-                partImporter.ImportWithPolicy(policy, reference.GetDocument(), entities).GetMiscData());
+            part = partImporter.ImportWithPolicy(policy, reference.GetDocument(), entities);
         } catch (const QOBOstTeskError&) {
             if (entities.count() != 0) std::abort();  // a failed import leaves nothing
         }
+        // Each read-out may fail as the file's script plans; the others still answer.
+        ostrel_fuzz::readOut([&] { ostrel_fuzz::walkPartMisc(part.GetMiscData()); });
+        ostrel_fuzz::readOut([&] { ostrel_fuzz::walkPmi(part.GetPMIData(), typeOnly); });
+        ostrel_fuzz::readOut([&] { ostrel_fuzz::walkMfg(part.GetManufacturingData(), typeOnly); });
+        ostrel_fuzz::readOut([&] { part.GetLogFilePath(); });
         QOBOstTeskSystem::ReleasePartEntities(entities);
     }
+    QOBOstPSDataImportResult root;
+    ostrel_fuzz::readOut([&] { root = QOBOstProductStructureDataImporter().ImportWithPolicy(policy, structure); });
+    ostrel_fuzz::readOut([&] { ostrel_fuzz::walkPmi(root.GetPMIData(), typeOnly); });
+    ostrel_fuzz::readOut([&] { root.GetLogFilePath(); });
 }
 
 }  // namespace

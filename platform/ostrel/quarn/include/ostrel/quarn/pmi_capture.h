@@ -10,8 +10,8 @@ namespace ostrel::model {
 struct PmiCapture;
 }  // namespace ostrel::model
 
-// Stands in for the engine's capture. The camera type is the engine's number (1 perspective,
-// others as the file gives them). Records nothing for tests.
+// Stands in for the engine's capture; the camera type is the file's number, unchecked.
+// Records nothing for tests.
 class QOBOstPMICapture : public QOBOstPMIObject {
 public:
     QOBOstPMICapture() = default;
