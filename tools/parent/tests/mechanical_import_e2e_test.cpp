@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "cli_runner.h"
 #include "parent/worker_client.h"
 #include "import_e2e_support.h"
+#include "parent/exchange_envelope.h"
 #include "zqk_api/exc/block_geometry.h"
 #include "zqk_api/exc/mechanical.h"
 
@@ -32,6 +34,9 @@ GeneratorOptions manyParts(std::size_t parts = 24) {
     options.bodies = 2;
     options.meshFaces = 0;
     options.misc = 1;
+    options.pmi = 1;
+    options.features = 1;
+    options.rootPmi = 1;
     return options;
 }
 
@@ -60,18 +65,14 @@ std::vector<std::uint32_t> partIds(const Model& model) {
     return ids;
 }
 
-// The kernel numbers a block's misc record names.
-std::set<int> numbersNamed(const zqk::ExcBlockMechanicalData& mechanical) {
+// The kernel numbers a block's PMI, misc and feature records name: every entity path's
+// sub-entity id in the record's text.
+std::set<int> numbersNamed(const std::shared_ptr<const zqk::ExcBlockMechanicalData>& mechanical) {
+    const std::wstring text = parent::envelopeText(std::const_pointer_cast<zqk::ExcBlockMechanicalData>(mechanical));
     std::set<int> numbers;
-    const auto note = [&](const zqk::ExcEntityList& entities) {
-        for (const auto& entity : entities)
-            if (entity && entity->fsp() && entity->fsp()->subentId() != 0)
-                numbers.insert(static_cast<int>(entity->fsp()->subentId()));
-    };
-    if (const auto& misc = mechanical.miscData()) {
-        for (const auto& layer : misc->layers()) note(layer->entities());
-        for (const auto& set : misc->displaySets()) note(set->entities());
-    }
+    const std::wregex subentity(LR"("subentId":([1-9][0-9]*))");
+    for (auto it = std::wsregex_iterator(text.begin(), text.end(), subentity); it != std::wsregex_iterator(); ++it)
+        numbers.insert(std::stoi((*it)[1].str()));
     return numbers;
 }
 
@@ -139,13 +140,18 @@ TEST_P(MechanicalImportE2e, EachPartsGeometryPrecedesItsDataAndRestoresToItsBodi
 
         const auto& mechanical = outcome.arrivals[found->second.mechanical[0]].mechanical;
         ASSERT_TRUE(mechanical);
-        const std::set<int> named = numbersNamed(*mechanical);
+        EXPECT_FALSE(mechanical->pmiData()->annotationSets().empty());
+        EXPECT_TRUE(mechanical->manufacturingData()->hasData());
+        const std::set<int> named = numbersNamed(mechanical);
         for (int number : named) EXPECT_EQ(geometry.geometry.exchangeNumbers.count(number), 1u) << number;
         numbersChecked += named.size();
     }
-    EXPECT_GT(numbersChecked, 0u) << "the misc records should name kernel entities";
+    EXPECT_GT(numbersChecked, ids.size()) << "the records should name kernel entities";
     EXPECT_EQ(blocks.size(), ids.size()) << "nothing for assemblies";
-    EXPECT_EQ(positions(outcome, L"ExcRootMechanicalData").size(), 1u);
+    const auto roots = positions(outcome, L"ExcRootMechanicalData");
+    ASSERT_EQ(roots.size(), 1u);
+    ASSERT_TRUE(outcome.arrivals[roots[0]].rootMechanical->pmiData());
+    EXPECT_FALSE(outcome.arrivals[roots[0]].rootMechanical->pmiData()->annotationSets().empty());
     worker.close();
     worker.journal().expectNothingLive();
 }
@@ -186,6 +192,8 @@ TEST_P(MechanicalImportE2e, CommandsInOneWorkerSaveInTheVersionEachAsksFor) {
 TEST_P(MechanicalImportE2e, APartWithoutMiscDataGetsTheReferenceGroupsOnlyUnderTheWish) {
     auto shape = manyParts(6);
     shape.misc = 0;
+    shape.pmi = 0;
+    shape.features = 0;
     shape.properties = 1;
     const auto file = writeModel(folder, shape);
     ImportWorker worker(folder);
@@ -200,6 +208,10 @@ TEST_P(MechanicalImportE2e, APartWithoutMiscDataGetsTheReferenceGroupsOnlyUnderT
         for (const auto& arrival : outcome.arrivals) {
             if (!arrival.mechanical) continue;
             ++blocks;
+            ASSERT_TRUE(arrival.mechanical->pmiData());
+            EXPECT_TRUE(arrival.mechanical->pmiData()->annotationSets().empty());
+            ASSERT_TRUE(arrival.mechanical->manufacturingData());
+            EXPECT_FALSE(arrival.mechanical->manufacturingData()->hasData());
             const auto& misc = arrival.mechanical->miscData();
             ASSERT_EQ(misc != nullptr, wish);
             if (misc) {
@@ -249,30 +261,34 @@ TEST_P(MechanicalImportE2e, TheRootAndEveryPartNameTheEnginesLogFileWhenLoggingI
     worker.journal().expectNothingLive();
 }
 
-// A result getter that fails by script ends that part's conversion before its geometry: the
-// parent gets the engine's error and nothing of the block, the others come whole, and the
-// part's entities are released all the same.
+// A result getter (the PMI, the log file) that fails by script ends that part's conversion
+// before its geometry: the parent gets the engine's error and nothing of the block, the others
+// come whole, and the part's entities are released all the same.
 TEST_P(MechanicalImportE2e, AGetterFailingByScriptCostsOnlyItsBlockAndLeavesNothingAlive) {
-    std::uint32_t failing = 0;
+    std::vector<std::uint32_t> failing;
     std::size_t parts = 0;
     const auto file = writeModel(folder, manyParts(8), [&](Model& model) {
         parts = partIds(model).size();
-        failing = partIds(model).at(2);
-        ostrel::model::ScriptFailure failure;
-        failure.call = "QOBOstPartImportResult::GetLogFilePath";
-        failure.reference = failing;
-        failure.diagnostic = "scripted";
-        scriptOf(model).failures.push_back(failure);
+        failing = {partIds(model).at(2), partIds(model).at(4)};
+        const char* calls[] = {"QOBOstPartImportResult::GetPMIData", "QOBOstPartImportResult::GetLogFilePath"};
+        for (std::size_t i = 0; i < 2; ++i) {
+            ostrel::model::ScriptFailure failure;
+            failure.call = calls[i];
+            failure.reference = failing[i];
+            failure.diagnostic = "scripted";
+            scriptOf(model).failures.push_back(failure);
+        }
     });
     ImportWorker worker(folder);
     const parent::ImportOutcome outcome = worker.import(file, GetParam());
     ASSERT_TRUE(outcome.result);
     const auto texts = messages(outcome);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rfind(L"Result conversion failed\nError id: ", 0), 0u) << mp::wideToAnsi(texts[0]);
+    ASSERT_EQ(texts.size(), 2u);
+    for (const auto& text : texts)
+        EXPECT_EQ(text.rfind(L"Result conversion failed\nError id: ", 0), 0u) << mp::wideToAnsi(text);
     const auto blocks = byBlock(outcome);
-    EXPECT_EQ(blocks.count(failing), 0u);
-    EXPECT_EQ(blocks.size(), parts - 1) << "the others whole";
+    for (std::uint32_t id : failing) EXPECT_EQ(blocks.count(id), 0u) << id;
+    EXPECT_EQ(blocks.size(), parts - 2) << "the others whole";
     auto ends = stageEnds(outcome);
     std::sort(ends.begin(), ends.end());
     EXPECT_EQ(ends, (std::vector<std::int32_t>{1, 3, 4, 5}));

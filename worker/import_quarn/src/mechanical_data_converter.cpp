@@ -2,9 +2,13 @@
 // part's geometry before its mechanical data.
 #include "core/spine/handler.h"
 #include "import_quarn/importer.h"
+#include "import_quarn/mfg_feature_converter.h"
 #include "import_quarn/misc_data_converter.h"
+#include "import_quarn/pmi_converter.h"
 #include "import_quarn/step_prologue.h"
+#include "ostrel/quarn/mfg_data.h"
 #include "ostrel/quarn/misc_data.h"
+#include "ostrel/quarn/pmi_data.h"
 #include "ostrel/quarn/tesk_error.h"
 #include "zqk_api/exc/mechanical.h"
 
@@ -16,6 +20,9 @@ namespace zqk::ostrel::quarn {
 void IImporter::process(std::unique_ptr<QOBOstPSDataImportResult>& result) {
     ZQK_QUARN_STEP();
     auto mechanical = std::make_shared<ExcRootMechanicalData>();
+    auto pmi = std::make_shared<ExcPMIData>();
+    PMIConverter(entityConverter).process(result->GetPMIData(), pmi);
+    mechanical->setPMIData(pmi);
     mechanical->setLogFile(result->GetLogFilePath().ToWChar());
     result.reset();
     Handler::sendObject(mechanical);
@@ -27,10 +34,16 @@ void IImporter::process(std::unique_ptr<QOBOstPartImportResult>& result, const E
     try {
         ZQK_QUARN_STEP();
         mechanical->setBlockId(blockId);
+        auto pmi = std::make_shared<ExcPMIData>();
+        PMIConverter(entityConverter).process(result->GetPMIData(), pmi);
+        mechanical->setPMIData(pmi);
         auto misc = std::make_shared<ExcMechanicalMiscData>();
         process(result->GetMiscData(), misc);
         if (miscData) addReferenceMiscData(blockId, misc);
         mechanical->setMiscData(misc);
+        auto features = std::make_shared<ExcMfgData>();
+        MfgFeatureConverter(entityConverter).process(result->GetManufacturingData(), features);
+        mechanical->setManufacturingData(features);
         mechanical->setLogFile(result->GetLogFilePath().ToWChar());
         result.reset();
     } catch (...) {

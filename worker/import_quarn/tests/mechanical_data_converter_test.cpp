@@ -115,6 +115,9 @@ const HandOverCase kHandOvers[] = {
     {"interruptedBeforeItStarts", [](MechanicalParts& p) { p.run.task.application.requestStop(); }, ""},
     {"referenceLookupFails",
      [](MechanicalParts&) { ::ostrel::testing::failCall("QOBOstInputProductStructure::GetReferenceFromId"); }, "M"},
+    {"pmiFails", [](MechanicalParts&) { ::ostrel::testing::failCall("QOBOstPartImportResult::GetPMIData"); }, "M"},
+    {"featuresFail",
+     [](MechanicalParts&) { ::ostrel::testing::failCall("QOBOstPartImportResult::GetManufacturingData"); }, "M"},
     {"saveFails", [](MechanicalParts&) { tesk::testing::failCall("api_save_entity_list_to_buffer"); }, "MD"},
 };
 
