@@ -7,6 +7,7 @@
 #include "import_quarn/testing/test_importer.h"
 #include "ostrel/model/generator.h"
 #include "out_queue_drainer.h"
+#include "parts_model.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,17 +28,6 @@ using zqk::ostrel::quarn::testing::TestImporter;
 
 constexpr std::size_t kParts = 512;
 
-std::filesystem::path writePartsModel() {
-    ostrel::model::GeneratorOptions options;
-    options.parts = kParts;
-    options.depth = 2;
-    options.sharedUses = 0;
-    options.bodies = 1;
-    options.meshFaces = 0;
-    const auto folder = std::filesystem::temp_directory_path() / ("import_road_bench-" + std::to_string(::getpid()));
-    return ostrel::model::writeSet(ostrel::model::generateSet(options), folder).front();
-}
-
 // Four kernel worker threads unless the environment asks for another number.
 bool withFourKernelThreads() {
     ::setenv(zqk::kThreadsCountVariable, "4", 0);
@@ -48,7 +38,7 @@ bool withFourKernelThreads() {
 // reads everything the imports send.
 class Task {
 public:
-    Task() : m_module(withFourKernelThreads()), m_model(writePartsModel()) {}
+    Task() : m_module(withFourKernelThreads()), m_model(writePartsModel(kParts, "import_road_bench")) {}
     ~Task() { std::filesystem::remove_all(m_model.parent_path()); }
     const std::filesystem::path& model() const { return m_model; }
 

@@ -6,6 +6,7 @@
 #include "zqk_api/envelope_text.h"
 #include "zqk_api/testing/record_filler.h"
 #include "tesk/kernel_file.h"
+#include "tesk/modeller.h"
 #include "tesk/test_builder.h"
 #include "tesk/test_hooks.h"
 
@@ -152,6 +153,23 @@ TEST_F(BlockGeometryTest, FailedSaveAnswersFalseAndNamesNoBuffer) {
     ENTITY_LIST restored;
     EXPECT_FALSE(geometry->getGeometry(restored));
     EXPECT_EQ(restored.count(), 0);
+}
+
+// The head tells the save version in force on the saving thread; a buffer not there tells nothing.
+TEST_F(BlockGeometryTest, FileHeaderTellsTheSaveVersionOfTheSave) {
+    ASSERT_TRUE(set_save_file_version(26, 0).ok());
+    auto geometry = std::make_shared<ExcBlockGeometry>();
+    ASSERT_TRUE(geometry->setGeometry(makeBoxes(), false));
+    ASSERT_TRUE(set_save_file_version(tesk::kernel_major_version, 0).ok());
+    kernel_file_header header;
+    ASSERT_TRUE(geometry->getFileHeader(header));
+    EXPECT_EQ(header.save_major, 26);
+    EXPECT_EQ(header.root_count, 2);
+
+    auto missing = std::make_shared<ExcBlockGeometry>();
+    missing->setBufferName(L"zqk-geo-0-missing");
+    missing->setBufferSize(geometry->bufferSize());
+    EXPECT_FALSE(missing->getFileHeader(header));
 }
 
 // What a receiver is told can be wrong: a missing buffer, a size that does not match, a

@@ -27,10 +27,14 @@ Arrival describeObject(const zqk::IExchangeObject& object) {
         arrival.blockId = geometry->blockId();
         arrival.bufferName = geometry->bufferName();
         arrival.bufferWhole = geometry->isLoaded();
+        if (arrival.bufferWhole) arrival.geometry = restoreGeometry(*geometry);
     } else if (const auto* visualization = dynamic_cast<const zqk::ExcBlockVisualization*>(&object)) {
         arrival.blockId = visualization->blockId();
     } else if (const auto* mechanical = dynamic_cast<const zqk::ExcBlockMechanicalData*>(&object)) {
         arrival.blockId = mechanical->blockId();
+        arrival.text = mechanical->logFile();
+    } else if (const auto* root = dynamic_cast<const zqk::ExcRootMechanicalData*>(&object)) {
+        arrival.text = root->logFile();
     }
     return arrival;
 }
@@ -42,6 +46,8 @@ Arrival describeObject(const std::shared_ptr<const zqk::IExchangeObject>& object
         arrival.visualization = block->visualizationData();
     else if (const auto* root = dynamic_cast<const zqk::ExcRootAssemblyVisualization*>(object.get()))
         arrival.visualization = root->visualizationData();
+    arrival.mechanical = std::dynamic_pointer_cast<const zqk::ExcBlockMechanicalData>(object);
+    arrival.rootMechanical = std::dynamic_pointer_cast<const zqk::ExcRootMechanicalData>(object);
     return arrival;
 }
 

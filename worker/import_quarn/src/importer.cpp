@@ -5,6 +5,7 @@
 #include "zqk_api/log_line.h"
 
 #include <exception>
+#include <mutex>
 
 namespace zqk::ostrel::quarn {
 
@@ -23,8 +24,15 @@ IImporter::~IImporter() {
 }
 
 std::optional<std::wstring> IImporter::message() const {
+    std::lock_guard lock(messageTextMutex);
     if (messageText.empty()) return std::nullopt;
     return messageText;
+}
+
+void IImporter::addToMessage(const std::wstring& line) {
+    std::lock_guard lock(messageTextMutex);
+    messageText += line;
+    if (line.empty() || line.back() != L'\n') messageText += L'\n';
 }
 
 ENTITY_LIST IImporter::filterPartEntities(const ENTITY_LIST& entities) { return entities; }

@@ -66,7 +66,7 @@ void IImporter::process(std::unique_ptr<QOBOstPSImportResult>& result) {
     const std::wstring missing = missingFilesText(*result);
     result.reset();
     if (!missing.empty()) {
-        messageText += missing;
+        addToMessage(missing);
         Handler::sendObject(std::make_shared<ExcMessage>(missing));
     }
 

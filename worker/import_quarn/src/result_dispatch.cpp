@@ -28,7 +28,20 @@ void IImporter::dispatchResult(const std::shared_ptr<IResult>& result) {
         LogLine(5) << "Block visualization sent in " << secondsText(meter.elapsed()) << " " << meter.unit;
         return;
     }
-    // The mechanical kinds come with their converters.
+    if (auto* rootMechanical = dynamic_cast<PSMechImportResult*>(result.get())) {
+        mz_voy::TimeMeter meter;
+        process(rootMechanical->result);
+        LogLine(5) << "Root assembly PMI sent in " << secondsText(meter.elapsed()) << " " << meter.unit;
+        return;
+    }
+    if (auto* mechanical = dynamic_cast<MechanicalImportResult*>(result.get())) {
+        mz_voy::TimeMeter meter;
+        // The converter releases the entities on every way out, so the settling must not.
+        if (mechanical->claimEntitiesForRelease())
+            process(mechanical->result, mechanical->entities, mechanical->blockId);
+        LogLine(5) << "Block PMI sent in " << secondsText(meter.elapsed()) << " " << meter.unit;
+        return;
+    }
     LogLine(2) << "Unknown subtask (id: " << result->dataId() << ")";
 }
 

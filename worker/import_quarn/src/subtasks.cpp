@@ -84,9 +84,12 @@ void IImporter::waitForFinalizers() {
 }
 
 void IImporter::handOverEntities(MechanicalImportResult& result) {
-    if (!result.claimEntitiesForRelease()) return;
+    if (result.claimEntitiesForRelease()) queueEntityList(result.entities);
+}
+
+void IImporter::queueEntityList(const ENTITY_LIST& entities) {
     std::lock_guard lock(pendingEntityListsMutex);
-    pendingEntityLists.push(result.entities);
+    pendingEntityLists.push(entities);
 }
 
 std::shared_ptr<IResult> IImporter::takeOldestSubtask() {

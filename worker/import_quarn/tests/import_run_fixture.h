@@ -77,7 +77,12 @@ public:
     }
     // A flat model whose root instances place exactly the part references, in their order.
     std::filesystem::path writeFlat(std::size_t parts, const std::function<void(::ostrel::model::Model&)>& edit = {}) {
-        return write(flatParts(parts), [&](::ostrel::model::Model& model) {
+        return writeFlat(flatParts(parts), edit);
+    }
+    // The same with other densities (bodies, misc data, ...) than flatParts gives.
+    std::filesystem::path writeFlat(const ::ostrel::model::GeneratorOptions& options,
+                                    const std::function<void(::ostrel::model::Model&)>& edit = {}) {
+        return write(options, [&](::ostrel::model::Model& model) {
             auto& structure = model.structure;
             structure.roots.clear();
             for (const auto& part : model.parts) {

@@ -75,7 +75,8 @@ TEST(ManyResults, HundredPartsOnFourWorkersAreEachSubmittedAndSettledOnce) {
     ASSERT_FALSE(run.import(run.writeFlat(100), {}));
 
     EXPECT_EQ(run.log.count(5, "Submitted subtask, data id: 6"), 100u);
-    EXPECT_EQ(run.log.count(2, "Unknown subtask (id: 6)"), 100u) << "the geometry converter comes later";
+    EXPECT_EQ(run.log.count(5, "Block PMI sent in "), 100u);
+    EXPECT_EQ(run.log.count(2, "Unknown subtask (id: 6)"), 0u);
     const auto& ends = run.received().stageEnds;
     EXPECT_EQ(std::count(ends.begin(), ends.end(), 5), 1);
     // Every part's entities were handed over once and released by the main thread.

@@ -65,16 +65,16 @@ TEST_F(UnconvertedResults, AResultNeverQueuedIsSettledAndHandsItsEntitiesOver) {
     EXPECT_EQ(run.log.count("Submitted subtask"), 0u);
 }
 
-TEST_F(UnconvertedResults, AResultNoConverterTakesHandsItsEntitiesOverExactlyOnce) {
+TEST_F(UnconvertedResults, AConvertedResultHandsItsEntitiesOverExactlyOnce) {
     auto finalizer = std::make_shared<Finalizer>(5);
     auto result = partResult();
     finalizer->addDependency(result);
     importer.submitSubTask(result);
 
-    EXPECT_EQ(run.log.count(2, "Unknown subtask (id: 6)"), 1u);
+    EXPECT_EQ(run.log.count(5, "Block PMI sent in "), 1u);
     EXPECT_TRUE(settled(finalizer->dependencyFutures[0]));
     EXPECT_EQ(importer.queuedEntityLists(), 1u);
-    importer.handOverEntities(*result);  // as a converter that gets there late would
+    importer.handOverEntities(*result);  // as a settling that gets there late would
     EXPECT_EQ(importer.queuedEntityLists(), 1u);
     importer.releasePendingEntities();
     EXPECT_EQ(::ostrel::testing::livePartEntities(), 0u);

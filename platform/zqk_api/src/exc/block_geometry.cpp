@@ -132,6 +132,12 @@ bool ExcBlockGeometry::getGeometry(ENTITY_LIST& entities) const {
     return true;
 }
 
+bool ExcBlockGeometry::getFileHeader(kernel_file_header& header) const {
+    MappedPayload payload;
+    if (!mapPayload(m_bufferName, m_bufferSize, payload)) return false;
+    return api_get_file_header(payload.data, payload.size, header).ok();
+}
+
 void ExcBlockGeometry::own(bool owner) {
     if (!m_buffer) {
         if (!owner || !validName(m_bufferName)) return;

@@ -1,8 +1,9 @@
 #pragma once
 // What one exchange object of an import stream told the parent, kept without the object
-// itself, so a block geometry's buffer is removed as soon as it has been looked at. Only the
-// records that hold no buffer stay whole: the product structure (blocks, references and misc
-// data) and the visualization tree of a block or of a root-assembly chunk.
+// itself, so a block geometry's buffer is removed as soon as it has been restored and looked
+// at. The records that hold no buffer stay whole: the product structure (blocks, references and
+// misc data), the mechanical data of the blocks and of the root assembly, and the visualization
+// tree of a block or of a root-assembly chunk.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "parent/restored_geometry.h"
+
 namespace zqk {
 class IExchangeObject;
 class ExcProductStructure;
 class ExcVisualizationData;
+class ExcBlockMechanicalData;
+class ExcRootMechanicalData;
 }  // namespace zqk
 
 namespace parent {
@@ -25,7 +30,7 @@ struct Arrival {
     std::int32_t progress = 0;             // ExcProgress
     std::int32_t maximum = 0;              // ExcProgress
     // The message of an ExcMessage, the stage text of an ExcProgress, the product name of an
-    // ExcProductStructure.
+    // ExcProductStructure, the log file of the mechanical data.
     std::wstring text;
     std::size_t blocks = 0;                                     // ExcProductStructure
     std::shared_ptr<const zqk::ExcProductStructure> structure;  // ExcProductStructure, as read
@@ -34,6 +39,10 @@ struct Arrival {
     std::shared_ptr<const zqk::ExcVisualizationData> visualization;
     std::wstring bufferName;                                    // ExcBlockGeometry
     bool bufferWhole = false;                                   // ExcBlockGeometry: its buffer was there and read
+    RestoredGeometry geometry;                                  // ExcBlockGeometry: what its buffer restored to
+    // ExcBlockMechanicalData, ExcRootMechanicalData, as read: they hold no buffer either.
+    std::shared_ptr<const zqk::ExcBlockMechanicalData> mechanical;
+    std::shared_ptr<const zqk::ExcRootMechanicalData> rootMechanical;
 };
 
 Arrival describeObject(const zqk::IExchangeObject& object);

@@ -10,11 +10,14 @@
 #include "ostrel/quarn/input_product_structure.h"
 #include "ostrel/quarn/misc_data.h"
 #include "ostrel/quarn/policy.h"
+#include "ostrel/quarn/part_import_result.h"
+#include "ostrel/quarn/ps_data_import_result.h"
 #include "ostrel/quarn/ps_import_result.h"
 #include "tesk/entity.h"
 #include "zqk_api/exc/misc.h"
 #include "zqk_api/exc/product_structure.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -103,6 +106,18 @@ public:
     void process(const QOBOstMiscSymmetry& symmetry, const std::shared_ptr<ExcMiscSymmetry>& record);
     void process(const QOBOstMiscDisplaySet& set, const std::shared_ptr<ExcMiscDisplaySet>& record);
 
+    // The root assembly's mechanical data (stage 4): its PMI and the engine's log file, sent
+    // as one ExcRootMechanicalData. The engine result is released once read.
+    void process(std::unique_ptr<QOBOstPSDataImportResult>& result);
+    // One part's mechanical result (stage 5): its geometry, then its mechanical data (PMI,
+    // misc data, manufacturing features, log file). The entity list goes to release exactly
+    // once on every way out, whatever fails.
+    void process(std::unique_ptr<QOBOstPartImportResult>& result, const ENTITY_LIST& entities, std::uint64_t blockId);
+    // A part's geometry step: the save version, the instance-colour check, the save into a
+    // shared buffer and its send. Queues the entity list for release on every way out; a
+    // failed save is reported to the parent and kept for the command's message.
+    void process(const ENTITY_LIST& entities, std::uint64_t blockId);
+
 protected:
     IImporter();
 
@@ -146,6 +161,10 @@ protected:
     // Queues a mechanical result's entity list for release by the main thread, the first
     // time only; the geometry converter hands its list over through here too.
     void handOverEntities(MechanicalImportResult& result);
+    // Queues an entity list for release by the main thread.
+    void queueEntityList(const ENTITY_LIST& entities);
+    // Adds a line to the text for the parent after the run; from any thread.
+    void addToMessage(const std::wstring& line);
 
     QOBOstPolicy policy;
     QOBOstInputProductStructure inputProductStructure;
@@ -156,6 +175,7 @@ protected:
     int representation = 2;  // 1 visualization, 2 mechanical, 3 both
     // The text for the parent after the run (the member `message` would hide the slot).
     std::wstring messageText;
+    mutable std::mutex messageTextMutex;
     std::queue<std::shared_ptr<IResult>> subtasks;
     std::mutex subtasksMutex;
     std::set<std::uint64_t> addedBlockIds;
@@ -169,6 +189,8 @@ protected:
     int teskSaveVersion = 31;
     NameCounters blockNameCounter;
     NameCounters referenceNameCounter;
+    // A save version the kernel refuses is reported once per import, not once per part.
+    std::atomic<bool> saveVersionRefusalReported{false};
 
 private:
     // Wraps a stage's engine result, makes it a dependency of the stage's finalizer, queues it.
@@ -179,6 +201,13 @@ private:
     void settle(IResult& result);
     // Whether the structure is a lone part the engine wrapped in a dummy assembly.
     bool isWrappedSinglePart() const;
+    // The geometry step's parts: the save version for this thread's next save, and whether
+    // any instance of the block (at the root or nested) carries its own RGB colour.
+    void applySaveVersion();
+    bool hasColouredInstance(std::uint64_t blockId) const;
+    // Under the misc-data wish: the part reference's property groups after the part's own,
+    // in a fresh record when the part's misc data held nothing.
+    void addReferenceMiscData(std::uint64_t blockId, std::shared_ptr<ExcMechanicalMiscData>& record);
 };
 
 }  // namespace zqk::ostrel::quarn

@@ -18,6 +18,7 @@
 #include <string>
 
 class ENTITY_LIST;
+struct kernel_file_header;
 
 namespace zqk {
 
@@ -37,6 +38,9 @@ public:
     // Restores the buffer's entities, appending them to `entities`. False when the buffer is
     // missing, damaged or not a kernel file; `entities` is then unchanged.
     bool getGeometry(ENTITY_LIST& entities) const;
+    // Reads the head of the buffer's kernel file (its save version among it) without
+    // restoring anything. False when the buffer is missing, damaged or not a kernel file.
+    bool getFileHeader(kernel_file_header& header) const;
     // Takes (true) or gives up (false) the removal of the buffer.
     void own(bool owner);
     bool owns() const;
