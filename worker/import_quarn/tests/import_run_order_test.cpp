@@ -30,7 +30,7 @@ FormatChoice choose(int representation, bool previewGraphics, bool rootVisualiza
 const OrderCase kOrders[] = {
     {"visualizationInParts", choose(1, false, false), {1, 3}, {}},
     {"visualizationInRoot", choose(1, false, true), {1, 2}, {}},
-    {"mechanical", choose(2, false, false), {1}, {3, 4, 5}},
+    {"mechanical", choose(2, false, false), {1, 3}, {4, 5}},
     {"mechanicalWithPreview", choose(2, true, false), {1, 3}, {4, 5}},
     {"mechanicalWithRootPreview", choose(2, true, true), {1, 2}, {4, 5}},
     {"mechanicalAndVisualization", choose(3, false, false), {1, 3}, {4, 5}},
