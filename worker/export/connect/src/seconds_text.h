@@ -1,0 +1,15 @@
+#pragma once
+// The seconds of the timing lines, at stream precision 2.
+#include <sstream>
+#include <string>
+
+namespace zqk::ostrel::connect {
+
+inline std::string secondsText(double seconds) {
+    std::ostringstream text;
+    text.precision(2);
+    text << seconds;
+    return text.str();
+}
+
+}  // namespace zqk::ostrel::connect
