@@ -25,6 +25,7 @@ bool inConversion(const model::ScriptFailure& failure, ConversionKind kind) {
         case ConversionKind::Main: return *failure.conversion == "main";
         case ConversionKind::Visualization: return *failure.conversion == "visualization";
         case ConversionKind::Fallback: return *failure.conversion == "fallback";
+        case ConversionKind::Export: return *failure.conversion == "export";
     }
     return false;
 }

@@ -17,8 +17,8 @@ struct ScriptCall;
 namespace ostrel::connect::detail {
 
 // Which conversion of a file a call belongs to: the one given text options, the one asking
-// only for "Visualization", or one without options (a part file's fallback).
-enum class ConversionKind { Main, Visualization, Fallback };
+// only for "Visualization", one without options (a part file's fallback), or a writer's.
+enum class ConversionKind { Main, Visualization, Fallback, Export };
 
 // The script of one model file. A failure's `nth` counts the calls it matched in this
 // process for the file's path, so it can pick one conversion among several of one file.

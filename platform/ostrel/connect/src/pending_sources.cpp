@@ -3,6 +3,7 @@
 #include "source_file.h"
 
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -32,6 +33,39 @@ void unregisterSource(const SourceFile& source) {
     Sources& all = sources();
     const std::lock_guard guard(all.lock);
     std::erase_if(all.alive, [&](const auto& entry) { return entry.second == &source; });
+}
+
+namespace {
+
+struct KernelSources {
+    std::mutex lock;
+    std::multiset<std::thread::id> madeOn;
+};
+
+KernelSources& kernelSources() {
+    static KernelSources all;
+    return all;
+}
+
+}  // namespace
+
+std::thread::id registerKernelSource() {
+    KernelSources& all = kernelSources();
+    const std::lock_guard guard(all.lock);
+    return *all.madeOn.insert(std::this_thread::get_id());
+}
+
+void unregisterKernelSource(std::thread::id madeOn) {
+    KernelSources& all = kernelSources();
+    const std::lock_guard guard(all.lock);
+    const auto found = all.madeOn.find(madeOn);
+    if (found != all.madeOn.end()) all.madeOn.erase(found);
+}
+
+bool kernelSourcePending() {
+    KernelSources& all = kernelSources();
+    const std::lock_guard guard(all.lock);
+    return all.madeOn.count(std::this_thread::get_id()) > 0;
 }
 
 std::shared_ptr<const LegacyScript> pendingScript() {

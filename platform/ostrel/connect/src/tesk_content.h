@@ -1,7 +1,9 @@
 #pragma once
 // What a QOBITeskDocument holds.
 #include "legacy_script.h"
+#include "ostrel/connect/unit.h"
 
+#include <thread>
 #include <vector>
 
 class ENTITY;
@@ -22,6 +24,8 @@ struct TeskContent {
     std::vector<asm_model*> rootModels;
     bool visualizationAsked = false;
     ScriptedConversion conversion;  // the getters' script
+    QOBIUnit unit;                  // of the data, as a source
+    std::thread::id madeOn;         // a source's thread
 
     // Deletes what is still held (entities, model trees) on the calling thread.
     void release();

@@ -1,6 +1,7 @@
 #include "ostrel/connect/tesk_document.h"
 
 #include "live_counts.h"
+#include "pending_sources.h"
 #include "tesk_content.h"
 
 #include <tesk/assembly.h>
@@ -33,14 +34,17 @@ QOBITeskDocument::QOBITeskDocument() : m_content(std::make_unique<TeskContent>()
 QOBITeskDocument::QOBITeskDocument(const ENTITY_LIST& entities) : QOBITeskDocument() {
     m_content->role = TeskContent::Role::EntitySource;
     m_content->sourceEntities = &entities;
+    m_content->madeOn = ostrel::connect::detail::registerKernelSource();
 }
 
 QOBITeskDocument::QOBITeskDocument(const asm_model_list& models) : QOBITeskDocument() {
     m_content->role = TeskContent::Role::ModelSource;
     m_content->sourceModels = &models;
+    m_content->madeOn = ostrel::connect::detail::registerKernelSource();
 }
 
 QOBITeskDocument::~QOBITeskDocument() {
+    if (m_content->role != TeskContent::Role::Target) ostrel::connect::detail::unregisterKernelSource(m_content->madeOn);
     m_content->release();
     --ostrel::quarn::live::documents;
     ostrel::quarn::live::recordDocumentDeletion();
@@ -75,6 +79,16 @@ QOBIResult QOBITeskDocument::GetModels(asm_model_list*& list) {
     }
     for (asm_model* model : m_content->rootModels) list->add(model);
     m_content->rootModels.clear();  // the caller's now
+    return QOBIResult::Success();
+}
+
+QOBIResult QOBITeskDocument::GetUnit(QOBIUnit& unit) const {
+    unit = m_content->unit;
+    return QOBIResult::Success();
+}
+
+QOBIResult QOBITeskDocument::SetUnit(const QOBIUnit& unit) {
+    m_content->unit = unit;
     return QOBIResult::Success();
 }
 

@@ -33,6 +33,7 @@ constexpr std::array<FormatRow, kFormatCount> kFormats{{
     {"STL", {"stl"}, 1},
     {"VDA-FS", {"vda"}, 1},
     {"XQRM", {"xqrm"}, 1},
+    {"3D PDF", {"pdf"}, 1},
 }};
 
 struct LineRow {
@@ -62,6 +63,7 @@ constexpr std::array<LineRow, kLineKindCount> kLines{{
     {"STL", Format::Stl, "solid "},
     {"VDA-FS", Format::VdaFs, "VDAFS"},
     {"XQRM", Format::Xqrm, "XQRM"},
+    {"3D PDF", Format::Pdf3d, "%PDF-1.7 3D"},
 }};
 
 const LineRow& row(LineKind kind) { return kLines[static_cast<std::size_t>(kind)]; }

@@ -219,8 +219,12 @@ private:
                            {"Author", TextOption, "generator"}};
         w.options.push_back(
             {"QOBOstStepExportOptions", {{"Version", IntegerOption, "3"}, {"Units", IntegerOption, "4"}}});
+        w.legacyOptions.push_back({"Title", WideTextOption, "Gr\u00fc\u00dfe"});
+        w.legacyOptions.push_back({"Unset", NoValueOption, ""});
         w.units = 4;
+        w.sourceUnits = 8;
         w.saveVersion = "33";
+        w.call = "QOBIConverter::Convert";
         return w;
     }
 
@@ -283,6 +287,7 @@ std::string defaultEnding(LineKind kind) {
         case LineKind::Stl: return "stl";
         case LineKind::VdaFs: return "vda";
         case LineKind::Xqrm: return "xqrm";
+        case LineKind::Pdf3d: return "pdf";
     }
     return "model";
 }

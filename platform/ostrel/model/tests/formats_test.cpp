@@ -31,6 +31,7 @@ TEST(FormatTable, EveryFormatAcceptsItsEndingsInAnyCaseAndNoForeignOne) {
         {Format::Stl, {"a.stl"}, {"a.stp"}},
         {Format::VdaFs, {"a.vda"}, {"a.vdafs"}},
         {Format::Xqrm, {"a.xqrm"}, {"a.xqr"}},
+        {Format::Pdf3d, {"a.pdf", "A.PDF"}, {"a.pdfx"}},
     };
     for (const auto& c : cases) {
         for (const auto& name : c.accepted)
@@ -66,6 +67,7 @@ TEST(FormatTable, EachLineKindIsRecognisedAsItselfAndNamesItsFormat) {
         {LineKind::Stl, Format::Stl, "solid model"},
         {LineKind::VdaFs, Format::VdaFs, "VDAFS"},
         {LineKind::Xqrm, Format::Xqrm, "XQRM"},
+        {LineKind::Pdf3d, Format::Pdf3d, "%PDF-1.7 3D"},
     };
     for (const auto& c : cases) {
         const std::string line = signatureLine(c.kind);

@@ -109,7 +109,8 @@ FormatImportSettings formatImportSettings(const QOBOstPolicy& policy, model::For
         case Format::Xqrm: return settingsFrom<QOBOstImportOptionsXQRM>(policy, assemblyFolder);
         case Format::Tesk:
         case Format::Stl:
-        case Format::VdaFs: break;
+        case Format::VdaFs:
+        case Format::Pdf3d: break;
     }
     FormatImportSettings settings;
     settings.searchFolders = {assemblyFolder};

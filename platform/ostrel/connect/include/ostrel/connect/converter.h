@@ -15,7 +15,7 @@ public:
     QOBIResult SetOptions(const QOBIOptions& options);
     QOBIResult SetProgressCallback(QOBIProgressCallback callback);
     QOBIResult Convert(QOBIDocument& source, QOBITeskDocument& target);
-    // Writing files comes with the exporters; until then this fails.
+    // Writes the kernel data into the model file of the target path's format, whole or not at all.
     QOBIResult Convert(QOBITeskDocument& source, QOBIDocument& target);
 
 private:

@@ -2,6 +2,7 @@
 // Kernel data as the older API sees it: a conversion's target, or a source over the caller's
 // entities or assembly models.
 #include "ostrel/connect/result.h"
+#include "ostrel/connect/unit.h"
 
 #include <memory>
 
@@ -29,6 +30,9 @@ public:
     QOBIResult GetModels(asm_model_list*& list);
     // The visualization read-out comes with its converter; until then this fails.
     QOBIResult GetVisualizationData(QOBOstVisuData& data);
+    // The units the kernel data are in (millimetre until set); a writer converts from them.
+    QOBIResult GetUnit(QOBIUnit& unit) const;
+    QOBIResult SetUnit(const QOBIUnit& unit);
 
     ostrel::connect::detail::TeskContent& Content() { return *m_content; }
 

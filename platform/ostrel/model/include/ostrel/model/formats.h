@@ -1,5 +1,5 @@
 #pragma once
-// The thirteen import formats, their file endings and the signature lines of stand-in model
+// The thirteen import formats and the 3D PDF that exporters write, their file endings and the signature lines of stand-in model
 // files: every byte before the first line feed is what a file of that format begins with, so
 // sniffing and the engines' format checks see what they would see.
 #include <cstddef>
@@ -27,9 +27,10 @@ enum class Format {
     Step,
     Stl,
     VdaFs,
-    Xqrm
+    Xqrm,
+    Pdf3d
 };
-inline constexpr int kFormatCount = 15;
+inline constexpr int kFormatCount = 16;
 
 // The kinds of signature line; several formats have more than one.
 enum class LineKind {
@@ -52,9 +53,10 @@ enum class LineKind {
     Step,
     Stl,
     VdaFs,
-    Xqrm
+    Xqrm,
+    Pdf3d
 };
-inline constexpr int kLineKindCount = 20;
+inline constexpr int kLineKindCount = 21;
 
 struct Signature {
     LineKind kind = LineKind::Tesk;

@@ -144,7 +144,14 @@ struct Part {
 
 // ---- what a writer recorded ---------------------------------------------------------------
 
-enum OptionType : std::int32_t { TextOption = 0, IntegerOption = 1, RealOption = 2, FlagOption = 3 };
+enum OptionType : std::int32_t {
+    TextOption = 0,
+    IntegerOption = 1,
+    RealOption = 2,
+    FlagOption = 3,
+    WideTextOption = 4,  // value in UTF-8
+    NoValueOption = 5,   // value empty
+};
 struct TypedOption {
     std::string name;
     std::int32_t type = TextOption;
@@ -152,7 +159,7 @@ struct TypedOption {
     template <class S, class V>
     static void members(S& s, V& v) {
         v("name", s.name);
-        v("type", s.type, Bounds{0, 3});
+        v("type", s.type, Bounds{0, 5});
         v("value", s.value);
     }
 };
@@ -170,12 +177,16 @@ struct WriterRecord {
     std::vector<OptionsObject> options;      // newer API: one object per options class
     std::int32_t units = 4;
     std::string saveVersion;
+    std::int32_t sourceUnits = 4;  // the units of the data handed over, before conversion
+    std::string call;              // the engine call that wrote the file
     template <class S, class V>
     static void members(S& s, V& v) {
         v("legacyOptions", s.legacyOptions);
         v("options", s.options);
         v("units", s.units);
         v("saveVersion", s.saveVersion);
+        v("sourceUnits", s.sourceUnits);
+        v("call", s.call);
     }
 };
 
