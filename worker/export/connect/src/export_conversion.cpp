@@ -22,6 +22,7 @@ void IExporter::convertToFile(const ExportOptions& options) {
         source = std::make_unique<QOBITeskDocument>(*m_partEntities);
     else
         throw std::runtime_error("No data provided for export");
+    source->SetUnit(QOBIUnit(m_unit));
     QOBIDocument target(options.path().c_str());
     // The Parasolid options ask for metres whichever exporter runs.
     const QOBIUnitValue targetUnit = holdsParasolidOptions(options) ? QOBIUnitValue::Metre : m_unit;
