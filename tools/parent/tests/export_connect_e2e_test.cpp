@@ -174,6 +174,31 @@ TEST_F(ConnectExport, AnEarlyResultNeverBlocksTheParentAndTheRestOfTheStreamIsTa
     for (const std::wstring& name : buffers) EXPECT_FALSE(zqk::ExcBlockGeometry::bufferExists(name));
 }
 
+TEST_F(ConnectExport, ATargetInAMissingFolderEndsWithTheSystemsText) {
+    ExportStreamBuilder builder(L"product");
+    builder.addReference(ExportStreamBuilder::kRoot, builder.addPart(L"part"));
+    const parent::ExportOutcome outcome = exportStream(target("missing/a.vda"), builder.stream());
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 3);
+    EXPECT_NE(mp::wideToAnsi(outcome.result->message).find("cannot be written"), std::string::npos)
+        << mp::wideToAnsi(outcome.result->message);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "missing"));
+}
+
+TEST_F(ConnectExport, ASecondStructureIsIgnoredAndTheExportSucceedsWithCodeTwo) {
+    ExportStreamBuilder first(L"first");
+    first.addReference(ExportStreamBuilder::kRoot, first.addPart(L"a"));
+    ExportStreamBuilder second(L"second");
+    second.addReference(ExportStreamBuilder::kRoot, second.addPart(L"b"));
+    parent::ExportStream stream = first.stream();
+    stream.insert(stream.begin() + 1, parent::item(second.structurePtr()));
+    const parent::ExportOutcome outcome = exportStream(target("two.xqrm"), stream);
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, 2);
+    EXPECT_NE(outcome.result->message.find(L"second product structure was ignored"), std::wstring::npos);
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "two.xqrm"));
+}
+
 TEST_F(ConnectExport, AnInterruptionWhileTheWorkerWaitsEndsWithCodeFour) {
     ExportStreamBuilder builder(L"product");
     builder.addReference(ExportStreamBuilder::kRoot, builder.addPart(L"part"));
