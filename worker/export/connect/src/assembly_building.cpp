@@ -54,6 +54,7 @@ void IExporter::processProductStructure(const std::shared_ptr<ExcProductStructur
     m_rootModels = roots;
     for (const auto& reference : structure->rootBlockReferences())
         if (reference) addBlockReference(root, *reference);
+    nameComponents(root);
 }
 
 asm_model* IExporter::createModel(const std::wstring& name, bool assembly) {
@@ -99,6 +100,7 @@ void IExporter::addBlockReference(asm_model* parent, const ExcBlockReference& re
         }
         const Visit done = visit;
         path.pop_back();
+        if (done.block) nameComponents(done.model);  // its children are all in place
         placeReference(done.parent, done.model, *done.reference);
     }
 }
@@ -125,23 +127,31 @@ void IExporter::placeReference(asm_model* parent, asm_model* model, const ExcBlo
         entities.add(modelRef);
         api_block([&] { return api_rh_set_material_transp(entities, transparency); });
     }
-    if (!reference.name().empty()) {
-        // The component whose path is this very reference: searching by end model would give
-        // the name of a second instance of one block to the first.
-        api_block([&] {
-            component_handle_list components;
-            asm_get_options request;
-            request.set_request(0);
-            check_outcome(asmi_model_get_components(parent, components, &request, nullptr));
-            for (component_handle* component : components) {
-                const auto& componentPath = component->get_path();
-                if (componentPath.size() == 1 && componentPath.front() == modelRef) {
-                    check_outcome(asmi_component_set_name(component, reference.name().c_str(), nullptr));
-                    break;
-                }
-            }
-        });
+    if (!reference.name().empty()) m_pendingNames[parent].push_back({modelRef, &reference.name()});
+}
+
+// The names of a model's references, once all of them are in place: one listing of the
+// model's components instead of one per name. Each goes to the component whose path is that
+// very reference: searching by end model would give the name of a second instance of one
+// block to the first.
+void IExporter::nameComponents(asm_model* parent) {
+    auto pending = m_pendingNames.find(parent);
+    if (pending == m_pendingNames.end()) return;
+    std::unordered_map<const ENTITY*, component_handle*> byReference;
+    api_block([&] {
+        component_handle_list components;
+        asm_get_options request;
+        request.set_request(0);
+        check_outcome(asmi_model_get_components(parent, components, &request, nullptr));
+        for (component_handle* component : components)
+            if (component->get_path().size() == 1) byReference.emplace(component->get_path().front(), component);
+    });
+    for (const auto& [modelRef, name] : pending->second) {
+        auto component = byReference.find(modelRef);
+        if (component == byReference.end()) continue;
+        api_block([&] { check_outcome(asmi_component_set_name(component->second, name->c_str(), nullptr)); });
     }
+    m_pendingNames.erase(pending);
 }
 
 void IExporter::processBlockGeometry(const std::shared_ptr<ExcBlockGeometry>& geometry) {

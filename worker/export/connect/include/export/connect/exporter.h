@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/spine/converter.h"
@@ -64,6 +65,7 @@ private:
     asm_model* createModel(const std::wstring& name, bool assembly);
     void addBlockReference(asm_model* parent, const ExcBlockReference& reference);
     void placeReference(asm_model* parent, asm_model* model, const ExcBlockReference& reference);
+    void nameComponents(asm_model* parent);
     void processBlockGeometry(const std::shared_ptr<ExcBlockGeometry>& geometry);
     void replacePartEntities(ENTITY_LIST entities);
 
@@ -77,6 +79,8 @@ private:
     std::optional<ENTITY_LIST> m_partEntities;
     std::map<std::uint64_t, asm_model*> m_blockModels;
     std::unordered_map<std::uint64_t, const ExcBlock*> m_blockIndex;
+    // Model references still to be named, by parent model, until the parent is complete.
+    std::unordered_map<asm_model*, std::vector<std::pair<ENTITY*, const std::wstring*>>> m_pendingNames;
     QOBIUnitValue m_unit = QOBIUnitValue::Millimetre;
     std::size_t m_unreadableGeometries = 0;
 };
