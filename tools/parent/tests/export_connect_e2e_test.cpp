@@ -6,13 +6,16 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e_support.h"
+#include "ostrel/model/model_io.h"
 #include "parent/export_stream.h"
 #include "parent/worker_client.h"
 #include "tesk/test_builder.h"
@@ -23,11 +26,13 @@
 namespace {
 
 constexpr std::chrono::milliseconds kCommandWait{30000};
+constexpr const char* kExportScriptSetting = "OSTREL_STANDIN_EXPORT_SCRIPT";
 using parent::ExportStreamBuilder;
 
 class ConnectExport : public ::testing::Test {
 protected:
-    void start(const char* parasolidMode = nullptr) {
+    // A script steers the worker's engine writer through the file its environment names.
+    void start(const char* parasolidMode = nullptr, const std::optional<ostrel::model::Script>& engineScript = {}) {
         m_folder = e2e::testFolder();
         parent::SessionOptions options = e2e::sessionOptions(m_folder, "export", "5");
         options.workerProgram = ZQK_OST;
@@ -35,6 +40,14 @@ protected:
             options.process.environment["ZQK_PARASOLID_MODE"] = std::string(parasolidMode);
         else
             options.process.environment["ZQK_PARASOLID_MODE"] = std::nullopt;
+        options.process.environment[kExportScriptSetting] = std::nullopt;
+        if (engineScript) {
+            const std::filesystem::path file = m_folder / "engine.ostrel-script";
+            ostrel::model::ScriptFile script;
+            script.script = *engineScript;
+            std::ofstream(file, std::ios::binary) << ostrel::model::writeScriptFile(script);
+            options.process.environment[kExportScriptSetting] = file.string();
+        }
         m_session = std::make_unique<parent::ParentSession>(options);
         m_session->start();
         ASSERT_TRUE(m_session->handshake());
@@ -213,5 +226,116 @@ TEST_F(ConnectExport, AnInterruptionWhileTheWorkerWaitsEndsWithCodeFour) {
     EXPECT_EQ(outcome.result->code, 4);
     EXPECT_TRUE(outcome.interruptionSet);
 }
+
+// What the engine's writer does at SetOptions or Convert, as the worker's script file says.
+struct EngineScriptCase {
+    const char* what;
+    ostrel::model::Script script;
+    int code;                 // of the command's result
+    std::string messagePart;  // of the result's message
+    bool written;             // false: the earlier file at the target is left as it was
+    bool interruptWhileConverting = false;
+};
+
+constexpr std::uint32_t kBoxTooBig = 0x1000011;
+constexpr std::uint32_t kBoxTooSmall = 0x1000012;
+
+ostrel::model::Script failingAt(const char* call, std::uint32_t code, const char* message, const char* answer = "") {
+    ostrel::model::ScriptFailure failure;
+    failure.call = call;
+    failure.legacyAnswer = answer;
+    failure.legacyResult = ostrel::model::LegacyResult{code, 0x1000000, message};
+    ostrel::model::Script script;
+    script.failures = {failure};
+    return script;
+}
+
+ostrel::model::Script convertHeldFor(std::uint32_t delayMs) {
+    ostrel::model::ScriptCall call;
+    call.call = "QOBIConverter::Convert";
+    call.delayMs = delayMs;
+    ostrel::model::Script script;
+    script.calls = {call};
+    return script;
+}
+
+class ScriptedEngine : public ConnectExport, public ::testing::WithParamInterface<EngineScriptCase> {
+protected:
+    void SetUp() override { start(nullptr, GetParam().script); }
+
+    // Sets the wish once the worker's log says the stream was received, so the interruption
+    // comes while the engine writes, not while the worker waits for objects.
+    void wishOnceReceived(std::atomic<bool>& wanted, const std::atomic<bool>& runEnded) const {
+        while (!runEnded.load()) {
+            if (e2e::readLog(m_folder).find("Data received in") != std::string::npos) {
+                wanted.store(true);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+};
+
+TEST_P(ScriptedEngine, EndsAsTheEngineAnsweredAndAFailedWriteLeavesTheEarlierFile) {
+    const EngineScriptCase& c = GetParam();
+    const std::filesystem::path path = m_folder / "earlier.vda";
+    { std::ofstream(path) << "earlier\n"; }
+    ExportStreamBuilder builder(L"product");
+    const auto sub = builder.addAssembly(L"sub");
+    builder.addReference(ExportStreamBuilder::kRoot, sub);
+    builder.addReference(sub, builder.addPart(L"part", {1.0, 2.0}));
+
+    std::atomic<bool> wanted{false};
+    std::atomic<bool> runEnded{false};
+    std::thread wisher;
+    if (c.interruptWhileConverting) wisher = std::thread([&] { wishOnceReceived(wanted, runEnded); });
+    parent::ExportRunOptions options;
+    options.interruptionWanted = &wanted;
+    options.timeout = kCommandWait;
+    const parent::ExportOutcome outcome = m_client->runExport(exportTo(path.wstring()), builder.stream(), options);
+    runEnded.store(true);
+    if (wisher.joinable()) wisher.join();
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->code, c.code) << mp::wideToAnsi(outcome.result->message);
+    EXPECT_NE(mp::wideToAnsi(outcome.result->message).find(c.messagePart), std::string::npos)
+        << mp::wideToAnsi(outcome.result->message);
+    if (c.written) {
+        const ostrel::model::Model model = ostrel::model::readModelFile(path);
+        ASSERT_EQ(model.parts.size(), 1u) << "VDA-FS writes one flattened part";
+        EXPECT_EQ(model.parts[0].bodies.size(), 2u);
+    } else {
+        EXPECT_EQ(mp::testing::readFile(path), "earlier\n");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "earlier.vda" || name.find("earlier") == std::string::npos)
+            << name << " was left beside the target";
+    }
+    // An interrupted worker ends once it has answered; any other keeps serving.
+    if (!c.interruptWhileConverting) expectWorkerStillServes();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptedEngine,
+    ::testing::Values(
+        EngineScriptCase{"options refused", failingAt("QOBIConverter::SetOptions", 1, "the engine refused an option"), 3,
+                         "the engine refused an option", false},
+        EngineScriptCase{"conversion failed", failingAt("QOBIConverter::Convert", 1, "the engine could not convert"), 3,
+                         "the engine could not convert", false},
+        EngineScriptCase{"system error in the conversion",
+                         failingAt("QOBIConverter::Convert", 1, "the engine raised an error", "throw"), 3,
+                         "the engine raised an error", false},
+        EngineScriptCase{"options beyond the valid box", failingAt("QOBIConverter::SetOptions", kBoxTooBig, "too big"),
+                         1, "", true},
+        EngineScriptCase{"model beyond the valid box", failingAt("QOBIConverter::Convert", kBoxTooSmall, "too small"), 1,
+                         "", true},
+        EngineScriptCase{"interrupted while the engine writes", convertHeldFor(20000), 4, "Interrupted", false, true}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 }  // namespace

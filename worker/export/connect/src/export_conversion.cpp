@@ -2,6 +2,7 @@
 // into the target file.
 #include <stdexcept>
 
+#include "core/frame/interruption.h"
 #include "core/spine/engine_module.h"
 #include "export/connect/exporter.h"
 #include "export/connect/format_option_rules.h"
@@ -13,6 +14,14 @@
 #include "zqk_api/options/option_groups.h"
 
 namespace zqk::ostrel::connect {
+namespace {
+
+// The engine asks while it writes; a long write stops as soon as the parent interrupts.
+void abortWhenInterrupted(double, bool& abort) {
+    if (mp::isInterrupted()) abort = true;
+}
+
+}  // namespace
 
 void IExporter::convertToFile(const ExportOptions& options) {
     std::unique_ptr<QOBITeskDocument> source;
@@ -30,7 +39,11 @@ void IExporter::convertToFile(const ExportOptions& options) {
     QOBIConverter converter;
     QOBIResult result = converter.SetOptions(m_textOptions);
     checkResult(result, "Cannot set options to QOBIConverter: ", true);
+    result &= converter.SetProgressCallback(&abortWhenInterrupted);
+    checkResult(result, "Cannot set progress callback to QOBIConverter: ", true);
     result &= converter.Convert(*source, target);
+    // A write the parent interrupted ends as interrupted, not as the engine's aborted conversion.
+    checkStop();
     checkResult(result, "QOBIConverter finished with error: ", true);
 }
 

@@ -19,12 +19,12 @@ constexpr const char* kTraceSource = "zqk_ost_export_connect_base";
 
 bool isA(const IExchangeObject& object, const std::wstring& name) { return object.objectName() == name; }
 
-void checkStop() {
+}  // namespace
+
+void IExporter::checkStop() {
     if (mp::isInterrupted()) LogLine(2) << "Application interrupted";
     mp::checkInterruption();
 }
-
-}  // namespace
 
 IExporter::IExporter() = default;
 

@@ -53,6 +53,9 @@ protected:
     void addTextOption(const char* name, const QOBIValue& value);
 
 private:
+    // Logs "Application interrupted" and raises mp::InterruptedException once the parent has
+    // set the stop flag.
+    static void checkStop();
     void receiveObjects(const ExportOptions& options);
     void receiveLoop();
     void processObject(const std::shared_ptr<IExchangeObject>& object);
