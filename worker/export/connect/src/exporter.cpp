@@ -7,7 +7,7 @@
 #include "core/spine/handler.h"
 #include "mz_voy/time_meter.h"
 #include "ostrel/connect/result.h"
-#include "seconds_text.h"
+#include "core/utils/seconds_text.h"
 #include "tesk/api_block.h"
 #include "zqk_api/exc/control.h"
 #include "zqk_api/log_line.h"
