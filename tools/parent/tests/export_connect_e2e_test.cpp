@@ -153,12 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return builder.stream();
                   },
                   "Cyclic product structure: block 1 \"sub\""}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return mp::testing::caseName(info.param.what); });
 
 TEST_F(ConnectExport, AnEarlyResultNeverBlocksTheParentAndTheRestOfTheStreamIsTakenBack) {
     ExportStreamBuilder builder(L"product");
@@ -331,11 +326,6 @@ INSTANTIATE_TEST_SUITE_P(
         EngineScriptCase{"model beyond the valid box", failingAt("QOBIConverter::Convert", kBoxTooSmall, "too small"), 1,
                          "", true},
         EngineScriptCase{"interrupted while the engine writes", convertHeldFor(20000), 4, "Interrupted", false, true}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return mp::testing::caseName(info.param.what); });
 
 }  // namespace

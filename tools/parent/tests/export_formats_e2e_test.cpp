@@ -95,7 +95,9 @@ protected:
         options.timeout = kCommandWait;
         const parent::ExportOutcome outcome = m_client->runExport(command, builder.stream(), options);
         EXPECT_TRUE(outcome.result);
-        if (outcome.result) EXPECT_EQ(outcome.result->code, 1) << mp::wideToAnsi(outcome.result->message);
+        if (outcome.result) {
+            EXPECT_EQ(outcome.result->code, 1) << mp::wideToAnsi(outcome.result->message);
+        }
         return ostrel::model::readModelFile(m_folder / file);
     }
 
@@ -210,11 +212,6 @@ INSTANTIATE_TEST_SUITE_P(
                        return zqk::FormatOptionsPtr(record);
                    },
                    {"BackgroundColor", "Flatten"}, false}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return mp::testing::caseName(info.param.what); });
 
 }  // namespace

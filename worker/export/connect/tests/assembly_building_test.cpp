@@ -8,6 +8,7 @@
 
 #include "core/frame/exceptions.h"
 #include "export/connect/vda_exporter.h"
+#include "core/frame/testing/test_names.h"
 #include "export_fixture.h"
 #include "tesk/attributes.h"
 
@@ -149,12 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"opaque", withAlpha(255), false, 0, 0, 0, true, 0.0},
         ColourCase{"clear", withAlpha(0), false, 0, 0, 0, true, 1.0},
         ColourCase{"alpha above 255", withAlpha(300), false, 0, 0, 0, true, 0.0}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return mp::testing::caseName(info.param.what); });
 
 TEST_F(AssemblyBuilding, EachNamedInstanceKeepsItsOwnNameAndNamesStayInTheirSubAssembly) {
     ExportStreamBuilder stream(L"product");

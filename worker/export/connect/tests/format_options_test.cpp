@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame/testing/test_names.h"
 #include "export/connect/format_option_rules.h"
 #include "export/connect/iges_exporter.h"
 #include "export/connect/parasolid_exporter.h"
@@ -133,12 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"BackgroundColor=text ff08ff", "Flatten=false"}},
         FormatCase{"pdf without rgb", maker<PdfExporter>(), L"/m/a.pdf", pdfWithColor(false, 1, 2, 3), {}},
         FormatCase{"pdf without record", maker<PdfExporter>(), L"/m/a.pdf", nullptr, {}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return mp::testing::caseName(info.param.what); });
 
 TEST(BackgroundColor, EachChannelTakesTwoDigitsSoNoTwoColoursShareATextAndAboveTwoFiftyFiveIsFf) {
     const auto text = [](std::uint16_t r, std::uint16_t g, std::uint16_t b) {

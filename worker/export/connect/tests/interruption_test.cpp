@@ -14,6 +14,7 @@
 #include "core/spine/converter_registry.h"
 #include "core/spine/handler.h"
 #include "export/connect/vda_exporter.h"
+#include "core/frame/testing/test_names.h"
 #include "export_fixture.h"
 #include "mz_voy/testing/log_capture.h"
 #include "zqk_api/command.h"
@@ -102,12 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                                    geometries.end());
                           },
                           false}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return mp::testing::caseName(info.param.what); });
 
 }  // namespace
 }  // namespace zqk::ostrel::connect::testing
