@@ -6,7 +6,7 @@
 #include "mz_voy/call_on_scope_leaving.h"
 #include "mz_voy/time_meter.h"
 #include "ostrel/quarn/tesk_error.h"
-#include "seconds_text.h"
+#include "core/utils/seconds_text.h"
 #include "zqk_api/log_line.h"
 
 #include <memory>

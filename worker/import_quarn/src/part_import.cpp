@@ -3,7 +3,7 @@
 #include "mz_voy/time_meter.h"
 #include "ostrel/quarn/tesk_part_importer.h"
 #include "ostrel/quarn/visualization_importer.h"
-#include "seconds_text.h"
+#include "core/utils/seconds_text.h"
 #include "stage_guard.h"
 #include "zqk_api/log_line.h"
 

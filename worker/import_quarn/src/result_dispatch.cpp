@@ -1,7 +1,7 @@
 #include "import_quarn/importer.h"
 #include "import_quarn/step_prologue.h"
 #include "mz_voy/time_meter.h"
-#include "seconds_text.h"
+#include "core/utils/seconds_text.h"
 #include "zqk_api/log_line.h"
 
 #include <memory>

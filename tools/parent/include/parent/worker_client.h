@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "parent/export_run.h"
 #include "parent/parent_session.h"
 #include "zqk_api/command.h"
 #include "zqk_api/result.h"
@@ -38,6 +39,10 @@ public:
     zqk::Result run(const zqk::Command& command, std::chrono::milliseconds timeout = kDefaultTimeout);
     zqk::Result ping() { return run(pingCommand()); }
     zqk::Result info(int interfaceNumber) { return run(infoCommand(interfaceNumber)); }
+    // Posts the EXPORT and streams its envelopes (parent/export_run.h); the session has
+    // passed the handshake.
+    ExportOutcome runExport(const zqk::Command& command, const ExportStream& stream,
+                            const ExportRunOptions& options = {});
 
 private:
     ParentSession& m_session;

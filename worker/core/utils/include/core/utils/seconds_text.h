@@ -1,9 +1,9 @@
 #pragma once
-// The seconds of the timing lines, at stream precision 2.
+// The seconds of the converters' timing lines, at stream precision 2.
 #include <sstream>
 #include <string>
 
-namespace zqk::ostrel::quarn {
+namespace zqk {
 
 inline std::string secondsText(double seconds) {
     std::ostringstream text;
@@ -12,4 +12,4 @@ inline std::string secondsText(double seconds) {
     return text.str();
 }
 
-}  // namespace zqk::ostrel::quarn
+}  // namespace zqk

@@ -1,0 +1,77 @@
+#pragma once
+// Builds the stream a parent sends for an EXPORT, for tests and benchmarks: a product
+// structure of blocks and references (placements, colours, names), the block geometry of its
+// parts (boxes), and the closing stage-finished object. Larger shapes come ready-made: many
+// parts in many instances, deep chains, blocks shared between sub-assemblies.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "parent/export_run.h"
+#include "zqk_api/exc/block_geometry.h"
+#include "zqk_api/exc/control.h"
+#include "zqk_api/exc/product_structure.h"
+
+namespace parent {
+
+struct Placement {
+    double x = 0, y = 0, z = 0;  // translation
+    bool rotateQuarterTurn = false;  // a quarter turn about z, so the affine part is not the identity
+    std::wstring name;
+    bool hasRGB = false;
+    std::uint16_t red = 0, green = 0, blue = 0;
+    bool hasAlpha = false;
+    std::uint16_t alpha = 0;
+};
+
+class ExportStreamBuilder {
+public:
+    static constexpr std::uint64_t kRoot = 0;
+
+    // An assembly named `productName`; `part` makes a part structure of one part block.
+    explicit ExportStreamBuilder(std::wstring productName, bool part = false,
+                                 zqk::ELengthUnitType units = zqk::ELengthUnitType(4));
+
+    // A part block whose geometry is one box per size; its id.
+    std::uint64_t addPart(const std::wstring& name, std::vector<double> boxSizes = {1.0});
+    std::uint64_t addAssembly(const std::wstring& name);
+    // A reference to `child` under `parent` (kRoot: the structure's root references).
+    zqk::ExcBlockReference& addReference(std::uint64_t parent, std::uint64_t child, const Placement& placement = {});
+
+    zqk::ExcProductStructure& structure() { return *m_structure; }
+    std::shared_ptr<zqk::ExcProductStructure> structurePtr() const { return m_structure; }
+    // The geometry of one part block, its buffer handed over with its envelope. Builds kernel
+    // bodies on the calling thread (a modeller is started for it) and deletes them again.
+    std::shared_ptr<zqk::ExcBlockGeometry> geometry(std::uint64_t partId) const;
+    // Every part block's geometry, in order of addition.
+    std::vector<std::shared_ptr<zqk::ExcBlockGeometry>> geometries() const;
+
+    // The structure, every part's geometry, then a stage-finished object.
+    ExportStream stream() const;
+    // The same objects, for an in-process parent.
+    std::vector<std::shared_ptr<zqk::IExchangeObject>> objects() const;
+
+    // The bodies of a part, as sizes.
+    const std::vector<double>& boxSizes(std::uint64_t partId) const;
+    const std::vector<std::uint64_t>& partIds() const { return m_partIds; }
+
+    // `parts` parts in `instances` named instances spread over `subassemblies` sub-assemblies
+    // under the root (instance i places part i % parts).
+    static ExportStreamBuilder manyParts(int parts, int instances, int subassemblies);
+    // A chain of `depth` sub-assemblies, the last holding one part.
+    static ExportStreamBuilder deepChain(int depth);
+
+private:
+    zqk::ExcBlock& block(std::uint64_t id);
+
+    std::shared_ptr<zqk::ExcProductStructure> m_structure;
+    std::vector<std::uint64_t> m_partIds;
+    std::vector<std::vector<double>> m_boxSizes;  // by part, in m_partIds' order
+    std::uint64_t m_nextId = 1;
+};
+
+// The stream item of a record.
+inline StreamItem item(std::shared_ptr<zqk::IExchangeObject> object) { return StreamItem{std::move(object), {}}; }
+
+}  // namespace parent

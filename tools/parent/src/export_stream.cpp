@@ -1,0 +1,141 @@
+#include "parent/export_stream.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "tesk/test_builder.h"
+
+namespace parent {
+
+ExportStreamBuilder::ExportStreamBuilder(std::wstring productName, bool part, zqk::ELengthUnitType units)
+    : m_structure(std::make_shared<zqk::ExcProductStructure>()) {
+    m_structure->setProductName(std::move(productName));
+    m_structure->setPart(part);
+    m_structure->setUnits(units);
+}
+
+std::uint64_t ExportStreamBuilder::addPart(const std::wstring& name, std::vector<double> boxSizes) {
+    auto part = std::make_shared<zqk::ExcBlock>();
+    part->setId(m_nextId++);
+    part->setName(name);
+    part->setPart(true);
+    m_structure->addBlock(part);
+    m_partIds.push_back(part->id());
+    m_boxSizes.push_back(std::move(boxSizes));
+    return part->id();
+}
+
+std::uint64_t ExportStreamBuilder::addAssembly(const std::wstring& name) {
+    auto assembly = std::make_shared<zqk::ExcBlock>();
+    assembly->setId(m_nextId++);
+    assembly->setName(name);
+    m_structure->addBlock(assembly);
+    return assembly->id();
+}
+
+zqk::ExcBlock& ExportStreamBuilder::block(std::uint64_t id) {
+    auto found = m_structure->getBlockById(id);
+    if (!found) throw std::invalid_argument("no block of that id");
+    return *found;
+}
+
+zqk::ExcBlockReference& ExportStreamBuilder::addReference(std::uint64_t parent, std::uint64_t child,
+                                                          const Placement& placement) {
+    auto reference = std::make_shared<zqk::ExcBlockReference>();
+    reference->setBlockId(child);
+    reference->setName(placement.name);
+    zqk::ExcTransformation transformation;
+    if (placement.rotateQuarterTurn) {
+        zqk::ExcMatrix3d affine;
+        affine[0] = zqk::ExcVector3d(0, 1, 0);
+        affine[1] = zqk::ExcVector3d(-1, 0, 0);
+        transformation.setAffine(affine);
+    }
+    transformation.setTranslation(zqk::ExcVector3d(placement.x, placement.y, placement.z));
+    reference->setTransformation(transformation);
+    zqk::ExcColor color;
+    color.setHasRGB(placement.hasRGB);
+    color.setHasAlpha(placement.hasAlpha);
+    color.setChannels({placement.red, placement.green, placement.blue, placement.alpha});
+    reference->setColor(color);
+    if (parent == kRoot)
+        m_structure->addRootBlockReference(reference);
+    else
+        block(parent).addBlockReference(reference);
+    return *reference;
+}
+
+const std::vector<double>& ExportStreamBuilder::boxSizes(std::uint64_t partId) const {
+    auto at = std::find(m_partIds.begin(), m_partIds.end(), partId);
+    if (at == m_partIds.end()) throw std::invalid_argument("no part of that id");
+    return m_boxSizes[static_cast<std::size_t>(at - m_partIds.begin())];
+}
+
+std::shared_ptr<zqk::ExcBlockGeometry> ExportStreamBuilder::geometry(std::uint64_t partId) const {
+    tesk::testing::ModellerScope modeller;
+    ENTITY_LIST bodies;
+    for (double size : boxSizes(partId)) bodies.add(tesk::testing::makeBox(size));
+    auto geometry = std::make_shared<zqk::ExcBlockGeometry>();
+    geometry->setBlockId(partId);
+    const bool saved = geometry->setGeometry(bodies, true);
+    api_del_entity_list(bodies);
+    if (!saved) throw std::runtime_error("the kernel could not save a part's bodies");
+    return geometry;
+}
+
+std::vector<std::shared_ptr<zqk::ExcBlockGeometry>> ExportStreamBuilder::geometries() const {
+    std::vector<std::shared_ptr<zqk::ExcBlockGeometry>> all;
+    for (std::uint64_t id : m_partIds) all.push_back(geometry(id));
+    return all;
+}
+
+std::vector<std::shared_ptr<zqk::IExchangeObject>> ExportStreamBuilder::objects() const {
+    std::vector<std::shared_ptr<zqk::IExchangeObject>> all{m_structure};
+    for (auto& geometry : geometries()) all.push_back(geometry);
+    all.push_back(std::make_shared<zqk::ExcStageFinished>(1));
+    return all;
+}
+
+ExportStream ExportStreamBuilder::stream() const {
+    ExportStream all;
+    for (auto& object : objects()) all.push_back(item(object));
+    return all;
+}
+
+ExportStreamBuilder ExportStreamBuilder::manyParts(int parts, int instances, int subassemblies) {
+    ExportStreamBuilder builder(L"many parts");
+    std::vector<std::uint64_t> partIds;
+    for (int p = 0; p < parts; ++p) partIds.push_back(builder.addPart(L"part " + std::to_wstring(p)));
+    std::vector<std::uint64_t> assemblies;
+    for (int s = 0; s < subassemblies; ++s) {
+        assemblies.push_back(builder.addAssembly(L"sub " + std::to_wstring(s)));
+        Placement placement;
+        placement.x = s;
+        placement.name = L"sub instance " + std::to_wstring(s);
+        builder.addReference(kRoot, assemblies.back(), placement);
+    }
+    for (int i = 0; i < instances; ++i) {
+        Placement placement;
+        placement.y = i;
+        placement.name = L"instance " + std::to_wstring(i);
+        placement.hasRGB = true;
+        placement.red = static_cast<std::uint16_t>(i % 256);
+        builder.addReference(assemblies[static_cast<std::size_t>(i % subassemblies)],
+                             partIds[static_cast<std::size_t>(i % parts)], placement);
+    }
+    return builder;
+}
+
+ExportStreamBuilder ExportStreamBuilder::deepChain(int depth) {
+    ExportStreamBuilder builder(L"deep chain");
+    std::uint64_t parent = kRoot;
+    for (int level = 0; level < depth; ++level) {
+        const std::uint64_t assembly = builder.addAssembly(L"level " + std::to_wstring(level));
+        builder.addReference(parent, assembly);
+        parent = assembly;
+    }
+    builder.addReference(parent, builder.addPart(L"leaf"));
+    return builder;
+}
+
+}  // namespace parent
