@@ -24,8 +24,8 @@ constexpr int kInstances = 5000;
 constexpr int kSubassemblies = 100;
 
 const parent::ExportStreamBuilder& stream() {
-    static const parent::ExportStreamBuilder builder =
-        parent::ExportStreamBuilder::manyParts(kParts, kInstances, kSubassemblies);
+    static const parent::ExportStreamBuilder builder = parent::ExportStreamBuilder::manyParts(kParts, kInstances,
+                                                                                              kSubassemblies);
     return builder;
 }
 

@@ -28,8 +28,8 @@ struct Scene {
         for (int i = 0; i < kAnnotations; ++i) {
             const double angle = 2.0 * 3.14159265358979 * (i % kPlanes) / kPlanes;
             auto* text = addText(body->faces()[static_cast<std::size_t>(i)], L"annotation text");
-            text->data().display = displayAt(QOBposition(i, i + 1, i + 2), QOBvector(std::cos(angle), std::sin(angle), 0),
-                                             QOBvector(0, 0, 1));
+            text->data().display = displayAt(QOBposition(i, i + 1, i + 2),
+                                             QOBvector(std::cos(angle), std::sin(angle), 0), QOBvector(0, 0, 1));
             nameWide(text, L"note", L"id");
         }
         list.add(body);
@@ -101,8 +101,11 @@ void BM_BareWalk(benchmark::State& state) {
                     const QOBposition p = display->get_disp_pt();
                     const QOBvector n = display->get_disp_plane_normal();
                     const QOBvector d = display->get_primary_direction();
-                    notes.push_back({text->get_wtext(), {p.x(), p.y(), p.z()}, {n.x(), n.y(), n.z()},
-                                     {d.x(), d.y(), d.z()}, display->get_leaders().size()});
+                    notes.push_back({text->get_wtext(),
+                                     {p.x(), p.y(), p.z()},
+                                     {n.x(), n.y(), n.z()},
+                                     {d.x(), d.y(), d.z()},
+                                     display->get_leaders().size()});
                 }
             }
         }

@@ -50,7 +50,8 @@ struct MillionTrianglePart {
     MillionTrianglePart() {
         application();
         model = model::generateSet(millionTriangles()).front().model;
-        folder = std::filesystem::temp_directory_path() / ("import_quarn_visualization_bench-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("import_quarn_visualization_bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         const auto file = folder / "part.vlkproduct";
         std::ofstream(file, std::ios::binary) << model::writeModel(model);
@@ -60,7 +61,9 @@ struct MillionTrianglePart {
         data = std::make_unique<QOBOstVisuData>(result.GetVisualizationData());
     }
     ~MillionTrianglePart() { std::filesystem::remove_all(folder); }
-    const model::VisuLeaf& mesh() const { return *model.parts.front().visualization.scene.front().children.front().leaf; }
+    const model::VisuLeaf& mesh() const {
+        return *model.parts.front().visualization.scene.front().children.front().leaf;
+    }
 
     tesk::testing::ModellerScope modeller;
     model::Model model;
@@ -100,7 +103,8 @@ void BM_CopyMillionTriangleArrays(benchmark::State& state) {
         for (const auto& face : mesh.faces) {
             vertices.emplace_back(face.vertices.begin(), face.vertices.end());
             normals.emplace_back(face.normals.begin(), face.normals.end());
-            for (const auto& polygon : face.polygons) indices.emplace_back(polygon.indices.begin(), polygon.indices.end());
+            for (const auto& polygon : face.polygons)
+                indices.emplace_back(polygon.indices.begin(), polygon.indices.end());
         }
         benchmark::DoNotOptimize(vertices);
         benchmark::DoNotOptimize(normals);

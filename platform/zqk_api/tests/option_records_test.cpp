@@ -25,8 +25,7 @@ void setAway(T& value) {
     else if constexpr (std::is_same_v<T, ExcColor>) {
         value.setHasRGB(true);
         value.setChannels({1, 2, 255, 7});
-    }
-    else value = {static_cast<typename T::value_type>(16), static_cast<typename T::value_type>(1)};
+    } else value = {static_cast<typename T::value_type>(16), static_cast<typename T::value_type>(1)};
 }
 
 template <class Record>
@@ -62,8 +61,7 @@ struct RecordCase {
 
 template <class Record>
 RecordCase recordCase(const wchar_t* className, Kinds kinds, const wchar_t* defaults) {
-    return {Record::kNumber,    className, kinds, [] { return std::make_shared<Record>(); },
-            makeFilled<Record>, defaults};
+    return {Record::kNumber, className, kinds, [] { return std::make_shared<Record>(); }, makeFilled<Record>, defaults};
 }
 
 std::vector<RecordCase> allRecords() {
@@ -236,7 +234,8 @@ TEST_P(OptionRecord, OptionsOfEachKindHoldOnlyItsRecords) {
     imported.readObject(document);
     ExportOptions exported;
     exported.readObject(document);
-    for (ConverterOptions* options : {static_cast<ConverterOptions*>(&imported), static_cast<ConverterOptions*>(&exported)}) {
+    for (ConverterOptions* options :
+         {static_cast<ConverterOptions*>(&imported), static_cast<ConverterOptions*>(&exported)}) {
         FormatOptionsPtr held = options->formatOptions(c.number);
         if (holds(c.kinds, options->kind())) {
             ASSERT_TRUE(held);

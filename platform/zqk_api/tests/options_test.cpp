@@ -84,9 +84,9 @@ TEST(ExportOptions, ConversionFlagsTravelAsOneByte) {
     parseJson(LR"({"path":"a.stp"})", document);
     again.readObject(document);
     EXPECT_EQ(again.conversionFlags(), 10);
-    for (const wchar_t* text : {LR"({"conversionFlags":256})", LR"({"conversionFlags":-1})",
-                                LR"({"conversionFlags":1.5})", LR"({"conversionFlags":"3"})",
-                                LR"({"conversionFlags":true})"}) {
+    for (const wchar_t* text :
+         {LR"({"conversionFlags":256})", LR"({"conversionFlags":-1})", LR"({"conversionFlags":1.5})",
+          LR"({"conversionFlags":"3"})", LR"({"conversionFlags":true})"}) {
         parseJson(text, document);
         ExportOptions bad;
         EXPECT_THROW(bad.readObject(document), JsonReadError) << testing::PrintToString(std::wstring(text));

@@ -58,10 +58,8 @@ zqk::ExcBlockReference& ExportStreamBuilder::addReference(std::uint64_t parent, 
     color.setHasAlpha(placement.hasAlpha);
     color.setChannels({placement.red, placement.green, placement.blue, placement.alpha});
     reference->setColor(color);
-    if (parent == kRoot)
-        m_structure->addRootBlockReference(reference);
-    else
-        block(parent).addBlockReference(reference);
+    if (parent == kRoot) m_structure->addRootBlockReference(reference);
+    else block(parent).addBlockReference(reference);
     return *reference;
 }
 

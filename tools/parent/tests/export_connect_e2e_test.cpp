@@ -36,10 +36,8 @@ protected:
         m_folder = e2e::testFolder();
         parent::SessionOptions options = e2e::sessionOptions(m_folder, "export", "5");
         options.workerProgram = ZQK_OST;
-        if (parasolidMode)
-            options.process.environment["ZQK_PARASOLID_MODE"] = std::string(parasolidMode);
-        else
-            options.process.environment["ZQK_PARASOLID_MODE"] = std::nullopt;
+        if (parasolidMode) options.process.environment["ZQK_PARASOLID_MODE"] = std::string(parasolidMode);
+        else options.process.environment["ZQK_PARASOLID_MODE"] = std::nullopt;
         options.process.environment[kExportScriptSetting] = std::nullopt;
         if (engineScript) {
             const std::filesystem::path file = m_folder / "engine.ostrel-script";
@@ -94,11 +92,10 @@ TEST_F(ConnectExport, InfoListsAllButIgesAndStepAndParasolidOnlyInItsKernelMode)
     EXPECT_EQ(exportFormatNames(result),
               (std::vector<std::wstring>{L"TESK", L"VELKOR V4", L"VELKOR V5", L"VDA-FS", L"XQRM", L"3D PDF"}));
     const std::string log = closeAndReadLog();
-    for (const char* line : {"TESK exporter (Connect) OK", "VELKOR V4 exporter (Connect) OK",
-                             "VELKOR V5 exporter (Connect) OK", "IGES exporter (Connect) OK",
-                             "Parasolid exporter (Connect) NOT AVAILABLE", "STEP exporter (Connect) OK",
-                             "VDA-FS exporter (Connect) OK", "XQRM exporter (Connect) OK",
-                             "3D PDF exporter (Connect) OK"})
+    for (const char* line :
+         {"TESK exporter (Connect) OK", "VELKOR V4 exporter (Connect) OK", "VELKOR V5 exporter (Connect) OK",
+          "IGES exporter (Connect) OK", "Parasolid exporter (Connect) NOT AVAILABLE", "STEP exporter (Connect) OK",
+          "VDA-FS exporter (Connect) OK", "XQRM exporter (Connect) OK", "3D PDF exporter (Connect) OK"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
 
     start("1");
@@ -314,8 +311,8 @@ TEST_P(ScriptedEngine, EndsAsTheEngineAnsweredAndAFailedWriteLeavesTheEarlierFil
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptedEngine,
     ::testing::Values(
-        EngineScriptCase{"options refused", failingAt("QOBIConverter::SetOptions", 1, "the engine refused an option"), 3,
-                         "the engine refused an option", false},
+        EngineScriptCase{"options refused", failingAt("QOBIConverter::SetOptions", 1, "the engine refused an option"),
+                         3, "the engine refused an option", false},
         EngineScriptCase{"conversion failed", failingAt("QOBIConverter::Convert", 1, "the engine could not convert"), 3,
                          "the engine could not convert", false},
         EngineScriptCase{"system error in the conversion",
@@ -323,8 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "the engine raised an error", false},
         EngineScriptCase{"options beyond the valid box", failingAt("QOBIConverter::SetOptions", kBoxTooBig, "too big"),
                          1, "", true},
-        EngineScriptCase{"model beyond the valid box", failingAt("QOBIConverter::Convert", kBoxTooSmall, "too small"), 1,
-                         "", true},
+        EngineScriptCase{"model beyond the valid box", failingAt("QOBIConverter::Convert", kBoxTooSmall, "too small"),
+                         1, "", true},
         EngineScriptCase{"interrupted while the engine writes", convertHeldFor(20000), 4, "Interrupted", false, true}),
     [](const auto& info) { return mp::testing::caseName(info.param.what); });
 

@@ -55,7 +55,7 @@ struct FormatCase {
     const char* what;
     std::string file;
     std::function<zqk::FormatOptionsPtr()> record;  // empty: none
-    std::vector<std::string> formatOptions;           // names after the modeler's, in order
+    std::vector<std::string> formatOptions;         // names after the modeler's, in order
     bool flattened;
 };
 
@@ -86,8 +86,8 @@ protected:
         m_client = std::make_unique<parent::WorkerClient>(*m_session);
     }
 
-    ostrel::model::Model exportAndRead(const ExportStreamBuilder& builder, const std::string& file,
-                                       bool withRecord, bool withModeler) {
+    ostrel::model::Model exportAndRead(const ExportStreamBuilder& builder, const std::string& file, bool withRecord,
+                                       bool withModeler) {
         zqk::Command command = parent::exportCommand(1, (m_folder / file).wstring(), false);
         if (withRecord && GetParam().record) command.exportOptions->setFormatOptions(GetParam().record());
         if (withModeler) command.exportOptions->setFormatOptions(std::make_shared<zqk::OptionsModeler>());
@@ -117,9 +117,13 @@ TEST_P(FormatExport, AnAssemblyReadsBackWithWhatWasSent) {
     const FormatCase& c = GetParam();
     const ostrel::model::Model model = exportAndRead(assembly(), c.file, true, true);
     ASSERT_TRUE(model.written);
-    std::vector<std::string> expected{"DoSplineResurface", "TranslateAttributes", "Healing",
-                                      "ConvertAnalyticalCurvesToSpline", "ConvertAnalyticalSurfacesToSpline",
-                                      "SplitAtG1Disc", "SplitPeriodic"};
+    std::vector<std::string> expected{"DoSplineResurface",
+                                      "TranslateAttributes",
+                                      "Healing",
+                                      "ConvertAnalyticalCurvesToSpline",
+                                      "ConvertAnalyticalSurfacesToSpline",
+                                      "SplitAtG1Disc",
+                                      "SplitPeriodic"};
     expected.insert(expected.end(), c.formatOptions.begin(), c.formatOptions.end());
     EXPECT_EQ(optionNames(model), expected);
     const bool parasolidRecord = c.record && std::string(c.what).find("parasolid") != std::string::npos;
@@ -191,18 +195,30 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, FormatExport,
     ::testing::Values(
         FormatCase{"tesk", "a.kvt", version<zqk::exp::OptionsTesk, EExportVersionTesk>(2), {"SaveVersion"}, false},
-        FormatCase{"tesk assembly", "a.AKVT", version<zqk::exp::OptionsTesk, EExportVersionTesk>(1), {"Flatten"}, false},
-        FormatCase{"velkor v4", "a.vlk4", version<zqk::exp::OptionsVelkorV4, EExportVersionVelkorV4>(3),
-                   {"Flatten", "SaveVersion"}, true},
-        FormatCase{"velkor v5 product", "a.vlkproduct", version<zqk::exp::OptionsVelkorV5, EExportVersionVelkorV5>(5),
-                   {"Flatten", "SaveVersion"}, false},
+        FormatCase{
+            "tesk assembly", "a.AKVT", version<zqk::exp::OptionsTesk, EExportVersionTesk>(1), {"Flatten"}, false},
+        FormatCase{"velkor v4",
+                   "a.vlk4",
+                   version<zqk::exp::OptionsVelkorV4, EExportVersionVelkorV4>(3),
+                   {"Flatten", "SaveVersion"},
+                   true},
+        FormatCase{"velkor v5 product",
+                   "a.vlkproduct",
+                   version<zqk::exp::OptionsVelkorV5, EExportVersionVelkorV5>(5),
+                   {"Flatten", "SaveVersion"},
+                   false},
         FormatCase{"iges", "a.igs", plain<zqk::exp::OptionsIGES>(), {"Flatten"}, false},
-        FormatCase{"parasolid", "a.x_t", version<zqk::exp::OptionsParasolid, EExportVersionParasolid>(30),
-                   {"Flatten", "PreserveAssemblyStructure"}, false},
-        FormatCase{"step", "a.stp", version<zqk::exp::OptionsSTEP, EExportVersionStep>(2), {"Flatten", "SaveVersion"}, false},
+        FormatCase{"parasolid",
+                   "a.x_t",
+                   version<zqk::exp::OptionsParasolid, EExportVersionParasolid>(30),
+                   {"Flatten", "PreserveAssemblyStructure"},
+                   false},
+        FormatCase{
+            "step", "a.stp", version<zqk::exp::OptionsSTEP, EExportVersionStep>(2), {"Flatten", "SaveVersion"}, false},
         FormatCase{"vda", "a.vda", {}, {"Flatten"}, true},
         FormatCase{"xqrm", "a.xqrm", plain<zqk::exp::OptionsXQRM>(), {"Flatten"}, false},
-        FormatCase{"pdf", "a.pdf",
+        FormatCase{"pdf",
+                   "a.pdf",
                    [] {
                        auto record = std::make_shared<zqk::exp::OptionsPDF>();
                        zqk::ExcColor color;
@@ -211,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                        record->setBackgroundColor(color);
                        return zqk::FormatOptionsPtr(record);
                    },
-                   {"BackgroundColor", "Flatten"}, false}),
+                   {"BackgroundColor", "Flatten"},
+                   false}),
     [](const auto& info) { return mp::testing::caseName(info.param.what); });
 
 }  // namespace

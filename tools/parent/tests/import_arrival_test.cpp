@@ -62,8 +62,8 @@ TEST(ImportArrival, AProductStructureAndVisualizationTreesAreKeptWholeAGeometryI
     auto block = std::make_shared<zqk::ExcBlockVisualization>();
     block->setBlockId(5);
     block->setVisualizationData(tree);
-    const parent::Arrival blockVisualization =
-        parent::describeObject(std::shared_ptr<const zqk::IExchangeObject>(block));
+    const parent::Arrival blockVisualization = parent::describeObject(
+        std::shared_ptr<const zqk::IExchangeObject>(block));
     EXPECT_EQ(blockVisualization.visualization, tree);
     EXPECT_EQ(blockVisualization.blockId, 5u);
 
@@ -72,8 +72,8 @@ TEST(ImportArrival, AProductStructureAndVisualizationTreesAreKeptWholeAGeometryI
     const parent::Arrival rootChunk = parent::describeObject(std::shared_ptr<const zqk::IExchangeObject>(chunk));
     EXPECT_EQ(rootChunk.visualization, tree);
     EXPECT_FALSE(rootChunk.blockId);
-    EXPECT_FALSE(parent::describeObject(std::shared_ptr<const zqk::IExchangeObject>(
-                                            std::make_shared<zqk::ExcRootAssemblyVisualization>()))
+    EXPECT_FALSE(parent::describeObject(
+                     std::shared_ptr<const zqk::IExchangeObject>(std::make_shared<zqk::ExcRootAssemblyVisualization>()))
                      .visualization);
 }
 

@@ -49,10 +49,8 @@ void expectColor(const zqk::ExcColor& color, const std::optional<model::Rgb16>& 
 
 // What the node answers for a face or edge: its attributes' colour, or none.
 void expectElementColor(const zqk::ExcColor& color, const std::optional<model::VisuAttributes>& attributes) {
-    if (attributes)
-        expectColor(color, attributes->rgb, attributes->alpha);
-    else
-        expectColor(color, std::nullopt, std::nullopt);
+    if (attributes) expectColor(color, attributes->rgb, attributes->alpha);
+    else expectColor(color, std::nullopt, std::nullopt);
 }
 
 void expectTransformation(const std::shared_ptr<zqk::ExcTransformation>& received,
@@ -89,7 +87,8 @@ void expectMesh(const zqk::ExcVisuMesh& mesh, const model::VisuLeaf& leaf) {
         EXPECT_EQ(received.vertices(), face.vertices);
         EXPECT_EQ(received.normals(), face.normals);
         // As many entries as the iterator counts; those it did not yield keep their defaults.
-        const std::size_t count = face.polygonCount ? static_cast<std::size_t>(*face.polygonCount) : face.polygons.size();
+        const std::size_t count = face.polygonCount ? static_cast<std::size_t>(*face.polygonCount)
+                                                    : face.polygons.size();
         ASSERT_EQ(received.polygons().size(), count);
         for (std::size_t p = 0; p < count; ++p) {
             const auto& polygon = received.polygons()[p];
@@ -118,7 +117,8 @@ void expectNode(const zqk::ExcVisuNode& received, const model::VisuNode& node, F
     expectTransformation(received.transformation(), node.transform);
     if (!node.leaf) {
         ASSERT_EQ(received.childNodes().size(), node.children.size());
-        for (std::size_t c = 0; c < node.children.size(); ++c) expectNode(*received.childNodes()[c], node.children[c], filter);
+        for (std::size_t c = 0; c < node.children.size(); ++c)
+            expectNode(*received.childNodes()[c], node.children[c], filter);
         return;
     }
     // A leaf's payload by the engine's node type; the filter leaves it out, never the node.
@@ -161,7 +161,8 @@ void expectCapture(const zqk::ExcVisuCapture& received, const model::VisuCapture
     const std::int32_t cameraType = kept(capture.camera.type, 1, 2);
     EXPECT_EQ(number(received.camera().type()), cameraType);
     EXPECT_EQ(received.camera().perspectiveViewAngle(), cameraType == 1 ? capture.camera.perspectiveViewAngle : 0.0);
-    EXPECT_EQ(received.camera().orthographicZoomFactor(), cameraType == 2 ? capture.camera.orthographicZoomFactor : 0.0);
+    EXPECT_EQ(received.camera().orthographicZoomFactor(),
+              cameraType == 2 ? capture.camera.orthographicZoomFactor : 0.0);
     EXPECT_EQ(received.camera().name(), mp::utf8ToWide(capture.camera.name));
     EXPECT_EQ(received.linkedElements().size(), capture.bodies.size());
 }
@@ -169,7 +170,8 @@ void expectCapture(const zqk::ExcVisuCapture& received, const model::VisuCapture
 void expectTree(const zqk::ExcVisualizationData& received, const model::VisuData& data, Filter filter) {
     EXPECT_EQ(number(received.units()), kept(data.units, 1, 13));
     ASSERT_EQ(received.sceneRootNodes().size(), data.scene.size());
-    for (std::size_t n = 0; n < data.scene.size(); ++n) expectNode(*received.sceneRootNodes()[n], data.scene[n], filter);
+    for (std::size_t n = 0; n < data.scene.size(); ++n)
+        expectNode(*received.sceneRootNodes()[n], data.scene[n], filter);
     if (filter == Filter::PmiOnly) {
         EXPECT_TRUE(received.views().empty());
         EXPECT_TRUE(received.captures().empty());
@@ -297,8 +299,8 @@ std::string blockCaseName(const ::testing::TestParamInfo<std::tuple<BlockCase, b
     return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "WithThreads" : "WithoutThreads");
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, BlockVisualization, ::testing::Combine(::testing::ValuesIn(kBlockCases), ::testing::Bool()),
-                         blockCaseName);
+INSTANTIATE_TEST_SUITE_P(Formats, BlockVisualization,
+                         ::testing::Combine(::testing::ValuesIn(kBlockCases), ::testing::Bool()), blockCaseName);
 
 // A VELKOR V5 product asking for its saved root-assembly visualization alone.
 zqk::ImportOptionsPtr rootVisualizationOptions(const std::filesystem::path& file) {
@@ -374,7 +376,8 @@ TEST_P(RootVisualization, OneChunkPerDepthFiveNodeViewAndCaptureArrivesBeforeThe
             const zqk::ExcVisuNode& node = *chunk->sceneRootNodes()[0];
             const std::string name = mp::wideToAnsi(node.groupName());
             nodesSeen.insert(name);
-            const auto match = std::find_if(nodes.begin(), nodes.end(), [&](const Depth5& d) { return d.node->groupName == name; });
+            const auto match = std::find_if(nodes.begin(), nodes.end(),
+                                            [&](const Depth5& d) { return d.node->groupName == name; });
             ASSERT_NE(match, nodes.end()) << name;
             model::VisuNode expected = *match->node;
             expected.transform = match->placement;
@@ -414,7 +417,8 @@ TEST_P(RootVisualization, AFileWithoutSavedRootVisualizationSendsNoChunkAndStill
     EXPECT_EQ(countOf(log, "Input file has no cached root assembly visualization data"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, RootVisualization, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithThreads" : "WithoutThreads"; });
+INSTANTIATE_TEST_SUITE_P(Threads, RootVisualization, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "WithThreads" : "WithoutThreads";
+});
 
 }  // namespace

@@ -19,7 +19,8 @@ std::wstring readNamedAttributeText(const ENTITY* entity, const char* name) {
         const wchar_t* value = static_cast<const ATTRIB_GEN_WSTRING*>(found)->value();
         return value ? value : L"";
     }
-    if (is_ATTRIB_GEN_STRING(found)) return widenNarrowAttributeText(static_cast<const ATTRIB_GEN_STRING*>(found)->value());
+    if (is_ATTRIB_GEN_STRING(found))
+        return widenNarrowAttributeText(static_cast<const ATTRIB_GEN_STRING*>(found)->value());
     return {};
 }
 

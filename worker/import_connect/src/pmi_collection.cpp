@@ -28,8 +28,7 @@ void collectPmiEntities(const ENTITY_LIST& entities, ENTITY_LIST& carriers) {
         if (is_BODY(entity)) {
             if (hasPmiAttribute(entity)) carriers.add(entity);
             ENTITY_LIST parts;
-            const outcome result =
-                api_block([&] { return api_get_entities(entity, parts, kPmiCarrierTopology, 0); });
+            const outcome result = api_block([&] { return api_get_entities(entity, parts, kPmiCarrierTopology, 0); });
             if (!result.ok()) continue;  // the body alone, as the kernel refused its parts
             for (ENTITY* part : parts) {
                 if (hasPmiAttribute(part)) carriers.add(part);

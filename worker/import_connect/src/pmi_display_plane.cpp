@@ -6,7 +6,9 @@
 namespace zqk::ostrel::connect {
 namespace {
 
-double dot(const QOBposition& p, const QOBvector& axis) { return p.x() * axis.x() + p.y() * axis.y() + p.z() * axis.z(); }
+double dot(const QOBposition& p, const QOBvector& axis) {
+    return p.x() * axis.x() + p.y() * axis.y() + p.z() * axis.z();
+}
 
 template <class Kind>
 const QOBXPMI_DISPLAY_PROPERTIES* propertiesAs(const ENTITY* carrier) {

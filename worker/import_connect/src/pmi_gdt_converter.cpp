@@ -27,7 +27,8 @@ ExcPMIGDT::Row convertRow(const QOBXPMI_GEOM_TOL_ROW& row) {
     for (int i = 0; i < row.GetZoneModifierCount(); ++i) {
         // Rows pass the kernel's type on as it is.
         if (const QOBXPMI_ZONE_MODIFIER* modifier = row.GetZoneModifierAt(i)) {
-            addModifier(exchange, static_cast<ExcPMIGDT::EToleranceModifier>(modifier->GetZoneModifierType()), *modifier);
+            addModifier(exchange, static_cast<ExcPMIGDT::EToleranceModifier>(modifier->GetZoneModifierType()),
+                        *modifier);
         }
     }
     exchange.setReferenceFrame(convertReferenceFrame(row.GetDRF()));
@@ -72,7 +73,8 @@ std::shared_ptr<ExcPMIGDT::Frame> convertReferenceFrame(const QOBXPMI_DRF* frame
 
 void convertGdts(std::uint64_t& counter, const ENTITY* carrier, ExcPMIAnnotationView& view) {
     detail::forEachExactly<ATTRIB_QOBXPMI_GEOM_TOL>(
-        carrier, ATTRIB_QOBXPMI_GEOM_TOL_TYPE, is_ATTRIB_QOBXPMI_GEOM_TOL, [&](const ATTRIB_QOBXPMI_GEOM_TOL& attribute) {
+        carrier, ATTRIB_QOBXPMI_GEOM_TOL_TYPE, is_ATTRIB_QOBXPMI_GEOM_TOL,
+        [&](const ATTRIB_QOBXPMI_GEOM_TOL& attribute) {
             auto gdt = std::make_shared<ExcPMIGDT>();
             applyNameAndId(counter, &attribute, *gdt);
             gdt->setToleranceType(static_cast<ExcPMIGDT::EToleranceType>(attribute.get_tolerance_type()));

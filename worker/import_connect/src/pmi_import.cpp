@@ -85,8 +85,8 @@ void importPmi(std::uint64_t& counter, ENTITY_LIST* entities, std::uint64_t bloc
     mechanical->setBlockId(blockId);
     mechanical->setPMIData(data);
     Handler::sendObject(mechanical);
-    LogLine(4) << "Sent PMI data for block " << blockId << " (" << table.size() << " views, "
-               << set->captures().size() << " captures)";
+    LogLine(4) << "Sent PMI data for block " << blockId << " (" << table.size() << " views, " << set->captures().size()
+               << " captures)";
 }
 
 }  // namespace zqk::ostrel::connect

@@ -115,8 +115,8 @@ TEST_F(PmiImport, AFaceStandingAloneInTheListIsNotCollectedButGroupsAndCollectio
     QOBCOLLECTION* bare = keep(tesk::testing::makeCollection({}));
     QOBXPMI_DIMENSION* dimension = keep(makeDimension());
     ENTITY_LIST list;
-    for (ENTITY* e : {static_cast<ENTITY*>(body->faces()[0]), static_cast<ENTITY*>(group),
-                      static_cast<ENTITY*>(bare), static_cast<ENTITY*>(dimension)})
+    for (ENTITY* e : {static_cast<ENTITY*>(body->faces()[0]), static_cast<ENTITY*>(group), static_cast<ENTITY*>(bare),
+                      static_cast<ENTITY*>(dimension)})
         list.add(e);
     ENTITY_LIST carriers;
     collectPmiEntities(list, carriers);
@@ -175,7 +175,8 @@ std::uint64_t independentHash(const double (&c)[6]) {
 }
 
 TEST_F(PmiImport, TheDisplayPlaneHashIsFnv1a64OverTheTruncatedCoordinates) {
-    const double planes[][6] = {{1, 0, 0, 0, 1, 0}, {0.6, -0.8, 0, 0, 0, -1}, {0.70710678, 0.70710678, 0, -0.123456, 0.5, 0.99999}};
+    const double planes[][6] = {
+        {1, 0, 0, 0, 1, 0}, {0.6, -0.8, 0, 0, 0, -1}, {0.70710678, 0.70710678, 0, -0.123456, 0.5, 0.99999}};
     for (const auto& c : planes) {
         EXPECT_EQ(hashDisplayPlane({QOBvector(c[0], c[1], c[2]), QOBvector(c[3], c[4], c[5])}), independentHash(c));
     }
@@ -188,8 +189,8 @@ TEST_F(PmiImport, TwoRunsGiveTheSameStreamAndTheRecordReadsBackEqual) {
     addDatum(body->faces()[1], target->get_datum_target());
     addGeomTol(body->edges()[0]);
     addFlagNote(body->vertices()[0])->data().display = displayAt(QOBposition(1, 2, 3), QOBvector(), QOBvector(1, 0, 0));
-    addRoughness(body->faces()[3])->data().display =
-        displayAt(QOBposition(1, 2, 3), QOBvector(0, 0, 1), QOBvector(0, 0, 1));
+    addRoughness(body->faces()[3])->data().display = displayAt(QOBposition(1, 2, 3), QOBvector(0, 0, 1),
+                                                               QOBvector(0, 0, 1));
     QOBXPMI_DIMENSION* dimension = keep(makeDimension());
     QOBXPMI_CAPTURE* capture = keep(makeCapture());
     capture->add_member(dimension);

@@ -162,20 +162,18 @@ void MfgFeatureConverter::process(const QOBOstMfgFeatureCounterDrillHole& featur
     ZQK_QUARN_STEP();
     using Engine = QOBOstMfgCounterDrillHole;
     using Record = ExcMfgCounterDrillHole;
-    convertHoleFeature(*this, feature, &QOBOstMfgFeatureCounterDrillHole::GetCounterDrillHole, record,
-                       [](const Engine& engineHole, Record& hole) {
-                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameter, hole,
-                                              &Record::setDiameter);
-                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameterMaximumTolerance, hole,
-                                              &Record::setMaximumTolerance);
-                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameterMinimumTolerance, hole,
-                                              &Record::setMinimumTolerance);
-                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillDepth, hole, &Record::setDepth);
-                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillSinkDiameter, hole,
-                                              &Record::setSinkDiameter);
-                           copyOptionalDouble(engineHole, &Engine::GetCounterDrillTaperAngleDegrees, hole,
-                                              &Record::setTaperAngle);
-                       });
+    convertHoleFeature(
+        *this, feature, &QOBOstMfgFeatureCounterDrillHole::GetCounterDrillHole, record,
+        [](const Engine& engineHole, Record& hole) {
+            copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameter, hole, &Record::setDiameter);
+            copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameterMaximumTolerance, hole,
+                               &Record::setMaximumTolerance);
+            copyOptionalDouble(engineHole, &Engine::GetCounterDrillDiameterMinimumTolerance, hole,
+                               &Record::setMinimumTolerance);
+            copyOptionalDouble(engineHole, &Engine::GetCounterDrillDepth, hole, &Record::setDepth);
+            copyOptionalDouble(engineHole, &Engine::GetCounterDrillSinkDiameter, hole, &Record::setSinkDiameter);
+            copyOptionalDouble(engineHole, &Engine::GetCounterDrillTaperAngleDegrees, hole, &Record::setTaperAngle);
+        });
 }
 
 void MfgFeatureConverter::process(const QOBOstMfgHole& hole, const std::shared_ptr<ExcMfgHole>& record) {
@@ -211,8 +209,7 @@ void MfgFeatureConverter::process(const QOBOstMfgHoleThread& thread, const std::
                        &ExcMfgHoleThread::setMinimalTolerance);
 }
 
-void MfgFeatureConverter::process(const QOBOstMfgThreading& threading,
-                                  const std::shared_ptr<ExcMfgThreading>& record) {
+void MfgFeatureConverter::process(const QOBOstMfgThreading& threading, const std::shared_ptr<ExcMfgThreading>& record) {
     ZQK_QUARN_STEP();
     ExcMfgThreading& target = *record;
     copyOptionalDouble(threading, &QOBOstMfgThreading::GetThreadDiameter, target, &ExcMfgThreading::setDiameter);

@@ -22,8 +22,7 @@ void copyOptionalText(const Engine& engine, Getter getter, Record& record, Sette
 
 // A double triple, preset as the engine presets it.
 template <class Engine, class Getter, class Record, class Setter>
-void copyOptionalVector(const Engine& engine, Getter getter, Record& record, Setter setter,
-                        const ExcVector3d& preset) {
+void copyOptionalVector(const Engine& engine, Getter getter, Record& record, Setter setter, const ExcVector3d& preset) {
     double value[3] = {preset[0], preset[1], preset[2]};
     if (std::invoke(getter, engine, value)) std::invoke(setter, record, ExcVector3d(value[0], value[1], value[2]));
 }

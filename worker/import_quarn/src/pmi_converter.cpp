@@ -20,7 +20,8 @@ void PMIConverter::process(const QOBOstPMIData& data, const std::shared_ptr<ExcP
 
 void PMIConverter::process(const QOBOstPMIAnnotationSet& set, const std::shared_ptr<ExcPMIAnnotationSet>& record) {
     ZQK_QUARN_STEP();
-    convertEach<ExcPMIAnnotationView>(*this, set.GetViewIterator(), [&](auto view) { record->addView(std::move(view)); });
+    convertEach<ExcPMIAnnotationView>(*this, set.GetViewIterator(),
+                                      [&](auto view) { record->addView(std::move(view)); });
     convertEach<ExcPMICapture>(*this, set.GetCaptureIterator(),
                                [&](auto capture) { record->addCapture(std::move(capture)); });
     forEach(set.GetConstructedGeometryIterator(),
@@ -133,7 +134,8 @@ void PMIConverter::process(const QOBOstPMICapture& capture, const std::shared_pt
             [&](const QOBOstPMIAnnotation& annotation) { record->addAnnotationId(annotation.GetID().ToWChar()); });
     forEach(capture.GetConstructedGeometryIterator(),
             [&](const QOBOstEntity& entity) { record->addConstructedGeometry(m_entities.convert(entity)); });
-    forEach(capture.GetBodyIterator(), [&](const QOBOstEntity& entity) { record->addBody(m_entities.convert(entity)); });
+    forEach(capture.GetBodyIterator(),
+            [&](const QOBOstEntity& entity) { record->addBody(m_entities.convert(entity)); });
     bool manageHideShow = false;
     if (capture.GetManageHideShowBodyFlag(manageHideShow)) record->setManageHideShow(manageHideShow);
 }

@@ -19,10 +19,8 @@ void addZoneModifiers(QOBOstPMIZoneModifierIterator modifiers, Target& target) {
     forEach(std::move(modifiers), [&](const QOBOstPMIZoneModifier& modifier) {
         const auto type = toZqkPMIToleranceModifier(modifier.GetZoneModifierType());
         double magnitude = 0.0;
-        if (modifier.GetZoneModifierMagnitude(magnitude))
-            target.addZoneModifier(type, magnitude);
-        else
-            target.addZoneModifier(type);
+        if (modifier.GetZoneModifierMagnitude(magnitude)) target.addZoneModifier(type, magnitude);
+        else target.addZoneModifier(type);
     });
 }
 

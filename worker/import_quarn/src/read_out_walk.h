@@ -32,8 +32,7 @@ ExcVector2d toVector2d(const T (&values)[2]) {
 
 template <class T>
 ExcVector3d toVector3d(const T (&values)[3]) {
-    return ExcVector3d(static_cast<double>(values[0]), static_cast<double>(values[1]),
-                       static_cast<double>(values[2]));
+    return ExcVector3d(static_cast<double>(values[0]), static_cast<double>(values[1]), static_cast<double>(values[2]));
 }
 
 }  // namespace zqk::ostrel::quarn

@@ -97,7 +97,7 @@ void readGeometryType(const Leaf& leaf, Record& record) {
 }  // namespace
 
 std::shared_ptr<ExcVisualizationData> QOBOstVisuDataConverter::convert(const QOBOstVisuData& data,
-                                                                        EVisualizationType type) {
+                                                                       EVisualizationType type) {
     ZQK_VISU_STEP();
     auto record = std::make_shared<ExcVisualizationData>();
     record->setUnits(toZqkLengthUnitType(data.GetLengthUnit()));
@@ -558,9 +558,7 @@ void QOBOstVisuDataConverter::process(const QOBOstVisuCamera& camera, const std:
             record->setType(ExcCamera::EType::Orthographic);
             record->setOrthographicZoomFactor(camera.GetOrthographicZoomFactor());
             break;
-        default:
-            record->setType(ExcCamera::EType::None);
-            break;
+        default: record->setType(ExcCamera::EType::None); break;
     }
     record->setName(wide(camera.GetCameraName()));
     float eye[3], target[3], up[3];

@@ -16,8 +16,8 @@ namespace {
 
 namespace model = ::ostrel::model;
 using ::testing::ElementsAre;
-using testing::MechanicalPart;
 using testing::expectReadsBackEqual;
+using testing::MechanicalPart;
 using testing::number;
 
 class MfgFeatureConverterTest : public MechanicalPart {
@@ -119,11 +119,25 @@ TEST_F(MfgFeatureConverterTest, AHoleKeepsTheDefaultsOfWhatTheEngineLacksAndAlwa
         int expectedExtent;
     };
     const Case cases[] = {
-        {"no diameter, an extent outside the table", std::nullopt, std::nullopt, std::nullopt, 6, 0, {0, 0, 0},
-         {0, 0, 0}, 0},
+        {"no diameter, an extent outside the table",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         6,
+         0,
+         {0, 0, 0},
+         {0, 0, 0},
+         0},
         {"every value", 4.5, model::Vec3d{1, 2, 3}, model::Vec3d{0, 0, -1}, 5, 4.5, {1, 2, 3}, {0, 0, -1}, 5},
-        {"the engine's presets", std::nullopt, model::Vec3d{0, 0, 0}, model::Vec3d{0, 0, 1}, 0, 0, {0, 0, 0},
-         {0, 0, 1}, 0},
+        {"the engine's presets",
+         std::nullopt,
+         model::Vec3d{0, 0, 0},
+         model::Vec3d{0, 0, 1},
+         0,
+         0,
+         {0, 0, 0},
+         {0, 0, 1},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

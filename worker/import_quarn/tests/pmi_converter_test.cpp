@@ -16,8 +16,8 @@ namespace {
 
 namespace model = ::ostrel::model;
 using ::testing::ElementsAre;
-using testing::MechanicalPart;
 using testing::expectReadsBackEqual;
+using testing::MechanicalPart;
 using testing::number;
 
 class PMIConverterTest : public MechanicalPart {

@@ -59,7 +59,8 @@ std::shared_ptr<ExcVisualizationData> twoRootTree() {
     auto own = node(L"a5", {node(L"a6")});
     own->setTransformation(translation(99));
     tree->addSceneRootNode(node(L"root-1", {branch(L"a", {own, node(L"b5")}, translation(10))}));
-    tree->addSceneRootNode(node(L"root-2", {branch(L"c", {node(L"c5")}), node(L"short", {node(L"s3", {node(L"s4")})})}));
+    tree->addSceneRootNode(
+        node(L"root-2", {branch(L"c", {node(L"c5")}), node(L"short", {node(L"s3", {node(L"s4")})})}));
     tree->addView(view(L"view-1"));
     tree->addView(view(L"view-2"));
     tree->addCapture(capture(L"capture-1"));
@@ -84,8 +85,8 @@ TEST(RootVisualizationSplit, OneChunkPerDepthFiveNodeViewAndCaptureInTreeOrderEa
         EXPECT_EQ(chunk->sceneRootNodes().size() + chunk->views().size() + chunk->captures().size(), 1u);
         contents.push_back(contentOf(*chunk));
     }
-    EXPECT_EQ(contents, (std::vector<std::wstring>{L"node:a5", L"node:b5", L"node:c5", L"view:view-1",
-                                                   L"view:view-2", L"capture:capture-1"}));
+    EXPECT_EQ(contents, (std::vector<std::wstring>{L"node:a5", L"node:b5", L"node:c5", L"view:view-1", L"view:view-2",
+                                                   L"capture:capture-1"}));
 }
 
 TEST(RootVisualizationSplit, ADepthFiveNodeTravelsWholeAndSharesItsDepthTwoAncestorsTransformation) {
@@ -144,7 +145,7 @@ protected:
         return contents;
     }
     static std::map<std::wstring, int> everyChunkOnce() {
-        return {{L"node:a5", 1}, {L"node:b5", 1}, {L"node:c5", 1},
+        return {{L"node:a5", 1},     {L"node:b5", 1},     {L"node:c5", 1},
                 {L"view:view-1", 1}, {L"view:view-2", 1}, {L"capture:capture-1", 1}};
     }
 

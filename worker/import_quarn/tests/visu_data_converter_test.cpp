@@ -46,10 +46,8 @@ TEST_F(VisuDataConverter, TheTypeKeepsTheWholeSceneTreeAndLeavesOutPayloadsViews
         std::int32_t type;
         Payloads payloads;
     } cases[] = {
-        {1, {false, false, false, true, false}},
-        {2, {true, true, true, false, true}},
-        {3, {true, true, true, true, true}},
-        {0, {true, true, true, true, true}},
+        {1, {false, false, false, true, false}}, {2, {true, true, true, false, true}},
+        {3, {true, true, true, true, true}},     {0, {true, true, true, true, true}},
         {7, {true, true, true, true, true}},
     };
     for (const auto& c : cases) {
@@ -297,8 +295,11 @@ TEST_F(VisuDataConverter, PolygonsHaveTheIteratorsCountOfEntriesAndOnlyTypesOneT
         std::vector<std::int32_t> types;
         std::vector<std::size_t> indexCounts;
     } cases[] = {
-        {"types 1 to 4 and unreported", {{1, {0, 1, 2}}, {2, {0}}, {3, {}}, {4, {1, 2, 0}}, {std::nullopt, {2, 1, 0}}},
-         std::nullopt, {1, 2, 3, 0, 0}, {3, 1, 0, 3, 3}},
+        {"types 1 to 4 and unreported",
+         {{1, {0, 1, 2}}, {2, {0}}, {3, {}}, {4, {1, 2, 0}}, {std::nullopt, {2, 1, 0}}},
+         std::nullopt,
+         {1, 2, 3, 0, 0},
+         {3, 1, 0, 3, 3}},
         {"count above what is yielded", {{1, {0, 1, 2}}}, 3, {1, 0, 0}, {3, 0, 0}},
         {"count below what is yielded", {{2, {0, 1, 2}}, {3, {2, 1, 0}}}, 1, {2}, {3}},
         {"count 0", {{1, {0, 1, 2}}}, 0, {}, {}},

@@ -52,8 +52,8 @@ class Progress {
 public:
     Progress(QOBIProgressCallback callback, ConvertRecord& record, const ScriptedConversion& conversion)
         : m_callback(callback), m_record(record) {
-        const model::ScriptCall* entry =
-            conversion.script ? conversion.script->callFor("QOBIConverter::Convert") : nullptr;
+        const model::ScriptCall* entry = conversion.script ? conversion.script->callFor("QOBIConverter::Convert")
+                                                           : nullptr;
         if (entry != nullptr && !entry->progress.empty()) m_fractions = entry->progress;
         if (entry != nullptr) m_delayMs = entry->delayMs;
     }

@@ -10,7 +10,7 @@ struct VisuData;
 namespace ostrel::connect::detail {
 
 struct DocumentVisualization {
-    std::shared_ptr<const model::Model> model;         // null: a kernel file, which has none
+    std::shared_ptr<const model::Model> model;       // null: a kernel file, which has none
     const model::VisuData* visualization = nullptr;  // inside `model`; null: an empty read-out
 };
 

@@ -77,8 +77,8 @@ void setExportScript(const ostrel::model::Script& script) {
     auto& all = ostrel::connect::detail::scripts();
     const std::lock_guard guard(all.lock);
     // A key of its own per script set, so that its nth counts start here.
-    all.fromTest =
-        ostrel::connect::detail::scriptOf(script, "export-script#test" + std::to_string(++all.testScriptsSet));
+    all.fromTest = ostrel::connect::detail::scriptOf(script,
+                                                     "export-script#test" + std::to_string(++all.testScriptsSet));
 }
 
 void clearExportScript() {

@@ -98,7 +98,7 @@ model::Signature signatureFor(const std::filesystem::path& target) {
             case model::Format::Jt: return model::makeSignature(LineKind::Jt);
             case model::Format::Parasolid:
                 return model::makeSignature(endsWith(".x_b") || endsWith(".xmt_bin") ? LineKind::ParasolidBinary
-                                                                                      : LineKind::ParasolidText);
+                                                                                     : LineKind::ParasolidText);
             case model::Format::Grivelt:
                 return model::makeSignature(endsWith(".grvasm") ? LineKind::GriveltAssembly : LineKind::GriveltPart);
             case model::Format::Step: return model::makeSignature(LineKind::Step);
@@ -166,7 +166,9 @@ void addBodies(const ENTITY_LIST& entities, const std::optional<QOBtransf>& plac
     }
 }
 
-std::uint16_t channel(double value) { return static_cast<std::uint16_t>(std::lround(std::clamp(value, 0.0, 1.0) * 65535.0)); }
+std::uint16_t channel(double value) {
+    return static_cast<std::uint16_t>(std::lround(std::clamp(value, 0.0, 1.0) * 65535.0));
+}
 
 std::string modelName(const asm_model* model) { return utf8Of(model->model_info().get_model_name()); }
 
@@ -202,9 +204,8 @@ public:
         }
         const bool flatten = flag("Flatten");
         if (source.role == TeskContent::Role::EntitySource) {
-            lonePart(out, m_write.target.stem().string(), [&](std::vector<model::Body>& bodies) {
-                addBodies(*source.sourceEntities, scaling(), bodies);
-            });
+            lonePart(out, m_write.target.stem().string(),
+                     [&](std::vector<model::Body>& bodies) { addBodies(*source.sourceEntities, scaling(), bodies); });
         } else if (flatten) {
             const std::string name = roots.empty() ? m_write.target.stem().string() : modelName(roots.front());
             lonePart(out, name, [&](std::vector<model::Body>& bodies) { placeEveryBody(roots, bodies); });
@@ -329,8 +330,8 @@ private:
         const QOBtransf placement = placementOf(modelRef);
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column) {
-                instance.matrix[static_cast<std::size_t>(row * 3 + column)] =
-                    placement.affine().element(row, column) * placement.scaling();
+                instance.matrix[static_cast<std::size_t>(row * 3 + column)] = placement.affine().element(row, column) *
+                                                                              placement.scaling();
             }
             instance.translation[static_cast<std::size_t>(row)] = placement.translation().component(row) * m_scale;
         }
@@ -352,7 +353,8 @@ private:
     model::WriterRecord record() const {
         model::WriterRecord written;
         if (m_write.options != nullptr) {
-            for (const QOBIOptions::Entry& entry : m_write.options->Entries()) written.legacyOptions.push_back(typed(entry));
+            for (const QOBIOptions::Entry& entry : m_write.options->Entries())
+                written.legacyOptions.push_back(typed(entry));
             if (const QOBIValue* version = m_write.options->Find("SaveVersion")) {
                 written.saveVersion = typed({"SaveVersion", *version}).value;
             }

@@ -95,8 +95,8 @@ QOBXPMI_DISPLAY_PROPERTIES displayOf(const PmiAnnotation& annotation, const Plan
         }
         const Vec2f& head = leader.points.front();
         const Vec2f& tail = leader.points.back();
-        display.leaders.push_back(QOBXPMI_LEADER_GEN{frame.at(head[0], head[1], at.zDepth),
-                                                     frame.at(tail[0], tail[1], at.zDepth)});
+        display.leaders.push_back(
+            QOBXPMI_LEADER_GEN{frame.at(head[0], head[1], at.zDepth), frame.at(tail[0], tail[1], at.zDepth)});
     }
     return display;
 }

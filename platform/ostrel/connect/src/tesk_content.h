@@ -25,9 +25,9 @@ struct TeskContent {
     std::vector<ENTITY*> entities;
     std::vector<asm_model*> rootModels;
     std::optional<DocumentVisualization> visualization;  // a conversion with the Visualization representation
-    ScriptedConversion conversion;  // the getters' script
-    QOBIUnit unit;                  // of the data, as a source
-    std::thread::id madeOn;         // a source's thread
+    ScriptedConversion conversion;                       // the getters' script
+    QOBIUnit unit;                                       // of the data, as a source
+    std::thread::id madeOn;                              // a source's thread
 
     // Deletes what is still held (entities, model trees) on the calling thread.
     void release();

@@ -46,7 +46,8 @@ QOBITeskDocument::QOBITeskDocument(const asm_model_list& models) : QOBITeskDocum
 }
 
 QOBITeskDocument::~QOBITeskDocument() {
-    if (m_content->role != TeskContent::Role::Target) ostrel::connect::detail::unregisterKernelSource(m_content->madeOn);
+    if (m_content->role != TeskContent::Role::Target)
+        ostrel::connect::detail::unregisterKernelSource(m_content->madeOn);
     m_content->release();
     --ostrel::quarn::live::documents;
     ostrel::quarn::live::recordDocumentDeletion();

@@ -124,12 +124,21 @@ TEST_F(Conversion, VisualizationFillsTheSameReadOutFromTheModel) {
         std::vector<std::string> roots;
     };
     const VisualizationCase cases[] = {
-        {"the saved root visualization", writeModel("saved.kvt", saved), "BRep+Visualization+Assembly",
-         static_cast<QOBOstLengthUnitType>(9), {"saved"}},
-        {"the part a lone-part file stands for", writeModel("bolt.kvt", lonePart), "Visualization",
-         static_cast<QOBOstLengthUnitType>(5), {"bolt"}},
-        {"an assembly without saved visualization", writeModel("top.kvt", sampleModel()), "Visualization",
-         QOBOstLengthUnitType::Millimetre, {}},
+        {"the saved root visualization",
+         writeModel("saved.kvt", saved),
+         "BRep+Visualization+Assembly",
+         static_cast<QOBOstLengthUnitType>(9),
+         {"saved"}},
+        {"the part a lone-part file stands for",
+         writeModel("bolt.kvt", lonePart),
+         "Visualization",
+         static_cast<QOBOstLengthUnitType>(5),
+         {"bolt"}},
+        {"an assembly without saved visualization",
+         writeModel("top.kvt", sampleModel()),
+         "Visualization",
+         QOBOstLengthUnitType::Millimetre,
+         {}},
         {"a kernel file", writeTwoBoxKernelFile("boxes.kvb"), "Visualization", QOBOstLengthUnitType::Millimetre, {}},
     };
     for (const VisualizationCase& test : cases) {

@@ -31,7 +31,11 @@ TEST(TreeShape, CyclesAreFoundFromTheNodeMetAgainAndDepthCountsModels) {
         {"the shared block met first on the shorter path", {1}, {{1, {4, 2}}, {2, {3}}, {3, {4}}}, {}, 4},
         {"a block placing itself", {1}, {{1, {2}}, {2, {2}}}, {2}, 0},
         {"two blocks placing each other", {1}, {{1, {2}}, {2, {3}}, {3, {2}}}, {2, 3}, 0},
-        {"a ring below a shared block", {1}, {{1, {2, 3}}, {2, {4}}, {3, {4}}, {4, {5}}, {5, {6}}, {6, {4}}}, {4, 5, 6}, 0},
+        {"a ring below a shared block",
+         {1},
+         {{1, {2, 3}}, {2, {4}}, {3, {4}}, {4, {5}}, {5, {6}}, {6, {4}}},
+         {4, 5, 6},
+         0},
         {"a ring reached from the second root", {1, 7}, {{1, {2}}, {7, {8}}, {8, {7}}}, {7, 8}, 0},
         {"no roots", {}, {}, {}, 0},
     };

@@ -58,9 +58,9 @@ TEST_F(Writer, AssemblyFileHoldsTheTreeAndWhatReachedTheEngineAndReadsBack) {
     EXPECT_EQ(record.call, "QOBIConverter::Convert");
     EXPECT_EQ(record.saveVersion, "3600");
     const std::vector<std::tuple<std::string, std::int32_t, std::string>> expected{
-        {"DoSplineResurface", om::FlagOption, "true"},  {"DoSplineResurfaceTolerance", om::RealOption, "0.25"},
-        {"Flatten", om::FlagOption, "false"},           {"PreserveAssemblyStructure", om::IntegerOption, "0"},
-        {"SaveVersion", om::TextOption, "3600"},        {"Title", om::WideTextOption, "Gr\u00fc\u00dfe"}};
+        {"DoSplineResurface", om::FlagOption, "true"}, {"DoSplineResurfaceTolerance", om::RealOption, "0.25"},
+        {"Flatten", om::FlagOption, "false"},          {"PreserveAssemblyStructure", om::IntegerOption, "0"},
+        {"SaveVersion", om::TextOption, "3600"},       {"Title", om::WideTextOption, "Gr\u00fc\u00dfe"}};
     ASSERT_EQ(record.legacyOptions.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& [name, type, value] = expected[i];
@@ -91,11 +91,16 @@ TEST_F(Writer, PartEntitiesBecomeOnePartOfTheTargetsFormat) {
     const struct {
         const char* name;
         om::LineKind kind;
-    } targets[] = {{"p.kvb", om::LineKind::Tesk},        {"p.vlk4", om::LineKind::VelkorV4},
-                   {"p.vlkpart", om::LineKind::VelkorV5Part}, {"p.vlkproduct", om::LineKind::VelkorV5Product},
-                   {"p.igs", om::LineKind::Iges},         {"p.x_t", om::LineKind::ParasolidText},
-                   {"p.X_B", om::LineKind::ParasolidBinary}, {"p.step", om::LineKind::Step},
-                   {"p.vda", om::LineKind::VdaFs},        {"p.xqrm", om::LineKind::Xqrm},
+    } targets[] = {{"p.kvb", om::LineKind::Tesk},
+                   {"p.vlk4", om::LineKind::VelkorV4},
+                   {"p.vlkpart", om::LineKind::VelkorV5Part},
+                   {"p.vlkproduct", om::LineKind::VelkorV5Product},
+                   {"p.igs", om::LineKind::Iges},
+                   {"p.x_t", om::LineKind::ParasolidText},
+                   {"p.X_B", om::LineKind::ParasolidBinary},
+                   {"p.step", om::LineKind::Step},
+                   {"p.vda", om::LineKind::VdaFs},
+                   {"p.xqrm", om::LineKind::Xqrm},
                    {"p.pdf", om::LineKind::Pdf3d}};
     for (const auto& t : targets) {
         const fs::path target = m_folder / t.name;
@@ -146,7 +151,8 @@ TEST_F(Writer, CoordinatesAreConvertedToTheTargetsUnits) {
         const om::Part& plate = partOf(written, referenceNamed(written, "Plate").id);
         EXPECT_NEAR(farthestCorner(plate.bodies[0]).z(), 3 * c.factor, 1e-9 * c.factor);
     }
-    EXPECT_FALSE(writeKernel(tree.roots, m_folder / "bad.stp", nullptr, {static_cast<QOBIUnitValue>(99), std::nullopt}).IsSuccess());
+    EXPECT_FALSE(writeKernel(tree.roots, m_folder / "bad.stp", nullptr, {static_cast<QOBIUnitValue>(99), std::nullopt})
+                     .IsSuccess());
 
     // Entities handed over are converted in the file; the caller's stay where they were.
     ENTITY_LIST bodies;
@@ -163,8 +169,8 @@ TEST_F(Writer, FlattenPlacesEveryBodyByTheReferencesOnItsPath) {
     QOBIOptions flatten;
     flatten.Add(QOBIOptionName("Flatten"), QOBIValue(true));
     const fs::path target = m_folder / "flat.vda";
-    ASSERT_TRUE(writeKernel(tree.roots, target, &flatten, {QOBIUnitValue::Millimetre, QOBIUnitValue::Centimetre})
-                    .IsSuccess());
+    ASSERT_TRUE(
+        writeKernel(tree.roots, target, &flatten, {QOBIUnitValue::Millimetre, QOBIUnitValue::Centimetre}).IsSuccess());
     const om::Model written = om::readModelFile(target);
     ASSERT_EQ(written.structure.references.size(), 1u);
     EXPECT_TRUE(written.structure.references[0].part);
@@ -211,7 +217,7 @@ TEST_F(Writer, SetOptionsRefusesAValueOfTheWrongTypeForItsName) {
         {"SplitPeriodic", QOBIValue(), false},
         {"BackgroundColor", QOBIValue("00ff7f"), true},
         {"BackgroundColor", QOBIValue("00FF7F"), true},
-        {"BackgroundColor", QOBIValue("0ff7f"), false},   // a channel without its leading zero
+        {"BackgroundColor", QOBIValue("0ff7f"), false},  // a channel without its leading zero
         {"BackgroundColor", QOBIValue("00ff7f0"), false},
         {"BackgroundColor", QOBIValue("00ff7g"), false},
         {"BackgroundColor", QOBIValue(L"00ff7f"), false},

@@ -102,8 +102,8 @@ inline QOBposition farthestCorner(const om::Body& body) {
 
 inline const om::Reference& referenceNamed(const om::Model& model, const std::string& name) {
     const auto& references = model.structure.references;
-    const auto found =
-        std::find_if(references.begin(), references.end(), [&](const om::Reference& r) { return r.name == name; });
+    const auto found = std::find_if(references.begin(), references.end(),
+                                    [&](const om::Reference& r) { return r.name == name; });
     if (found == references.end()) throw std::runtime_error("no reference " + name);
     return *found;
 }

@@ -39,7 +39,8 @@ PmiGdtRow SectionMaker::gdtRow(std::size_t serial) {
     PmiDatumRef ref;
     ref.label = "A";
     ref.text = text(serial);
-    ref.modifiedDatums.push_back({"datum-0", {{m_random.between(0, 41), 0.2}, {m_random.between(0, 41), std::nullopt}}});
+    ref.modifiedDatums.push_back(
+        {"datum-0", {{m_random.between(0, 41), 0.2}, {m_random.between(0, 41), std::nullopt}}});
     ref.modifiedDatums.push_back({"datum-1", {}});  // one without zone modifiers
     row.refFrame.datumRefs.push_back(std::move(ref));
     row.refFrame.datumRefs.push_back({"B", {}, {}});

@@ -88,8 +88,8 @@ void convertEverything(const ostrel_fuzz::InputFile& file) {
         QOBOstTeskSystem::ReleasePartEntities(entities);
     }
     ostrel_fuzz::readOut([&] {
-        ostrel_fuzz::walkPmi(QOBOstProductStructureDataImporter().ImportWithPolicy(QOBOstPolicy(), structure).GetPMIData(),
-                             walk);
+        ostrel_fuzz::walkPmi(
+            QOBOstProductStructureDataImporter().ImportWithPolicy(QOBOstPolicy(), structure).GetPMIData(), walk);
     });
 }
 

@@ -278,8 +278,7 @@ void walkMfg(const QOBOstMfgData& mfg, Visit visit) {
     walkHoles(mfg.GetFeatureTaperHoleIterator(), &QOBOstMfgFeatureTaperHole::GetTaperHole, visit);
     walkHoles(mfg.GetFeatureCounterBoreHoleIterator(), &QOBOstMfgFeatureCounterBoreHole::GetCounterBoreHole, visit);
     walkHoles(mfg.GetFeatureCounterSinkHoleIterator(), &QOBOstMfgFeatureCounterSinkHole::GetCounterSinkHole, visit);
-    walkHoles(mfg.GetFeatureCounterDrillHoleIterator(), &QOBOstMfgFeatureCounterDrillHole::GetCounterDrillHole,
-              visit);
+    walkHoles(mfg.GetFeatureCounterDrillHoleIterator(), &QOBOstMfgFeatureCounterDrillHole::GetCounterDrillHole, visit);
     for (auto taper = mfg.GetFeatureTaperHoleIterator(); taper.Next();)
         taper.Current().GetTaperHole().GetTaperAngleDegrees(value);
     for (auto drill = mfg.GetFeatureCounterDrillHoleIterator(); drill.Next();) {

@@ -86,15 +86,15 @@ void walkMaterial(const QOBOstVisuMaterial& material) {
         (material.*coefficient)(value);
     material.GetBump(x, y, z);
     material.GetNormalMap(x, y, z);
-    for (Textures textures : {&QOBOstVisuMaterial::GetAmbientColorTextureIterator,
-                              &QOBOstVisuMaterial::GetAmbientCoefficientTextureIterator,
-                              &QOBOstVisuMaterial::GetDiffuseColorTextureIterator,
-                              &QOBOstVisuMaterial::GetDiffuseCoefficientTextureIterator,
-                              &QOBOstVisuMaterial::GetSpecularColorTextureIterator,
-                              &QOBOstVisuMaterial::GetSpecularCoefficientTextureIterator,
-                              &QOBOstVisuMaterial::GetEmissiveColorTextureIterator,
-                              &QOBOstVisuMaterial::GetEmissiveCoefficientTextureIterator,
-                              &QOBOstVisuMaterial::GetNormalTextureIterator}) {
+    for (Textures textures :
+         {&QOBOstVisuMaterial::GetAmbientColorTextureIterator,
+          &QOBOstVisuMaterial::GetAmbientCoefficientTextureIterator,
+          &QOBOstVisuMaterial::GetDiffuseColorTextureIterator,
+          &QOBOstVisuMaterial::GetDiffuseCoefficientTextureIterator,
+          &QOBOstVisuMaterial::GetSpecularColorTextureIterator,
+          &QOBOstVisuMaterial::GetSpecularCoefficientTextureIterator,
+          &QOBOstVisuMaterial::GetEmissiveColorTextureIterator,
+          &QOBOstVisuMaterial::GetEmissiveCoefficientTextureIterator, &QOBOstVisuMaterial::GetNormalTextureIterator}) {
         QOBOstVisuTextureIter iterator;
         if (!(material.*textures)(iterator) || iterator.GetCount() <= 0) continue;
         do walkTexture(iterator.Current());
@@ -258,7 +258,8 @@ void readEverything(const ostrel_fuzz::InputFile& file) {
     QOBOstInputProductStructure structure;
     QOBOstProductStructureImporter().ImportWithPolicy(QOBOstPolicy(), document, structure);
     QOBOstVisuData saved;
-    if (QOBOstVisualizationProductStructureImporter().ImportSavedVisualization(QOBOstPolicy(), structure)
+    if (QOBOstVisualizationProductStructureImporter()
+            .ImportSavedVisualization(QOBOstPolicy(), structure)
             .GetVisualizationData(saved)) {
         walkData(saved);
     }

@@ -16,7 +16,9 @@ template class QOBOstReadOutIterator<QOBOstMfgFeatureCounterDrillHole,
 template <class Hole>
 QOBOstMfgFeatureHole::QOBOstMfgFeatureHole(std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
                                            const model::MfgHoleFeature<Hole>& feature)
-    : QOBOstMfgFeature(std::move(source), feature), m_topLimiting(&feature.topLimiting), m_defining(&feature.defining) {}
+    : QOBOstMfgFeature(std::move(source), feature),
+      m_topLimiting(&feature.topLimiting),
+      m_defining(&feature.defining) {}
 
 QOBOstMfgEntityIterator QOBOstMfgFeatureHole::GetTopLimitingLinkedElementIterator() const {
     return {m_source, &elementOf(m_topLimiting, "QOBOstMfgFeatureHole::GetTopLimitingLinkedElementIterator")};
@@ -26,8 +28,9 @@ QOBOstMfgEntityIterator QOBOstMfgFeatureHole::GetDefiningLinkedElementIterator()
     return {m_source, &elementOf(m_defining, "QOBOstMfgFeatureHole::GetDefiningLinkedElementIterator")};
 }
 
-QOBOstMfgFeatureSimpleHole::QOBOstMfgFeatureSimpleHole(std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
-                                                       const model::MfgHoleFeature<model::MfgHole>& feature)
+QOBOstMfgFeatureSimpleHole::QOBOstMfgFeatureSimpleHole(
+    std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
+    const model::MfgHoleFeature<model::MfgHole>& feature)
     : QOBOstMfgFeatureHole(std::move(source), feature), m_feature(&feature) {}
 
 QOBOstMfgSimpleHole QOBOstMfgFeatureSimpleHole::GetSimpleHole() const {
@@ -48,8 +51,8 @@ QOBOstMfgFeatureCounterBoreHole::QOBOstMfgFeatureCounterBoreHole(
     : QOBOstMfgFeatureHole(std::move(source), feature), m_feature(&feature) {}
 
 QOBOstMfgCounterBoreHole QOBOstMfgFeatureCounterBoreHole::GetCounterBoreHole() const {
-    return QOBOstMfgCounterBoreHole(
-        m_source, elementOf(m_feature, "QOBOstMfgFeatureCounterBoreHole::GetCounterBoreHole").hole);
+    return QOBOstMfgCounterBoreHole(m_source,
+                                    elementOf(m_feature, "QOBOstMfgFeatureCounterBoreHole::GetCounterBoreHole").hole);
 }
 
 QOBOstMfgFeatureCounterSinkHole::QOBOstMfgFeatureCounterSinkHole(
@@ -58,8 +61,8 @@ QOBOstMfgFeatureCounterSinkHole::QOBOstMfgFeatureCounterSinkHole(
     : QOBOstMfgFeatureHole(std::move(source), feature), m_feature(&feature) {}
 
 QOBOstMfgCounterSinkHole QOBOstMfgFeatureCounterSinkHole::GetCounterSinkHole() const {
-    return QOBOstMfgCounterSinkHole(
-        m_source, elementOf(m_feature, "QOBOstMfgFeatureCounterSinkHole::GetCounterSinkHole").hole);
+    return QOBOstMfgCounterSinkHole(m_source,
+                                    elementOf(m_feature, "QOBOstMfgFeatureCounterSinkHole::GetCounterSinkHole").hole);
 }
 
 QOBOstMfgFeatureCounterDrillHole::QOBOstMfgFeatureCounterDrillHole(

@@ -120,8 +120,7 @@ QOBOstMfgCounterDrillHole::QOBOstMfgCounterDrillHole(std::shared_ptr<const ostre
     : QOBOstMfgHole(std::move(source), hole), m_drill(&hole) {}
 
 bool QOBOstMfgCounterDrillHole::GetCounterDrillDiameter(double& value) const {
-    return answer(elementOf(m_drill, "QOBOstMfgCounterDrillHole::GetCounterDrillDiameter").counterDrillDiameter,
-                  value);
+    return answer(elementOf(m_drill, "QOBOstMfgCounterDrillHole::GetCounterDrillDiameter").counterDrillDiameter, value);
 }
 
 bool QOBOstMfgCounterDrillHole::GetCounterDrillDiameterMaximumTolerance(double& value) const {
@@ -141,12 +140,12 @@ bool QOBOstMfgCounterDrillHole::GetCounterDrillDepth(double& value) const {
 }
 
 bool QOBOstMfgCounterDrillHole::GetCounterDrillSinkDiameter(double& value) const {
-    return answer(
-        elementOf(m_drill, "QOBOstMfgCounterDrillHole::GetCounterDrillSinkDiameter").counterDrillSinkDiameter, value);
+    return answer(elementOf(m_drill, "QOBOstMfgCounterDrillHole::GetCounterDrillSinkDiameter").counterDrillSinkDiameter,
+                  value);
 }
 
 bool QOBOstMfgCounterDrillHole::GetCounterDrillTaperAngleDegrees(double& value) const {
-    return answer(elementOf(m_drill, "QOBOstMfgCounterDrillHole::GetCounterDrillTaperAngleDegrees")
-                      .counterDrillTaperAngleDegrees,
-                  value);
+    return answer(
+        elementOf(m_drill, "QOBOstMfgCounterDrillHole::GetCounterDrillTaperAngleDegrees").counterDrillTaperAngleDegrees,
+        value);
 }

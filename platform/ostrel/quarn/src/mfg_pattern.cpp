@@ -29,7 +29,8 @@ QOBOstMfgEntityIterator QOBOstMfgPatternInstance::GetDefiningLinkedElementIterat
 }
 
 QOBOstMfgPatternIndexedInstance::QOBOstMfgPatternIndexedInstance(
-    std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source, const ostrel::model::MfgIndexedInstance& instance)
+    std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
+    const ostrel::model::MfgIndexedInstance& instance)
     : QOBOstMfgPatternInstance(std::move(source), instance), m_indexed(&instance) {}
 
 bool QOBOstMfgPatternIndexedInstance::GetInstanceIndex(std::int32_t& first, std::int32_t& second) const {
@@ -151,7 +152,8 @@ bool QOBOstMfgPatternCircular::IsFixedRotationOrientation() const {
 }
 
 QOBOstMfgPatternUserDefined::QOBOstMfgPatternUserDefined(
-    std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source, const ostrel::model::MfgUserDefinedPattern& pattern)
+    std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
+    const ostrel::model::MfgUserDefinedPattern& pattern)
     : m_source(std::move(source)), m_pattern(&pattern) {}
 
 bool QOBOstMfgPatternUserDefined::GetAnchorPoint(double point[3]) const {

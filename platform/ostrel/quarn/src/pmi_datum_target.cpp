@@ -16,8 +16,9 @@ QOBOstPMIDatumTarget::QOBOstPMIDatumTarget(std::shared_ptr<const ostrel::quarn::
 
 QOBOstPMIDatumTarget::QOBOstPMIDatumTarget(std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
                                            const std::string& id)
-    : QOBOstPMIDatumTarget(source, ostrel::quarn::detail::foundOrIdOnly(
-                                       ostrel::quarn::detail::findDatumTarget(source ? source->pmi : nullptr, id), id)) {}
+    : QOBOstPMIDatumTarget(source,
+                           ostrel::quarn::detail::foundOrIdOnly(
+                               ostrel::quarn::detail::findDatumTarget(source ? source->pmi : nullptr, id), id)) {}
 
 QOBOstPMIDatumTarget::QOBOstPMIDatumTarget(
     std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,

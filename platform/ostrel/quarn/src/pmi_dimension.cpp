@@ -18,8 +18,8 @@ void QOBOstPMIDimension::GetType(QOBOstPMIDimensionMainType& mainType, QOBOstPMI
     const ostrel::model::PmiDimension& dimension = elementOf(m_dimension, "QOBOstPMIDimension::GetType");
     mainType = static_cast<QOBOstPMIDimensionMainType>(dimension.mainType);
     subType = static_cast<QOBOstPMIDimensionSubType>(dimension.subType);
-    calloutFeatureAnnotationType =
-        static_cast<QOBOstPMICalloutFeatureAnnotationType>(dimension.calloutFeatureAnnotationType);
+    calloutFeatureAnnotationType = static_cast<QOBOstPMICalloutFeatureAnnotationType>(
+        dimension.calloutFeatureAnnotationType);
 }
 
 void QOBOstPMIDimension::GetCoordValue(double& x, double& y, double& z) const {

@@ -10,8 +10,8 @@ QOBOstPSDataImportResult QOBOstProductStructureDataImporter::ImportWithPolicy(
     static Call call("QOBOstProductStructureDataImporter::ImportWithPolicy");
     return importFromStructure<QOBOstPSDataImportResult>(
         call, inputProductStructure, GetProgressCallBack(), [&](ResultData& result) {
-            const ostrel::model::ScriptCall* entry =
-                result.script ? result.script->callFor(call.name, std::nullopt) : nullptr;
+            const ostrel::model::ScriptCall* entry = result.script ? result.script->callFor(call.name, std::nullopt)
+                                                                   : nullptr;
             result.logFile = appendToLogFile(policy, importLogLines(result.model->rootLog, entry));
         });
 }

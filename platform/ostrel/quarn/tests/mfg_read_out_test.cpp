@@ -88,13 +88,12 @@ TEST_F(MfgReadOut, WithoutTheSectionHasDataIsFalseAndEveryIteratorIsEmpty) {
         SCOPED_TRACE(name);
         const QOBOstMfgData mfg = make();
         EXPECT_FALSE(mfg.HasData());
-        EXPECT_EQ(countOf(mfg.GetFeatureSimpleHoleIterator()) + countOf(mfg.GetFeatureTaperHoleIterator()) +
-                      countOf(mfg.GetFeatureCounterBoreHoleIterator()) +
-                      countOf(mfg.GetFeatureCounterSinkHoleIterator()) +
-                      countOf(mfg.GetFeatureCounterDrillHoleIterator()) +
-                      countOf(mfg.GetFeatureInternalThreadIterator()) +
-                      countOf(mfg.GetFeatureExternalThreadIterator()) + countOf(mfg.GetFeatureUnclassifiedIterator()),
-                  0u);
+        EXPECT_EQ(
+            countOf(mfg.GetFeatureSimpleHoleIterator()) + countOf(mfg.GetFeatureTaperHoleIterator()) +
+                countOf(mfg.GetFeatureCounterBoreHoleIterator()) + countOf(mfg.GetFeatureCounterSinkHoleIterator()) +
+                countOf(mfg.GetFeatureCounterDrillHoleIterator()) + countOf(mfg.GetFeatureInternalThreadIterator()) +
+                countOf(mfg.GetFeatureExternalThreadIterator()) + countOf(mfg.GetFeatureUnclassifiedIterator()),
+            0u);
     }
 }
 
@@ -257,7 +256,8 @@ TEST_F(MfgReadOut, ThreadFeaturesHandOutTheirThreeFaceListsAndTheirThread) {
         EXPECT_EQ(static_cast<int>(thread.GetThreadBottomType()), file.thread.threadBottomType);
     }
     // Entities of a feature resolve as every read-out's do.
-    QOBOstEntity side = nth(nth(mfg.GetFeatureInternalThreadIterator(), 0).GetLateralLimitingLinkedElementIterator(), 0);
+    QOBOstEntity side = nth(nth(mfg.GetFeatureInternalThreadIterator(), 0).GetLateralLimitingLinkedElementIterator(),
+                            0);
     EXPECT_EQ(static_cast<int>(side.GetEntityType()), m_mfg->internalThreads[0].lateralLimiting[0].type);
 }
 

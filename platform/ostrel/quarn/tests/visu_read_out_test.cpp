@@ -356,7 +356,10 @@ TEST_F(VisuReadOut, TextureIteratorsStandOnTheirFirstTextureOnceHandedOut) {
         std::vector<std::string> names;  // Current, then after each Next
     };
     const TextureCase cases[] = {
-        {"three diffuse colour textures", &QOBOstVisuMaterial::GetDiffuseColorTextureIterator, true, 3,
+        {"three diffuse colour textures",
+         &QOBOstVisuMaterial::GetDiffuseColorTextureIterator,
+         true,
+         3,
          {"first", "second", "third"}},
         {"present but empty", &QOBOstVisuMaterial::GetEmissiveCoefficientTextureIterator, true, 0, {}},
         {"absent", &QOBOstVisuMaterial::GetAmbientColorTextureIterator, false, 0, {}},
@@ -627,8 +630,8 @@ TEST_F(VisuReadOut, RootResultFillsTheSavedVisualizationOnlyWhenTheFileHoldsOne)
         QOBOstDocument document(wide(writeModel(std::string(test.name) + ".vlkproduct", visuModel(test.saved))));
         QOBOstInputProductStructure structure;
         QOBOstProductStructureImporter().ImportWithPolicy(QOBOstPolicy(), document, structure);
-        const QOBOstVisuPSImportResult result =
-            QOBOstVisualizationProductStructureImporter().ImportSavedVisualization(QOBOstPolicy(), structure);
+        const QOBOstVisuPSImportResult result = QOBOstVisualizationProductStructureImporter().ImportSavedVisualization(
+            QOBOstPolicy(), structure);
         QOBOstVisuData data = m_data;  // a filled one, left alone when there is nothing saved
         EXPECT_EQ(result.GetVisualizationData(data), test.saved);
         EXPECT_EQ(data.GetLengthUnit(), static_cast<QOBOstLengthUnitType>(test.saved ? 3 : 7));

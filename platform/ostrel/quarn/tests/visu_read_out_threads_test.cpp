@@ -44,8 +44,8 @@ TEST_F(VisuReadOutThreads, OneResultWalkedFromSeveralThreadsAnswersTheSameAndCou
     QOBOstDocument document(wide(writeModel("assembly.vlkproduct", model)));
     QOBOstInputProductStructure structure;
     QOBOstProductStructureImporter().ImportWithPolicy(QOBOstPolicy(), document, structure);
-    const QOBOstVisuImportResult result =
-        QOBOstVisualizationImporter().Import(structure.GetReferenceFromId(model.parts.front().reference).GetDocument());
+    const QOBOstVisuImportResult result = QOBOstVisualizationImporter().Import(
+        structure.GetReferenceFromId(model.parts.front().reference).GetDocument());
 
     std::size_t expected = 0;
     for (const ostrel::model::VisuNode& root : model.parts.front().visualization.scene) {

@@ -16,7 +16,7 @@
 namespace parent {
 
 struct Placement {
-    double x = 0, y = 0, z = 0;  // translation
+    double x = 0, y = 0, z = 0;      // translation
     bool rotateQuarterTurn = false;  // a quarter turn about z, so the affine part is not the identity
     std::wstring name;
     bool hasRGB = false;

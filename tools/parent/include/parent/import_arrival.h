@@ -37,9 +37,9 @@ struct Arrival {
     // ExcBlockVisualization and ExcRootAssemblyVisualization: the tree as read (null when the
     // record carries none).
     std::shared_ptr<const zqk::ExcVisualizationData> visualization;
-    std::wstring bufferName;                                    // ExcBlockGeometry
-    bool bufferWhole = false;                                   // ExcBlockGeometry: its buffer was there and read
-    RestoredGeometry geometry;                                  // ExcBlockGeometry: what its buffer restored to
+    std::wstring bufferName;    // ExcBlockGeometry
+    bool bufferWhole = false;   // ExcBlockGeometry: its buffer was there and read
+    RestoredGeometry geometry;  // ExcBlockGeometry: what its buffer restored to
     // ExcBlockMechanicalData, ExcRootMechanicalData, as read: they hold no buffer either.
     std::shared_ptr<const zqk::ExcBlockMechanicalData> mechanical;
     std::shared_ptr<const zqk::ExcRootMechanicalData> rootMechanical;

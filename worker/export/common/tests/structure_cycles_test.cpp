@@ -27,10 +27,8 @@ ExcProductStructure structureOf(int blocks, const std::vector<std::pair<int, int
     for (auto [parent, child] : edges) {
         auto reference = std::make_shared<ExcBlockReference>();
         reference->setBlockId(static_cast<std::uint64_t>(child));
-        if (parent == 0)
-            structure.addRootBlockReference(reference);
-        else
-            byId[static_cast<std::size_t>(parent)]->addBlockReference(reference);
+        if (parent == 0) structure.addRootBlockReference(reference);
+        else byId[static_cast<std::size_t>(parent)]->addBlockReference(reference);
     }
     return structure;
 }
@@ -51,15 +49,15 @@ TEST_P(CyclicBlock, IsFoundOnlyWhenABlockReachesItself) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CyclicBlock,
-    ::testing::Values(CycleCase{"tree", 3, {{0, 1}, {1, 2}, {1, 3}}, std::nullopt},
-                      CycleCase{"shared block, diamond", 4, {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 4}}, std::nullopt},
-                      CycleCase{"same block twice under one parent", 2, {{0, 1}, {1, 2}, {1, 2}}, std::nullopt},
-                      CycleCase{"unknown id", 1, {{0, 1}, {1, 9}}, std::nullopt},
-                      CycleCase{"self reference", 2, {{0, 1}, {1, 2}, {2, 2}}, std::uint64_t{2}},
-                      CycleCase{"through two blocks", 3, {{0, 1}, {1, 2}, {2, 3}, {3, 2}}, std::uint64_t{2}},
-                      CycleCase{"cycle reached by the second root only", 3, {{0, 1}, {0, 2}, {2, 3}, {3, 2}},
-                                std::uint64_t{2}},
-                      CycleCase{"cycle no root reaches", 2, {{1, 2}, {2, 1}}, std::nullopt}),
+    ::testing::Values(
+        CycleCase{"tree", 3, {{0, 1}, {1, 2}, {1, 3}}, std::nullopt},
+        CycleCase{"shared block, diamond", 4, {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 4}}, std::nullopt},
+        CycleCase{"same block twice under one parent", 2, {{0, 1}, {1, 2}, {1, 2}}, std::nullopt},
+        CycleCase{"unknown id", 1, {{0, 1}, {1, 9}}, std::nullopt},
+        CycleCase{"self reference", 2, {{0, 1}, {1, 2}, {2, 2}}, std::uint64_t{2}},
+        CycleCase{"through two blocks", 3, {{0, 1}, {1, 2}, {2, 3}, {3, 2}}, std::uint64_t{2}},
+        CycleCase{"cycle reached by the second root only", 3, {{0, 1}, {0, 2}, {2, 3}, {3, 2}}, std::uint64_t{2}},
+        CycleCase{"cycle no root reaches", 2, {{1, 2}, {2, 1}}, std::nullopt}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)

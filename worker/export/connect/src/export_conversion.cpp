@@ -25,12 +25,9 @@ void abortWhenInterrupted(double, bool& abort) {
 
 void IExporter::convertToFile(const ExportOptions& options) {
     std::unique_ptr<QOBITeskDocument> source;
-    if (m_rootModels)
-        source = std::make_unique<QOBITeskDocument>(*m_rootModels);
-    else if (m_partEntities)
-        source = std::make_unique<QOBITeskDocument>(*m_partEntities);
-    else
-        throw std::runtime_error("No data provided for export");
+    if (m_rootModels) source = std::make_unique<QOBITeskDocument>(*m_rootModels);
+    else if (m_partEntities) source = std::make_unique<QOBITeskDocument>(*m_partEntities);
+    else throw std::runtime_error("No data provided for export");
     source->SetUnit(QOBIUnit(m_unit));
     QOBIDocument target(options.path().c_str());
     // The Parasolid options ask for metres whichever exporter runs.

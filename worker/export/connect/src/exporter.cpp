@@ -97,8 +97,9 @@ void IExporter::receiveLoop() {
         }
     }
     if (m_unreadableGeometries > 0) {
-        note(std::to_wstring(m_unreadableGeometries) +
-             (m_unreadableGeometries == 1 ? L" block geometry could not be read" : L" block geometries could not be read"));
+        note(std::to_wstring(m_unreadableGeometries) + (m_unreadableGeometries == 1
+                                                            ? L" block geometry could not be read"
+                                                            : L" block geometries could not be read"));
     }
 }
 

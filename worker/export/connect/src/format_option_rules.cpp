@@ -55,7 +55,8 @@ std::string backgroundColorText(const ExcColor& color) {
     std::string text;
     for (std::size_t channel = 0; channel < 3; ++channel) {
         char digits[3];
-        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(std::min<std::uint16_t>(color[channel], 255)));
+        std::snprintf(digits, sizeof digits, "%02x",
+                      static_cast<unsigned>(std::min<std::uint16_t>(color[channel], 255)));
         text += digits;
     }
     return text;

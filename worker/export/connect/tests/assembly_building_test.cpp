@@ -63,7 +63,8 @@ std::wstring componentName(asm_model* parent, ASM_MODEL_REF* reference) {
     request.set_request(0);
     EXPECT_TRUE(asmi_model_get_components(parent, components, &request).ok());
     for (component_handle* component : components)
-        if (component->get_path().size() == 1 && component->get_path().front() == reference) return component->get_name();
+        if (component->get_path().size() == 1 && component->get_path().front() == reference)
+            return component->get_name();
     ADD_FAILURE() << "no component for the reference";
     return {};
 }
@@ -141,16 +142,15 @@ TEST_P(ReferenceColours, ChannelsAndAlphaBecomeTheReferencesColourAndTransparenc
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReferenceColours,
-    ::testing::Values(
-        ColourCase{"none", Placement{}, false, 0, 0, 0, false, 0},
-        ColourCase{"channels", coloured(255, 0, 51), true, 1.0, 0.0, 0.2, false, 0},
-        ColourCase{"channel above 255", coloured(300, 65535, 0), true, 1.0, 1.0, 0.0, false, 0},
-        ColourCase{"opaque", withAlpha(255), false, 0, 0, 0, true, 0.0},
-        ColourCase{"clear", withAlpha(0), false, 0, 0, 0, true, 1.0},
-        ColourCase{"alpha above 255", withAlpha(300), false, 0, 0, 0, true, 0.0}),
-    [](const auto& info) { return mp::testing::caseName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReferenceColours,
+                         ::testing::Values(ColourCase{"none", Placement{}, false, 0, 0, 0, false, 0},
+                                           ColourCase{"channels", coloured(255, 0, 51), true, 1.0, 0.0, 0.2, false, 0},
+                                           ColourCase{"channel above 255", coloured(300, 65535, 0), true, 1.0, 1.0, 0.0,
+                                                      false, 0},
+                                           ColourCase{"opaque", withAlpha(255), false, 0, 0, 0, true, 0.0},
+                                           ColourCase{"clear", withAlpha(0), false, 0, 0, 0, true, 1.0},
+                                           ColourCase{"alpha above 255", withAlpha(300), false, 0, 0, 0, true, 0.0}),
+                         [](const auto& info) { return mp::testing::caseName(info.param.what); });
 
 TEST_F(AssemblyBuilding, EachNamedInstanceKeepsItsOwnNameAndNamesStayInTheirSubAssembly) {
     ExportStreamBuilder stream(L"product");
@@ -211,7 +211,8 @@ TEST_F(AssemblyBuilding, APartStructureWritesTheLastGeometryAndFreesTheOneItRepl
     EXPECT_FALSE(exporter->rootModels());
     ASSERT_TRUE(exporter->partEntities());
     EXPECT_EQ(exporter->partEntities()->count(), 1);
-    EXPECT_EQ(tesk::testing::liveEntityCount() - before, oneBox) << "the replaced bodies are deleted, not kept to the end";
+    EXPECT_EQ(tesk::testing::liveEntityCount() - before, oneBox)
+        << "the replaced bodies are deleted, not kept to the end";
     EXPECT_TRUE(logHas("the earlier one is deleted"));
 }
 

@@ -86,24 +86,22 @@ TEST_P(Interruption, EndsTheCommandAsInterruptedAndLeavesNoKernelDataOrBuffer) {
     task->application.clearStop();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Interruption,
-    ::testing::Values(
-        InterruptedStream{"structure and geometry",
-                          [](ExportStreamBuilder& builder) {
-                              auto objects = builder.objects();
-                              objects.pop_back();  // the stage end
-                              return objects;
-                          },
-                          true},
-        InterruptedStream{"geometry before any structure",
-                          [](ExportStreamBuilder& builder) {
-                              const auto geometries = builder.geometries();
-                              return std::vector<std::shared_ptr<IExchangeObject>>(geometries.begin(),
-                                                                                   geometries.end());
-                          },
-                          false}),
-    [](const auto& info) { return mp::testing::caseName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, Interruption,
+                         ::testing::Values(InterruptedStream{"structure and geometry",
+                                                             [](ExportStreamBuilder& builder) {
+                                                                 auto objects = builder.objects();
+                                                                 objects.pop_back();  // the stage end
+                                                                 return objects;
+                                                             },
+                                                             true},
+                                           InterruptedStream{"geometry before any structure",
+                                                             [](ExportStreamBuilder& builder) {
+                                                                 const auto geometries = builder.geometries();
+                                                                 return std::vector<std::shared_ptr<IExchangeObject>>(
+                                                                     geometries.begin(), geometries.end());
+                                                             },
+                                                             false}),
+                         [](const auto& info) { return mp::testing::caseName(info.param.what); });
 
 }  // namespace
 }  // namespace zqk::ostrel::connect::testing

@@ -77,8 +77,7 @@ public:
                  const std::shared_ptr<ExcMfgFeatureInternalThread>& record);
     void process(const QOBOstMfgFeatureExternalThread& feature,
                  const std::shared_ptr<ExcMfgFeatureExternalThread>& record);
-    void process(const QOBOstMfgFeatureUnclassified& feature,
-                 const std::shared_ptr<ExcMfgFeatureUnclassified>& record);
+    void process(const QOBOstMfgFeatureUnclassified& feature, const std::shared_ptr<ExcMfgFeatureUnclassified>& record);
     // Anchor, alignment, counts, spacings, base instance, simplified flag; the visible and
     // deactivated index lists only of a simplified pattern.
     void process(const QOBOstMfgPatternRectangular& pattern, const std::shared_ptr<ExcMfgPatternRectangular>& record);

@@ -30,7 +30,8 @@ public:
     std::shared_ptr<ExcVisualizationData> convert(const QOBOstVisuData& data, EVisualizationType type);
 
 private:
-    void process(QOBOstVisuChildIter& roots, EVisualizationType type, const std::shared_ptr<ExcVisualizationData>& record);
+    void process(QOBOstVisuChildIter& roots, EVisualizationType type,
+                 const std::shared_ptr<ExcVisualizationData>& record);
     void process(const QOBOstVisuNode& node, EVisualizationType type, const std::shared_ptr<ExcVisuNode>& record);
     void process(const QOBOstVisuAttributes& attributes, const std::shared_ptr<ExcVisuAttributes>& record);
     void process(const QOBOstVisuFont& font, const std::shared_ptr<ExcVisuFont>& record);

@@ -15,8 +15,8 @@
 namespace zqk::exp {
 
 class OptionsTesk : public IFormatOptions {
-#define ZQK_FIELDS(F)                                        \
-    ZQK_EXP_VERSION_FIELD(F, ::zqk::EExportVersionTesk)      \
+#define ZQK_FIELDS(F)                                   \
+    ZQK_EXP_VERSION_FIELD(F, ::zqk::EExportVersionTesk) \
     ZQK_EXP_UNITS_FIELD(F)
     ZQK_EXPORT_OPTIONS_RECORD(OptionsTesk, 3, ZQK_FIELDS)
 #undef ZQK_FIELDS
@@ -35,10 +35,10 @@ class OptionsVelkorV5 : public IFormatOptions {
 };
 
 class OptionsVelkorV4 : public IFormatOptions {
-#define ZQK_FIELDS(F)                                                           \
-    F(std::wstring, m_authorName, authorName, setAuthorName, L"authorName")     \
-    F(std::wstring, m_modelName, modelName, setModelName, L"modelName")         \
-    ZQK_EXP_VERSION_FIELD(F, ::zqk::EExportVersionVelkorV4)                     \
+#define ZQK_FIELDS(F)                                                       \
+    F(std::wstring, m_authorName, authorName, setAuthorName, L"authorName") \
+    F(std::wstring, m_modelName, modelName, setModelName, L"modelName")     \
+    ZQK_EXP_VERSION_FIELD(F, ::zqk::EExportVersionVelkorV4)                 \
     F(::zqk::EEdgeCurveMode, m_edgeCurveMode, edgeCurveMode, setEdgeCurveMode, L"edgeCurveMode")
     ZQK_EXPORT_OPTIONS_RECORD(OptionsVelkorV4, 7, ZQK_FIELDS)
 #undef ZQK_FIELDS

@@ -36,7 +36,9 @@ class ATTRIB_QOBXPMI_TEXT_RECORD : public ATTRIB_QOBXPMI {
 public:
     QOBXPMI_TEXT_DATA& data() { return m_data; }
     const QOBXPMI_TEXT_DATA& data() const { return m_data; }
-    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const { return m_data.display ? &*m_data.display : nullptr; }
+    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const {
+        return m_data.display ? &*m_data.display : nullptr;
+    }
     const wchar_t* get_wtext() const { return ostrel::pmi::detail::textOrNull(m_data.text); }
     void save_data(tesk::record_writer& out) const override;
     void restore_data(tesk::record_reader& in) override;
@@ -58,7 +60,8 @@ public:
     }
     const char* type_name() const override { return "ATTRIB_QOBXPMI_TEXT"; }
     int identity(int level = 0) const override {
-        return tesk::identity_in_chain<ATTRIB_QOBXPMI>(this, level, ATTRIB_QOBXPMI_TEXT_TYPE, ATTRIB_QOBXPMI_TEXT_LEVEL);
+        return tesk::identity_in_chain<ATTRIB_QOBXPMI>(this, level, ATTRIB_QOBXPMI_TEXT_TYPE,
+                                                       ATTRIB_QOBXPMI_TEXT_LEVEL);
     }
 };
 
@@ -117,7 +120,8 @@ public:
     ATTRIB_QOBXPMI_DATUM(ENTITY* owner, QOBXPMI_DATUM* datum) : ATTRIB_QOBXPMI_OWNING(datum) { attach_to(owner); }
     const char* type_name() const override { return "ATTRIB_QOBXPMI_DATUM"; }
     int identity(int level = 0) const override {
-        return tesk::identity_in_chain<ATTRIB_QOBXPMI>(this, level, ATTRIB_QOBXPMI_DATUM_TYPE, ATTRIB_QOBXPMI_DATUM_LEVEL);
+        return tesk::identity_in_chain<ATTRIB_QOBXPMI>(this, level, ATTRIB_QOBXPMI_DATUM_TYPE,
+                                                       ATTRIB_QOBXPMI_DATUM_LEVEL);
     }
     QOBXPMI_DATUM* get_datum() const { return object(); }
 };
@@ -155,7 +159,9 @@ public:
                                                        ATTRIB_QOBXPMI_GEOM_TOL_LEVEL);
     }
     const QOBXPMI_GEOM_TOL_DATA& data() const { return m_data; }
-    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const { return m_data.display ? &*m_data.display : nullptr; }
+    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const {
+        return m_data.display ? &*m_data.display : nullptr;
+    }
     int get_tolerance_type() const { return m_data.toleranceType; }
     int get_all_around() const { return m_data.allAround; }
     const QOBXPMI_NOTE* GetPMINote() const { return m_data.note ? &*m_data.note : nullptr; }
@@ -192,7 +198,9 @@ public:
     }
     QOBXPMI_ROUGHNESS_DATA& data() { return m_data; }
     const QOBXPMI_ROUGHNESS_DATA& data() const { return m_data; }
-    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const { return m_data.display ? &*m_data.display : nullptr; }
+    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const {
+        return m_data.display ? &*m_data.display : nullptr;
+    }
     int get_obtention_type() const { return m_data.obtentionType; }
     int get_applicability_type() const { return m_data.applicabilityType; }
     int get_field_count() const { return static_cast<int>(m_data.fields.size()); }

@@ -33,7 +33,9 @@ public:
     QOBXPMI_DATUMTGT_DATA& data() { return m_data; }
     const QOBXPMI_DATUMTGT_DATA& data() const { return m_data; }
 
-    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const { return m_data.display ? &*m_data.display : nullptr; }
+    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const {
+        return m_data.display ? &*m_data.display : nullptr;
+    }
     const wchar_t* get_wnote() const { return ostrel::pmi::detail::textOrNull(m_data.note); }
     int get_datum_target_type() const { return m_data.targetType; }
     // False, leaving `point` alone, when the target has no such position.
@@ -64,7 +66,9 @@ public:
     }
     const QOBXPMI_DATUM_DATA& data() const { return m_data; }
 
-    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const { return m_data.display ? &*m_data.display : nullptr; }
+    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const {
+        return m_data.display ? &*m_data.display : nullptr;
+    }
     const wchar_t* get_wlabel() const { return ostrel::pmi::detail::textOrNull(m_data.label); }
     int get_datumtgt_count() const { return static_cast<int>(m_data.targets.size()); }
     QOBXPMI_DATUMTGT* get_datumtgt_at(int index) const;
@@ -109,7 +113,9 @@ public:
     QOBXPMI_DIMENSION_DATA& data() { return m_data; }
     const QOBXPMI_DIMENSION_DATA& data() const { return m_data; }
 
-    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const { return m_data.display ? &*m_data.display : nullptr; }
+    const QOBXPMI_DISPLAY_PROPERTIES* get_display_properties() const {
+        return m_data.display ? &*m_data.display : nullptr;
+    }
     int get_dimension_type() const { return m_data.type; }
     int get_dimension_subtype() const { return m_data.subtype; }
     double get_dimension_value() const { return m_data.value; }
@@ -117,15 +123,21 @@ public:
     double get_dimtol_upper_limit() const { return m_data.toleranceUpper; }
     double get_dimtol_lower_limit() const { return m_data.toleranceLower; }
     int get_dimtol_precision() const { return m_data.tolerancePrecision; }
-    const wchar_t* get_alphanum_tol_upper_val() const { return ostrel::pmi::detail::textOrNull(m_data.alphanumericUpper); }
-    const wchar_t* get_alphanum_tol_lower_val() const { return ostrel::pmi::detail::textOrNull(m_data.alphanumericLower); }
+    const wchar_t* get_alphanum_tol_upper_val() const {
+        return ostrel::pmi::detail::textOrNull(m_data.alphanumericUpper);
+    }
+    const wchar_t* get_alphanum_tol_lower_val() const {
+        return ostrel::pmi::detail::textOrNull(m_data.alphanumericLower);
+    }
     const QOBXPMI_NOTE* GetDimensionNote() const { return m_data.note ? &*m_data.note : nullptr; }
     // False, leaving `value` alone, when the dimension shows no fake value.
     bool GetFakeDimensionNumericValue(double& value) const;
     const wchar_t* GetFakeDimensionAlphaNumericValue() const {
         return ostrel::pmi::detail::textOrNull(m_data.fakeAlphanumericValue);
     }
-    const wchar_t* GetHoleCalloutAlphaNumericValue() const { return ostrel::pmi::detail::textOrNull(m_data.holeCallout); }
+    const wchar_t* GetHoleCalloutAlphaNumericValue() const {
+        return ostrel::pmi::detail::textOrNull(m_data.holeCallout);
+    }
     // 1 with both points, 0 (points left alone) when the dimension has no line.
     int get_dimension_line_extremities(QOBposition& start, QOBposition& end) const;
 

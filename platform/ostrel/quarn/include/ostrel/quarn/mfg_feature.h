@@ -37,4 +37,5 @@ public:
     using QOBOstMfgFeature::QOBOstMfgFeature;
 };
 
-using QOBOstMfgFeatureUnclassifiedIterator = QOBOstReadOutIterator<QOBOstMfgFeatureUnclassified, ostrel::model::MfgFeature>;
+using QOBOstMfgFeatureUnclassifiedIterator =
+    QOBOstReadOutIterator<QOBOstMfgFeatureUnclassified, ostrel::model::MfgFeature>;

@@ -94,12 +94,9 @@ using QOBOstMfgFeatureSimpleHoleIterator =
     QOBOstReadOutIterator<QOBOstMfgFeatureSimpleHole, ostrel::model::MfgHoleFeature<ostrel::model::MfgHole>>;
 using QOBOstMfgFeatureTaperHoleIterator =
     QOBOstReadOutIterator<QOBOstMfgFeatureTaperHole, ostrel::model::MfgHoleFeature<ostrel::model::MfgTaperHole>>;
-using QOBOstMfgFeatureCounterBoreHoleIterator =
-    QOBOstReadOutIterator<QOBOstMfgFeatureCounterBoreHole,
-                          ostrel::model::MfgHoleFeature<ostrel::model::MfgCounterBoreHole>>;
-using QOBOstMfgFeatureCounterSinkHoleIterator =
-    QOBOstReadOutIterator<QOBOstMfgFeatureCounterSinkHole,
-                          ostrel::model::MfgHoleFeature<ostrel::model::MfgCounterSinkHole>>;
-using QOBOstMfgFeatureCounterDrillHoleIterator =
-    QOBOstReadOutIterator<QOBOstMfgFeatureCounterDrillHole,
-                          ostrel::model::MfgHoleFeature<ostrel::model::MfgCounterDrillHole>>;
+using QOBOstMfgFeatureCounterBoreHoleIterator = QOBOstReadOutIterator<
+    QOBOstMfgFeatureCounterBoreHole, ostrel::model::MfgHoleFeature<ostrel::model::MfgCounterBoreHole>>;
+using QOBOstMfgFeatureCounterSinkHoleIterator = QOBOstReadOutIterator<
+    QOBOstMfgFeatureCounterSinkHole, ostrel::model::MfgHoleFeature<ostrel::model::MfgCounterSinkHole>>;
+using QOBOstMfgFeatureCounterDrillHoleIterator = QOBOstReadOutIterator<
+    QOBOstMfgFeatureCounterDrillHole, ostrel::model::MfgHoleFeature<ostrel::model::MfgCounterDrillHole>>;

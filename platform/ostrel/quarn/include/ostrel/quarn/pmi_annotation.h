@@ -50,8 +50,9 @@ public:
     QOBOstPMILeaderIterator GetLeaderIterator() const;
 
 private:
-    QOBOstPMIAnnotation(std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
-                        std::pair<std::shared_ptr<const ostrel::model::PmiAnnotation>, const ostrel::model::PmiAnnotation*> resolved);
+    QOBOstPMIAnnotation(
+        std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
+        std::pair<std::shared_ptr<const ostrel::model::PmiAnnotation>, const ostrel::model::PmiAnnotation*> resolved);
 
     std::shared_ptr<const ostrel::model::PmiAnnotation> m_idOnly;  // the annotation of an unknown id
     const ostrel::model::PmiAnnotation* m_annotation = nullptr;

@@ -22,12 +22,13 @@ public:
 
     QOBOstWString GetLabel() const;
     // Writes all six values, whatever the file gives.
-    void GetInfo(QOBOstPMIDatumTargetType& type, bool& hasDiameter, QOBOstWString& upperText,
-                 QOBOstWString& lowerText, float zonePoint1[3], float zonePoint2[3]) const;
+    void GetInfo(QOBOstPMIDatumTargetType& type, bool& hasDiameter, QOBOstWString& upperText, QOBOstWString& lowerText,
+                 float zonePoint1[3], float zonePoint2[3]) const;
 
 private:
-    QOBOstPMIDatumTarget(std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
-                         std::pair<std::shared_ptr<const ostrel::model::PmiDatumTarget>, const ostrel::model::PmiDatumTarget*> resolved);
+    QOBOstPMIDatumTarget(
+        std::shared_ptr<const ostrel::quarn::detail::ReadOutSource> source,
+        std::pair<std::shared_ptr<const ostrel::model::PmiDatumTarget>, const ostrel::model::PmiDatumTarget*> resolved);
 
     std::shared_ptr<const ostrel::model::PmiDatumTarget> m_idOnly;
     const ostrel::model::PmiDatumTarget* m_target = nullptr;
