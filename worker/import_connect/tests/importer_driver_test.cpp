@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -149,6 +150,70 @@ TEST_F(DriverTest, AssemblyModeNumbersPartBlocksAndSendsOneGeometryEach) {
     EXPECT_GT(parts, 0U);
     EXPECT_EQ(received.sequence.substr(0, 3), "SE1");
     EXPECT_EQ(received.sequence.substr(received.sequence.size() - 8), "E2E3E4E5");
+}
+
+// A -> (B, C), C -> (D, D): D is used twice; B and D are the two generated parts. C's use is coloured (1, .5, 0) and moved.
+void shapeTree(om::Model& model) {
+    const std::uint32_t b = model.parts.at(0).reference;
+    const std::uint32_t d = model.parts.at(1).reference;
+    std::vector<om::Reference> references;
+    for (auto reference : model.structure.references) {
+        if (!reference.part) continue;
+        reference.name = reference.id == b ? "B" : "D";
+        references.push_back(reference);
+    }
+    om::Instance useB;
+    useB.target = b;
+    om::Instance useC;
+    useC.target = 901;
+    useC.rgb = om::Rgb16{65535, 32768, 0};
+    useC.translation = {1, 2, 3};
+    om::Instance useD;
+    useD.target = d;
+    om::Reference c;
+    c.id = 901;
+    c.name = "C";
+    c.part = false;
+    c.instances = {useD, useD};
+    om::Reference a;
+    a.id = 900;
+    a.name = "A";
+    a.part = false;
+    a.instances = {useB, useC};
+    references.push_back(a);
+    references.push_back(c);
+    model.structure.references = references;
+    om::Instance root;
+    root.target = 900;
+    model.structure.roots = {root};
+}
+
+TEST_F(DriverTest, AssemblyModeNumbersModelsDepthFirstLastListedFirst) {
+    auto options = tesk(2, 2);
+    const auto file = write(options, "tree", shapeTree);
+    const Received received = import(file, IImporter::kAssemblyModels, "BRep+Assembly");
+    ASSERT_TRUE(received.structure);
+    ASSERT_TRUE(received.messages.empty()) << received.messages.front();
+    std::map<std::wstring, std::uint64_t> ids;
+    for (const auto& block : received.structure->blocks()) ids[block->name()] = block->id();
+    EXPECT_EQ(ids, (std::map<std::wstring, std::uint64_t>{{L"C", 1}, {L"D", 2}, {L"B", 3}}));
+    std::vector<std::uint64_t> roots;
+    for (const auto& reference : received.structure->rootBlockReferences()) roots.push_back(reference->blockId());
+    EXPECT_THAT(roots, ElementsAre(3, 1));
+    const auto& colored = received.structure->rootBlockReferences()[1];
+    EXPECT_TRUE(colored->color().hasRGB());
+    EXPECT_THAT((std::vector<int>{colored->color()[0], colored->color()[1], colored->color()[2]}),
+                ElementsAre(255, 127, 0));
+    EXPECT_EQ(colored->transformation().translation(), ExcVector3d(1, 2, 3));
+    // The shared D: one block, two references.
+    for (const auto& block : received.structure->blocks()) {
+        if (block->id() != 1) continue;
+        std::vector<std::uint64_t> targets;
+        for (const auto& reference : block->blockReferences()) targets.push_back(reference->blockId());
+        EXPECT_THAT(targets, ElementsAre(2, 2));
+    }
+    EXPECT_EQ(received.geometries.size(), 2U);
+    EXPECT_EQ(received.sequence, "SE1GGVE2E3E4E5");
 }
 
 TEST_F(DriverTest, AssemblyModeWithoutAssemblyFallsBackToEntitiesAsBlockOne) {
