@@ -1,6 +1,7 @@
 // The older-API driver in process: a generated TESK model converted by the engine and imported
 // in modes 0, 1 and 3, checked against what the parent received; and the kernel placement
 // turned into an exchange transformation.
+#include "core/frame/exceptions.h"
 #include "core/frame/testing/test_folder.h"
 #include "core/spine/testing/in_process_parent.h"
 #include "import_connect/importer.h"
@@ -17,7 +18,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <map>
 #include <string>
 #include <system_error>
@@ -110,6 +113,18 @@ protected:
             ModeImporter importer(mode, representation);
             importer.run(options);
         }
+        return classify(task.parent.drain());
+    }
+    // The import with the parent's stop request arriving while the engine converts.
+    Received importInterrupted(const std::filesystem::path& file, std::int32_t mode, const char* representation) {
+        std::thread stopper([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            task.application.requestStop();
+        });
+        Received received;
+        EXPECT_THROW(received = import(file, mode, representation), mp::InterruptedException);
+        stopper.join();
+        task.application.clearStop();
         return classify(task.parent.drain());
     }
 
@@ -252,6 +267,30 @@ TEST_F(DriverTest, SinglePartBlockIsNamedAfterTheHeaderFileNameElseTheInputStem)
         ASSERT_TRUE(received.structure);
         ASSERT_EQ(received.structure->blocks().size(), 1U);
         EXPECT_EQ(received.structure->blocks()[0]->name(), blockName) << headerName;
+    }
+}
+
+// The engine's conversion runs a while, so that the stop request comes inside Convert.
+void slowConversion(om::Model& model) {
+    om::Script script;
+    om::ScriptCall convert;
+    convert.call = "QOBIConverter::Convert";
+    convert.progress = {0.0, 1.0};
+    convert.delayMs = 2000;
+    script.calls = {convert};
+    model.script = script;
+}
+
+TEST_F(DriverTest, StopDuringConversionIsTheInterruptionNotAnEngineFailure) {
+    const struct {
+        std::int32_t mode;
+        const char* representation;
+    } cases[] = {{IImporter::kEntities, "BRep"}, {IImporter::kAssemblyModels, "BRep+Assembly"}};
+    for (const auto& [mode, representation] : cases) {
+        const auto file = write(tesk(1, 1), "slow", slowConversion);
+        const Received received = importInterrupted(file, mode, representation);
+        // No fallback warning, no second conversion's objects, no stages.
+        EXPECT_EQ(received.sequence, "") << mode;
     }
 }
 
