@@ -3,6 +3,7 @@
 #include "core/spine/handler.h"
 #include "core/utils/step_escapes.h"
 #include "import_connect/importer.h"
+#include "import_connect/material_importer.h"
 #include "import_connect/pmi_import.h"
 #include "model/enums/legacy_unit_translations.h"
 #include "ostrel/connect/document.h"
@@ -46,6 +47,7 @@ void IImporter::importEntities(ENTITY_LIST* entities) {
     Handler::sendObject(structure);
     sendStageFinished(1);
     Handler::sendObject(makeBlockGeometry(*entities, blockId));
+    MaterialImporter().import(entities, blockId);
     std::uint64_t pmiState = 1;
     importPmi(pmiState, entities, blockId);
 }

@@ -8,6 +8,7 @@
 #include "import_connect/transform_conversion.h"
 #include "ostrel/model/generator.h"
 #include "tesk/geometry.h"
+#include "tesk/modeller.h"
 #include "tesk/test_builder.h"
 #include "zqk_api/exc/block_geometry.h"
 #include "zqk_api/exc/control.h"
@@ -106,8 +107,8 @@ protected:
         options.sharedUses = 0;
         return options;
     }
-    Received import(const std::filesystem::path& file, std::int32_t mode, const char* representation) {
-        ImportOptions options;
+    Received import(const std::filesystem::path& file, std::int32_t mode, const char* representation,
+                    ImportOptions options = {}) {
         options.setPath(file.wstring());
         {
             ModeImporter importer(mode, representation);
@@ -267,6 +268,29 @@ TEST_F(DriverTest, SinglePartBlockIsNamedAfterTheHeaderFileNameElseTheInputStem)
         ASSERT_TRUE(received.structure);
         ASSERT_EQ(received.structure->blocks().size(), 1U);
         EXPECT_EQ(received.structure->blocks()[0]->name(), blockName) << headerName;
+    }
+}
+
+TEST_F(DriverTest, EachImportSavesGeometryInItsOwnVersion) {
+    const auto file = write(tesk(1, 1));
+    const int major = get_major_version();
+    const struct {
+        std::int32_t asked;
+        int saved;
+        bool reported;
+    } cases[] = {
+        {25, 25, false},
+        {ImportOptions::kDefaultTeskSaveVersion, ImportOptions::kDefaultTeskSaveVersion, false},
+        {major + 9, major, false},
+        {tesk::oldest_save_version - 1, major, true},  // refused by the kernel
+    };
+    for (const auto& [asked, saved, reported] : cases) {
+        ImportOptions options;
+        options.setTeskSaveVersion(asked);
+        const Received received = import(file, IImporter::kEntities, "BRep", options);
+        EXPECT_EQ(get_save_file_major_version(), saved) << asked;
+        EXPECT_EQ(received.messages.size(), reported ? 1U : 0U) << asked;
+        EXPECT_EQ(received.geometries.size(), 1U);
     }
 }
 
