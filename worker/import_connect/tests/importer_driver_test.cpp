@@ -12,6 +12,7 @@
 #include "tesk/test_builder.h"
 #include "zqk_api/exc/block_geometry.h"
 #include "zqk_api/exc/control.h"
+#include "zqk_api/exc/mechanical.h"
 #include "zqk_api/exc/visualization.h"
 #include "zqk_api/format_lists.h"
 
@@ -52,12 +53,13 @@ private:
 };
 
 // One letter an object, in arrival order: S structure, E<n> stage end, G geometry,
-// V visualization, M message; progress is left out of the sequence and kept apart.
+// D mechanical data, V visualization, M message; progress is left out of the sequence and kept apart.
 struct Received {
     std::string sequence;
     std::shared_ptr<ExcProductStructure> structure;
     std::vector<std::shared_ptr<ExcBlockGeometry>> geometries;
     std::vector<std::shared_ptr<ExcBlockVisualization>> visualizations;
+    std::vector<std::shared_ptr<ExcBlockMechanicalData>> mechanical;
     std::vector<std::wstring> messages;
     std::vector<std::shared_ptr<ExcProgress>> progress;
 };
@@ -73,6 +75,9 @@ Received classify(const std::vector<std::shared_ptr<IExchangeObject>>& objects) 
         } else if (auto geometry = std::dynamic_pointer_cast<ExcBlockGeometry>(object)) {
             received.geometries.push_back(geometry);
             received.sequence += 'G';
+        } else if (auto data = std::dynamic_pointer_cast<ExcBlockMechanicalData>(object)) {
+            received.mechanical.push_back(data);
+            received.sequence += 'D';
         } else if (auto visualization = std::dynamic_pointer_cast<ExcBlockVisualization>(object)) {
             received.visualizations.push_back(visualization);
             received.sequence += 'V';
@@ -153,6 +158,19 @@ TEST_F(DriverTest, EntitiesModeSendsOneBlockItsGeometryThenTheStages) {
         EXPECT_EQ(progress->progressMax(), 100);
         EXPECT_EQ(progress->stage(), L"Importing...");
     }
+}
+
+TEST_F(DriverTest, EntitiesModeSendsTheBlockMaterialsAfterItsGeometry) {
+    auto options = tesk(1, 1);
+    options.misc = 2;
+    const Received received = import(write(options), IImporter::kEntities, "BRep");
+    EXPECT_EQ(received.sequence, "SE1GDVE2E3E4E5");
+    ASSERT_EQ(received.mechanical.size(), 1U);
+    EXPECT_EQ(received.mechanical[0]->blockId(), 1U);
+    ASSERT_TRUE(received.mechanical[0]->miscData());
+    // Both material groups hold the part's one body, and a body stands for its first
+    // material group only.
+    EXPECT_EQ(received.mechanical[0]->miscData()->materials().size(), 1U);
 }
 
 TEST_F(DriverTest, AssemblyModeNumbersPartBlocksAndSendsOneGeometryEach) {
