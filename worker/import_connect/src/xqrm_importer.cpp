@@ -1,0 +1,31 @@
+#include "import_connect/xqrm_importer.h"
+
+#include "format_option_rules.h"
+#include "zqk_api/format_lists.h"
+#include "zqk_api/log_line.h"
+#include "zqk_api/options/import_records.h"
+
+#include <string>
+
+namespace zqk::ostrel::connect {
+
+std::wstring XqrmImporter::name() const { return L"XQRM importer (Connect)"; }
+FormatList XqrmImporter::formats() const { return ImporterFormats::xqrm(); }
+std::shared_ptr<IConverter> XqrmImporter::create() const { return std::make_shared<XqrmImporter>(); }
+
+void XqrmImporter::applyFormatOptions(const ImportOptions& options) {
+    LogLine(4) << "XQRM importer started (Connect)";
+    const auto record = options.formatOptionsAs<imp::OptionsXQRM>(imp::OptionsXQRM::kNumber);
+    if (!record) {
+        LogLine(2) << "XQRM format options are absent";
+        return;
+    }
+    std::string representation = record->importGeometry() ? "BRep" : "";
+    if (record->importVisualization()) representation += representation.empty() ? "Visualization" : "+Visualization";
+    representation += "+Assembly";
+    addRepresentation(textOptions, representation);
+    textOptions.Add(QOBIOptionName("Flatten"), QOBIValue(false));
+    importMode = kAssemblyModels;
+}
+
+}  // namespace zqk::ostrel::connect
