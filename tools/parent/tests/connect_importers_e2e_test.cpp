@@ -107,8 +107,9 @@ TEST_F(RealConnectWorker, EachFormatSendsItsModeObjectsThenStagesTwoToFive) {
         options.kind = c.kind;
         options.parts = 2;
         options.depth = c.depth;
-        const auto file =
-            ostrel::model::writeSet(ostrel::model::generateSet(options, "c" + std::to_string(index++)), m_folder).front();
+        const auto file = ostrel::model::writeSet(ostrel::model::generateSet(options, "c" + std::to_string(index++)),
+                                                  m_folder)
+                              .front();
         SCOPED_TRACE(file.string());
         const Imported imported = importWith(*m_session, file, c.record);
         EXPECT_EQ(imported.result.code, 1) << mp::wideToAnsi(imported.result.message);

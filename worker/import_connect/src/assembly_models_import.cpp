@@ -123,7 +123,8 @@ void IImporter::expandModelRefs(asm_model* model, std::vector<std::pair<asm_mode
     if (!isAssembly(model)) return;
     for (const entity_handle* handle : modelRefsOf(model)) {
         const ASM_MODEL_REF* reference = modelRefOf(handle);
-        if (reference != nullptr && modelIds.count(reference->model()) == 0) stack.emplace_back(reference->model(), false);
+        if (reference != nullptr && modelIds.count(reference->model()) == 0)
+            stack.emplace_back(reference->model(), false);
     }
 }
 

@@ -80,8 +80,8 @@ void IImporter::readDocumentHeader(ExcProductStructure& target) {
         target.setProductName(decodeStepEscapes(decodeUtf8(fileNamePart(fileName.GetString()))));
     }
     QOBIValue configuration;
-    if (header.GetActiveConfiguration(configuration).IsSuccess() &&
-        configuration.GetType() == QOBIValue::kTypeString && !configuration.GetString().empty()) {
+    if (header.GetActiveConfiguration(configuration).IsSuccess() && configuration.GetType() == QOBIValue::kTypeString &&
+        !configuration.GetString().empty()) {
         target.setProductConfigurationName(decodeStepEscapes(mp::utf8ToWide(configuration.GetString())));
     }
 }

@@ -137,7 +137,9 @@ void IImporter::progress(int value, int maximum, const std::wstring& stage) {
     Handler::sendObject(object);
 }
 
-void IImporter::sendStageFinished(std::int32_t stage) { Handler::sendObject(std::make_shared<ExcStageFinished>(stage)); }
+void IImporter::sendStageFinished(std::int32_t stage) {
+    Handler::sendObject(std::make_shared<ExcStageFinished>(stage));
+}
 
 void IImporter::waitForWorkers() {
     for (;;) {

@@ -255,8 +255,9 @@ TEST_F(DriverTest, AssemblyModeWithoutAssemblyFallsBackToEntitiesAsBlockOne) {
     // Without "Assembly" the engine hands out no models.
     const Received received = import(file, IImporter::kAssemblyModels, "BRep");
     ASSERT_EQ(received.messages.size(), 1U);
-    EXPECT_EQ(received.messages[0].rfind(L"The model can't be imported as an assembly model. It's imported as entities\n", 0),
-              0U);
+    EXPECT_EQ(
+        received.messages[0].rfind(L"The model can't be imported as an assembly model. It's imported as entities\n", 0),
+        0U);
     ASSERT_TRUE(received.structure);
     ASSERT_EQ(received.structure->blocks().size(), 1U);
     EXPECT_EQ(received.structure->blocks()[0]->id(), 1U);

@@ -56,11 +56,10 @@ protected:
 
 TEST_F(MaterialImporterTest, PropertiesByNameWithUnitsWhereTheyHaveThem) {
     ENTITY_LIST list;
-    list.add(material(L"Steel \u00e9",
-                      {property("ATTRIB_XTESK_NAME", "QOBATTRIB_MATERIAL_DENSITY", 7.85, "g/cm3"),
-                       property("ATTRIB_XTESK_NAME", "QOBATTRIB_MATERIAL_POISSON_RATIO", 0.3, "none"),
-                       property("ATTRIB_NAME", "QOBATTRIB_MATERIAL_SHEAR_MODULUS", 80, "GPa"),
-                       property("ATTRIB_XTESK_NAME", "QOBATTRIB_MATERIAL_COLOUR", 1)}));
+    list.add(material(L"Steel \u00e9", {property("ATTRIB_XTESK_NAME", "QOBATTRIB_MATERIAL_DENSITY", 7.85, "g/cm3"),
+                                        property("ATTRIB_XTESK_NAME", "QOBATTRIB_MATERIAL_POISSON_RATIO", 0.3, "none"),
+                                        property("ATTRIB_NAME", "QOBATTRIB_MATERIAL_SHEAR_MODULUS", 80, "GPa"),
+                                        property("ATTRIB_XTESK_NAME", "QOBATTRIB_MATERIAL_COLOUR", 1)}));
     const auto materials = sent(list);
     ASSERT_EQ(materials.size(), 1U);
     EXPECT_EQ(materials[0]->name(), L"Steel \u00e9");
