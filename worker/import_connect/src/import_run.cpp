@@ -56,7 +56,15 @@ IImporter::~IImporter() {
             LogLine(2) << "asmi_model_cleanup_tree or TESK_DELETE m_pAsmListToRemove threw an exception (...)";
         }
     }
-    // The list object only: its entities went to the parent's geometry buffers.
+    // The part's entities were saved into the parent's geometry buffers; they are the
+    // importer's own and die with it, here on the main thread, or they would live until exit.
+    if (partEntities) {
+        try {
+            api_del_entity_list(*partEntities);
+        } catch (const std::exception& error) {
+            LogLine(2) << "api_del_entity_list threw an exception (" << error.what() << ")";
+        }
+    }
     partEntities.reset();
     if (!temporaryDirectory.empty()) {
         try {
