@@ -3,7 +3,7 @@ include(GoogleTest)
 # zqk_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...])
 # One GoogleTest program; its cases are registered with CTest one by one.
 # Give LABELS threads to a program whose cases exercise several threads: scripts/test
-# runs those again under ThreadSanitizer.
+# runs those again under ThreadSanitizer, building only them (the target threads_tests).
 function(zqk_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -15,7 +15,27 @@ function(zqk_add_test)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
+  if("threads" IN_LIST T_LABELS)
+    zqk_threads_program(${T_NAME})
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
+
+# zqk_threads_program(target ...)
+# Programs a test labelled "threads" runs; the target threads_tests depends on each of them.
+function(zqk_threads_program)
+  set_property(GLOBAL APPEND PROPERTY ZQK_THREADS_PROGRAMS ${ARGN})
+endfunction()
+
+# zqk_add_threads_target()
+# Called once every folder is added: the target threads_tests, so that the ThreadSanitizer
+# suite builds what its tests run and nothing else.
+function(zqk_add_threads_target)
+  get_property(programs GLOBAL PROPERTY ZQK_THREADS_PROGRAMS)
+  add_custom_target(threads_tests)
+  if(programs)
+    add_dependencies(threads_tests ${programs})
+  endif()
 endfunction()
 
 # zqk_add_fuzzer(NAME name SOURCES ... [LIBS ...] CORPUS dir)
