@@ -118,6 +118,24 @@ om::GeneratorOptions parts(std::size_t count, std::size_t depth) {
 // coloured (1, .5, 0) and turned a quarter about z and moved; the second use of D only moved.
 constexpr std::array<double, 9> kQuarterTurn{0, 1, 0, -1, 0, 0, 0, 0, 1};
 
+om::Instance use(std::uint32_t target, const om::Vec3d& translation = {0, 0, 0},
+                 const std::array<double, 9>& matrix = om::kIdentity3d) {
+    om::Instance instance;
+    instance.target = target;
+    instance.translation = translation;
+    instance.matrix = matrix;
+    return instance;
+}
+
+om::Reference assembly(std::uint32_t id, const char* name, std::vector<om::Instance> instances) {
+    om::Reference reference;
+    reference.id = id;
+    reference.name = name;
+    reference.part = false;
+    reference.instances = std::move(instances);
+    return reference;
+}
+
 void shapeTree(om::Model& model) {
     const std::uint32_t b = model.parts.at(0).reference;
     const std::uint32_t d = model.parts.at(1).reference;
@@ -125,36 +143,14 @@ void shapeTree(om::Model& model) {
     for (auto reference : model.structure.references) {
         if (!reference.part) continue;
         reference.name = reference.id == b ? "B" : "D";
-        reference.instances.clear();
         references.push_back(reference);
     }
-    om::Instance useB;
-    useB.target = b;
-    om::Instance useC;
-    useC.target = 901;
+    om::Instance useC = use(901, {1, 2, 3}, kQuarterTurn);
     useC.rgb = om::Rgb16{65535, 32768, 0};
-    useC.matrix = kQuarterTurn;
-    useC.translation = {1, 2, 3};
-    om::Instance useD;
-    useD.target = d;
-    om::Instance movedD = useD;
-    movedD.translation = {0, 0, -7.5};
-    om::Reference c;
-    c.id = 901;
-    c.name = "C";
-    c.part = false;
-    c.instances = {useD, movedD};
-    om::Reference a;
-    a.id = 900;
-    a.name = "A";
-    a.part = false;
-    a.instances = {useB, useC};
-    references.push_back(a);
-    references.push_back(c);
+    references.push_back(assembly(900, "A", {use(b), useC}));
+    references.push_back(assembly(901, "C", {use(d), use(d, {0, 0, -7.5})}));
     model.structure.references = references;
-    om::Instance root;
-    root.target = 900;
-    model.structure.roots = {root};
+    model.structure.roots = {use(900)};
 }
 
 void expectPlacement(const zqk::ExcBlockReference& reference, const std::array<double, 9>& matrix,
