@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "tesk/modeller.h"
+#include "tesk/test_hooks.h"
 
 namespace {
 
@@ -181,6 +182,9 @@ void asm_model::free_contents() {
 void entity_mgr::add_entities(const ENTITY_LIST& entities, int /*flag*/) {
     if (!m_model->in_change()) {
         tesk::raise(tesk::bad_argument, "add_entities outside the model's begin and end");
+    }
+    if (const int code = tesk::detail::plannedFailure("entity_mgr::add_entities"); code != 0) {
+        tesk::raise(code, "add_entities: failure requested by a test");
     }
     for (ENTITY* e : entities) {
         if (!e || !tesk::is_alive(e)) {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e_support.h"
+#include "real_worker_test.h"
 #include "ostrel/model/generator.h"
 #include "parent/worker_client.h"
 #include "zqk_api/exc/block_geometry.h"
@@ -19,31 +19,9 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kCommandWait{30000};
-
-class RealConnectWorker : public ::testing::Test {
+class RealConnectWorker : public e2e::RealWorkerTest {
 protected:
-    void SetUp() override {
-        m_folder = e2e::testFolder();
-        parent::SessionOptions options = e2e::sessionOptions(m_folder, "connect", "5");
-        options.workerProgram = ZQK_OST;
-        m_session = std::make_unique<parent::ParentSession>(options);
-        m_session->start();
-        ASSERT_TRUE(m_session->handshake());
-        m_client = std::make_unique<parent::WorkerClient>(*m_session);
-    }
-    std::vector<std::string> closeAndReadLog() {
-        m_session->close();
-        m_session->waitForExit(kCommandWait);
-        std::vector<std::string> lines;
-        std::istringstream in(e2e::readLog(m_folder));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-    std::filesystem::path m_folder;
-    std::unique_ptr<parent::ParentSession> m_session;
-    std::unique_ptr<parent::WorkerClient> m_client;
+    RealConnectWorker() : RealWorkerTest("connect") {}
 };
 
 // The result and what arrived before it, one letter an object: S structure, E<n> stage end,
@@ -54,12 +32,12 @@ struct Imported {
     std::shared_ptr<zqk::ExcProductStructure> structure;
 };
 
-Imported importWith(parent::ParentSession& session, const std::filesystem::path& file, zqk::FormatOptionsPtr record) {
+Imported importWith(RealConnectWorker& worker, const std::filesystem::path& file, zqk::FormatOptionsPtr record) {
     zqk::Command command = parent::importCommand(1, file.wstring(), false);
     if (record) command.importOptions->setFormatOptions(record);
-    session.startDraining();
-    Imported imported{parent::WorkerClient(session).run(command, kCommandWait), {}, {}};
-    while (auto object = session.nextObject(std::chrono::milliseconds(300))) {
+    auto collected = worker.runCollecting(command);
+    Imported imported{collected.result, {}, {}};
+    for (const auto& object : collected.objects) {
         if (auto structure = std::dynamic_pointer_cast<zqk::ExcProductStructure>(object)) {
             imported.structure = structure;
             imported.sequence += 'S';
@@ -111,7 +89,7 @@ TEST_F(RealConnectWorker, EachFormatSendsItsModeObjectsThenStagesTwoToFive) {
                                                   m_folder)
                               .front();
         SCOPED_TRACE(file.string());
-        const Imported imported = importWith(*m_session, file, c.record);
+        const Imported imported = importWith(*this, file, c.record);
         EXPECT_EQ(imported.result.code, 1) << mp::wideToAnsi(imported.result.message);
         const std::string expected = c.expected;
         if (expected.back() == '*') {
@@ -122,17 +100,13 @@ TEST_F(RealConnectWorker, EachFormatSendsItsModeObjectsThenStagesTwoToFive) {
         }
     }
     const std::vector<std::string> log = closeAndReadLog();
-    for (const auto& c : cases) {
-        std::size_t found = 0;
-        for (const std::string& line : log) found += line.find(c.started) != std::string::npos;
-        EXPECT_EQ(found, 1U) << c.started;
-    }
+    for (const auto& c : cases) EXPECT_EQ(e2e::linesWith(log, c.started), 1U) << c.started;
 }
 
 TEST_F(RealConnectWorker, AFileNotOfItsFormatEndsWithCodeThreeAndSendsNothing) {
     const auto file = m_folder / "not_a_model.kvb";
     std::ofstream(file) << "hello\n";
-    const Imported imported = importWith(*m_session, file, nullptr);
+    const Imported imported = importWith(*this, file, nullptr);
     EXPECT_EQ(imported.result.code, 3);
     EXPECT_FALSE(imported.result.message.empty());
     EXPECT_EQ(imported.sequence, "");

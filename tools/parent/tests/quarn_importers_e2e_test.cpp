@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e_support.h"
+#include "real_worker_test.h"
 #include "ostrel/model/generator.h"
 #include "parent/worker_client.h"
 #include "zqk_api/exc/block_geometry.h"
@@ -19,35 +19,12 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kCommandWait{30000};
-
-class RealWorker : public ::testing::Test {
+class RealWorker : public e2e::RealWorkerTest {
 protected:
-    void SetUp() override {
-        m_folder = e2e::testFolder();
-        parent::SessionOptions options = e2e::sessionOptions(m_folder, "quarn", "5");
-        options.workerProgram = ZQK_OST;
-        options.process.environment["ZQK_PARASOLID_MODE"] = std::nullopt;
-        options.process.environment["OSTREL_JOURNAL"] = (m_folder / "journal.jsonl").string();
-        m_session = std::make_unique<parent::ParentSession>(options);
-        m_session->start();
-        ASSERT_TRUE(m_session->handshake());
-        m_client = std::make_unique<parent::WorkerClient>(*m_session);
-    }
-    // Closes the worker and gives its log's lines.
-    std::vector<std::string> closeAndReadLog() {
-        m_session->close();
-        m_session->waitForExit(kCommandWait);
-        std::vector<std::string> lines;
-        std::istringstream in(e2e::readLog(m_folder));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-    std::filesystem::path m_folder;
-    std::unique_ptr<parent::ParentSession> m_session;
-    std::unique_ptr<parent::WorkerClient> m_client;
+    RealWorker() : RealWorkerTest("quarn") {}
 };
+
+using e2e::linesWith;
 
 TEST_F(RealWorker, InfoListsElevenImportersInRegistrationOrderWithoutIgesAndStep) {
     const zqk::Result result = m_client->run(parent::infoCommand(0), kCommandWait);
@@ -85,11 +62,8 @@ TEST_F(RealWorker, AnImportFindsTheImportersInfoLeavesOut) {
         EXPECT_NE(result.message, L"Unsupported file type.") << mp::wideToAnsi(result.message);
     }
     const std::vector<std::string> log = closeAndReadLog();
-    for (const char* started : {"IGES importer started", "STEP importer started"}) {
-        std::size_t found = 0;
-        for (const std::string& line : log) found += line.find(started) != std::string::npos;
-        EXPECT_EQ(found, 1u) << started;
-    }
+    for (const char* started : {"IGES importer started", "STEP importer started"})
+        EXPECT_EQ(linesWith(log, started), 1u) << started;
 }
 
 // An IMPORT of the file with the record (or none): its result and the stage ends that
@@ -99,22 +73,16 @@ struct Imported {
     std::vector<int> stageEnds;
 };
 
-Imported importWith(parent::ParentSession& session, const std::filesystem::path& file, zqk::FormatOptionsPtr record) {
+Imported importWith(RealWorker& worker, const std::filesystem::path& file, zqk::FormatOptionsPtr record) {
     zqk::Command command = parent::importCommand(0, file.wstring(), false);
     if (record) command.importOptions->setFormatOptions(record);
-    session.startDraining();
-    Imported imported{parent::WorkerClient(session).run(command, kCommandWait), {}};
-    while (auto object = session.nextObject(std::chrono::milliseconds(300))) {
+    auto collected = worker.runCollecting(command);
+    Imported imported{collected.result, {}};
+    for (const auto& object : collected.objects) {
         if (auto stage = std::dynamic_pointer_cast<zqk::ExcStageFinished>(object))
             imported.stageEnds.push_back(stage->stage());
     }
     return imported;
-}
-
-std::size_t linesWith(const std::vector<std::string>& log, const std::string& part) {
-    std::size_t count = 0;
-    for (const std::string& line : log) count += line.find(part) != std::string::npos;
-    return count;
 }
 
 TEST_F(RealWorker, EveryFormatImportsToItsLastStageWithItsRecordAndWithout) {
@@ -170,7 +138,7 @@ TEST_F(RealWorker, EveryFormatImportsToItsLastStageWithItsRecordAndWithout) {
         SCOPED_TRACE(file.string());
         for (bool withRecord : {false, true}) {
             if (withRecord && !c.record) continue;
-            const Imported imported = importWith(*m_session, file, withRecord ? c.record : nullptr);
+            const Imported imported = importWith(*this, file, withRecord ? c.record : nullptr);
             EXPECT_EQ(imported.result.code, 1) << mp::wideToAnsi(imported.result.message);
             ASSERT_FALSE(imported.stageEnds.empty());
             EXPECT_EQ(imported.stageEnds.front(), 1);
@@ -207,7 +175,7 @@ TEST_F(RealWorker, APartFileInAnotherFolderIsFoundAlongTheRecordsSearchPath) {
     for (std::size_t i = 1; i < written.size(); ++i)
         std::filesystem::rename(written[i], m_folder / "library" / written[i].filename());
 
-    const Imported alone = importWith(*m_session, written.front(), nullptr);
+    const Imported alone = importWith(*this, written.front(), nullptr);
     EXPECT_EQ(alone.result.code, 2);
     EXPECT_NE(alone.result.message.find(written[1].filename().wstring()), std::wstring::npos)
         << mp::wideToAnsi(alone.result.message);
@@ -216,7 +184,7 @@ TEST_F(RealWorker, APartFileInAnotherFolderIsFoundAlongTheRecordsSearchPath) {
     record->setAssemblySearchPaths((m_folder / "library").wstring());
     // The search paths before the assembly's folder.
     record->setAssemblyPathPreference(static_cast<zqk::EAssemblyPathPrefType>(1));
-    const Imported found = importWith(*m_session, written.front(), record);
+    const Imported found = importWith(*this, written.front(), record);
     EXPECT_EQ(found.result.code, 1) << mp::wideToAnsi(found.result.message);
     EXPECT_NE(std::find(found.stageEnds.begin(), found.stageEnds.end(), 5), found.stageEnds.end());
 }

@@ -28,11 +28,44 @@ void attachBaseInstance(MfgFeatureConverter& converter, const EnginePattern& pat
     record.setBaseInstance(std::move(base));
 }
 
-// What rectangular and circular patterns share after their alignment, counts and spacings:
-// the base instance, the simplified flag, and only for a simplified pattern the index pairs
-// of its visible and deactivated instances (those the engine gives an index).
+// Where a grid pattern's three pairs go: the two alignment vectors, the two instance counts and
+// the two spacings (rectangular: primary and secondary; circular: centre and axis, axial and
+// radial, the axial spacing an angle in degrees).
+template <class ExcPattern>
+struct GridFields {
+    void (ExcPattern::*firstAlignment)(ExcVector3d);
+    void (ExcPattern::*secondAlignment)(ExcVector3d);
+    void (ExcPattern::*firstCount)(std::int32_t);
+    void (ExcPattern::*secondCount)(std::int32_t);
+    void (ExcPattern::*firstSpacing)(double);
+    void (ExcPattern::*secondSpacing)(double);
+};
+
+// Rectangular and circular patterns alike: the anchor, each pair only when the engine answers
+// it, the base instance, the simplified flag, and only for a simplified pattern the index
+// pairs of its visible and deactivated instances (those the engine gives an index).
 template <class EnginePattern, class ExcPattern>
-void copyGridInstances(MfgFeatureConverter& converter, const EnginePattern& pattern, ExcPattern& record) {
+void copyGridPattern(MfgFeatureConverter& converter, const EnginePattern& pattern, ExcPattern& record,
+                     const GridFields<ExcPattern>& fields) {
+    copyAnchor(pattern, record);
+    double firstAxis[3] = {0, 0, 0};
+    double secondAxis[3] = {0, 0, 0};
+    if (pattern.GetAlignmentParameters(firstAxis, secondAxis)) {
+        (record.*fields.firstAlignment)(toVector3d(firstAxis));
+        (record.*fields.secondAlignment)(toVector3d(secondAxis));
+    }
+    std::int32_t firstCount = 0;
+    std::int32_t secondCount = 0;
+    if (pattern.GetInstanceCount(firstCount, secondCount)) {
+        (record.*fields.firstCount)(firstCount);
+        (record.*fields.secondCount)(secondCount);
+    }
+    double firstSpacing = 0.0;
+    double secondSpacing = 0.0;
+    if (pattern.GetInstanceSpacing(firstSpacing, secondSpacing)) {
+        (record.*fields.firstSpacing)(firstSpacing);
+        (record.*fields.secondSpacing)(secondSpacing);
+    }
     attachBaseInstance(converter, pattern, record);
     record.setSimplified(pattern.IsSimplified());
     if (!pattern.IsSimplified()) return;
@@ -53,53 +86,21 @@ void copyGridInstances(MfgFeatureConverter& converter, const EnginePattern& patt
 void MfgFeatureConverter::process(const QOBOstMfgPatternRectangular& pattern,
                                   const std::shared_ptr<ExcMfgPatternRectangular>& record) {
     ZQK_QUARN_STEP();
-    copyAnchor(pattern, *record);
-    double primary[3] = {1, 0, 0};
-    double secondary[3] = {0, 1, 0};
-    if (pattern.GetAlignmentParameters(primary, secondary)) {
-        record->setAlignmentPrimaryDirection(toVector3d(primary));
-        record->setAlignmentSecondaryDirection(toVector3d(secondary));
-    }
-    std::int32_t primaryCount = 0;
-    std::int32_t secondaryCount = 0;
-    if (pattern.GetInstanceCount(primaryCount, secondaryCount)) {
-        record->setPrimaryInstanceCount(primaryCount);
-        record->setSecondaryInstanceCount(secondaryCount);
-    }
-    double primarySpacing = 0.0;
-    double secondarySpacing = 0.0;
-    if (pattern.GetInstanceSpacing(primarySpacing, secondarySpacing)) {
-        record->setPrimarySpacing(primarySpacing);
-        record->setSecondarySpacing(secondarySpacing);
-    }
-    copyGridInstances(*this, pattern, *record);
+    using R = ExcMfgPatternRectangular;
+    copyGridPattern(
+        *this, pattern, *record,
+        GridFields<R>{&R::setAlignmentPrimaryDirection, &R::setAlignmentSecondaryDirection, &R::setPrimaryInstanceCount,
+                      &R::setSecondaryInstanceCount, &R::setPrimarySpacing, &R::setSecondarySpacing});
 }
 
 void MfgFeatureConverter::process(const QOBOstMfgPatternCircular& pattern,
                                   const std::shared_ptr<ExcMfgPatternCircular>& record) {
     ZQK_QUARN_STEP();
-    copyAnchor(pattern, *record);
-    double center[3] = {0, 0, 0};
-    double axis[3] = {0, 0, 1};
-    if (pattern.GetAlignmentParameters(center, axis)) {
-        record->setCenterOfRotation(toVector3d(center));
-        record->setAxisOfRotation(toVector3d(axis));
-    }
-    std::int32_t axialCount = 0;
-    std::int32_t radialCount = 0;
-    if (pattern.GetInstanceCount(axialCount, radialCount)) {
-        record->setAxialInstanceCount(axialCount);
-        record->setRadialInstanceCount(radialCount);
-    }
-    // The first spacing is an angle in degrees, as the record's name says.
-    double axialSpacing = 0.0;
-    double radialSpacing = 0.0;
-    if (pattern.GetInstanceSpacing(axialSpacing, radialSpacing)) {
-        record->setAxialDistanceDegrees(axialSpacing);
-        record->setRadialDistance(radialSpacing);
-    }
+    using C = ExcMfgPatternCircular;
+    copyGridPattern(*this, pattern, *record,
+                    GridFields<C>{&C::setCenterOfRotation, &C::setAxisOfRotation, &C::setAxialInstanceCount,
+                                  &C::setRadialInstanceCount, &C::setAxialDistanceDegrees, &C::setRadialDistance});
     record->setFixedRotationOrientation(pattern.IsFixedRotationOrientation());
-    copyGridInstances(*this, pattern, *record);
 }
 
 void MfgFeatureConverter::process(const QOBOstMfgPatternUserDefined& pattern,

@@ -144,6 +144,27 @@ TEST_P(InstanceColour, ColourAttributesGoExactlyWhenAnInstanceOfTheBlockHasRGB) 
 INSTANTIATE_TEST_SUITE_P(Cases, InstanceColour, ::testing::ValuesIn(kColours),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Not an engine error: the check ends with what it found so far, logs it and reports nothing.
+TEST(InstanceColourCheck, AStandardExceptionEndsTheCheckKeepingTheColours) {
+    MechanicalParts parts;
+    std::uint32_t p = 0;
+    parts.read(2, [&](Model& model) {
+        for (auto& instance : model.structure.roots) instance.rgb.reset();
+        p = model.parts[0].reference;
+        model.structure.roots[0].rgb = kRed;
+    });
+    ImportedPart part = parts.importReference(p);
+    ::ostrel::testing::failCallWithStandardError("QOBOstInputPSInstance::GetRGBColor");
+    parts.convert(part);
+
+    const MechanicalArrivals arrivals = parts.arrivals();
+    ASSERT_EQ(arrivals.restored.size(), 1u);
+    EXPECT_GT(arrivals.restored[0].colourAttributes, 0u);
+    EXPECT_TRUE(arrivals.messages.empty());
+    EXPECT_EQ(arrivals.sequence, "GD");
+    EXPECT_EQ(parts.run.log.count(3, "Could not determine instance colors for refId " + std::to_string(p)), 1u);
+}
+
 // ---- a save that fails ------------------------------------------------------------------
 
 TEST(FailedSave, TheBlockComesWithoutGeometryButWithItsDataAndTheCommandSaysSo) {

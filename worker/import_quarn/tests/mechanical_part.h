@@ -1,7 +1,8 @@
 #pragma once
 // A lone generated part whose PMI and manufacturing data each test writes, read by the engine
-// with the part imported, converted over an entity converter of the test's own; and the
-// check that a converted record reads back equal from the text of its envelope.
+// with the part imported, converted over an entity converter of the test's own, each converted
+// record checked to read back equal from the text of its envelope.
+#include "core/frame/exceptions.h"
 #include "core/frame/testing/test_folder.h"
 #include "core/spine/testing/in_process_parent.h"
 #include "import_quarn/entity_converter.h"
@@ -27,17 +28,33 @@
 
 namespace zqk::ostrel::quarn::testing {
 
+// The object's envelope text, read back strictly, writes the same text again.
+inline void expectReadsBackEqual(const std::shared_ptr<IExchangeObject>& object) {
+    const std::wstring text = envelopeText(object);
+    const auto back = readEnvelope(text, true);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->load());
+    EXPECT_EQ(envelopeText(back), text);
+}
+
+inline void expectReadsBackEqual(const std::shared_ptr<ExcPMIData>& pmi) {
+    auto root = std::make_shared<ExcRootMechanicalData>();
+    root->setPMIData(pmi);
+    expectReadsBackEqual(std::static_pointer_cast<IExchangeObject>(root));
+}
+
+inline void expectReadsBackEqual(const std::shared_ptr<ExcMfgData>& features) {
+    auto block = std::make_shared<ExcBlockMechanicalData>();
+    block->setManufacturingData(features);
+    expectReadsBackEqual(std::static_pointer_cast<IExchangeObject>(block));
+}
+
 class MechanicalPart : public ::testing::Test {
 protected:
     void SetUp() override {
         ::ostrel::testing::reset();
         ASSERT_TRUE(m_modeller.ok());
-        ::ostrel::model::GeneratorOptions options;
-        options.parts = 1;
-        options.depth = 1;
-        options.bodies = 2;
-        options.meshFaces = 0;
-        model = ::ostrel::model::generateSet(options).front().model;
+        model = ::ostrel::model::generateSet(lonePart()).front().model;
         part().pmi = {};
         part().manufacturing.reset();
     }
@@ -56,6 +73,17 @@ protected:
     }
 
     ::ostrel::model::Part& part() { return model.parts.front(); }
+
+    // The generator's options of the lone two-body part; a case that wants generated PMI or
+    // features takes them, sets its density and generates the model anew.
+    static ::ostrel::model::GeneratorOptions lonePart() {
+        ::ostrel::model::GeneratorOptions options;
+        options.parts = 1;
+        options.depth = 1;
+        options.bodies = 2;
+        options.meshFaces = 0;
+        return options;
+    }
 
     // A reference to the part's body of that index, or to one of its faces.
     static ::ostrel::model::EntityRef body(std::uint32_t index) {
@@ -84,12 +112,24 @@ protected:
     std::shared_ptr<ExcPMIData> convertPMI() {
         auto record = std::make_shared<ExcPMIData>();
         PMIConverter(entities).process(importPart().GetPMIData(), record);
+        expectReadsBackEqual(record);
         return record;
     }
     std::shared_ptr<ExcMfgData> convertFeatures() {
         auto record = std::make_shared<ExcMfgData>();
         MfgFeatureConverter(entities).process(importPart().GetManufacturingData(), record);
+        expectReadsBackEqual(record);
         return record;
+    }
+
+    // With the parent's stop request made after the part's import, `convert` raises at its
+    // first step.
+    template <class Convert>
+    void expectInterruptedAtFirstStep(Convert convert) {
+        const QOBOstPartImportResult& result = importPart();
+        task.application.requestStop();
+        EXPECT_THROW(convert(result), mp::InterruptedException);
+        task.application.clearStop();
     }
 
     zqk::testing::InProcessTask task;
@@ -108,27 +148,6 @@ private:
 template <class Enum>
 int number(Enum value) {
     return static_cast<int>(value);
-}
-
-// The object's envelope text, read back strictly, writes the same text again.
-inline void expectReadsBackEqual(const std::shared_ptr<IExchangeObject>& object) {
-    const std::wstring text = envelopeText(object);
-    const auto back = readEnvelope(text, true);
-    ASSERT_TRUE(back);
-    ASSERT_TRUE(back->load());
-    EXPECT_EQ(envelopeText(back), text);
-}
-
-inline void expectReadsBackEqual(const std::shared_ptr<ExcPMIData>& pmi) {
-    auto root = std::make_shared<ExcRootMechanicalData>();
-    root->setPMIData(pmi);
-    expectReadsBackEqual(std::static_pointer_cast<IExchangeObject>(root));
-}
-
-inline void expectReadsBackEqual(const std::shared_ptr<ExcMfgData>& features) {
-    auto block = std::make_shared<ExcBlockMechanicalData>();
-    block->setManufacturingData(features);
-    expectReadsBackEqual(std::static_pointer_cast<IExchangeObject>(block));
 }
 
 }  // namespace zqk::ostrel::quarn::testing

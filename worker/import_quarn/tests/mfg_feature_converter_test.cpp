@@ -1,7 +1,6 @@
 // A part's manufacturing features converted: the eight feature lists, holes of five kinds
 // with their threads, thread features and the three pattern kinds, on a lone part whose
 // features each case writes. Every converted record reads back equal from its envelope text.
-#include "core/frame/exceptions.h"
 #include "mechanical_part.h"
 
 #include <gmock/gmock.h>
@@ -16,7 +15,6 @@ namespace {
 
 namespace model = ::ostrel::model;
 using ::testing::ElementsAre;
-using testing::expectReadsBackEqual;
 using testing::MechanicalPart;
 using testing::number;
 
@@ -26,21 +24,16 @@ protected:
         if (!part().manufacturing) part().manufacturing.emplace();
         return *part().manufacturing;
     }
-    std::shared_ptr<ExcMfgData> convert() {
-        auto record = convertFeatures();
-        expectReadsBackEqual(record);
-        return record;
-    }
     // A simple hole feature carrying only the pattern of the case.
     model::MfgHoleFeature<model::MfgHole>& onlySimpleHole() {
         if (features().simpleHoles.empty()) features().simpleHoles.emplace_back();
         return features().simpleHoles.front();
     }
-    std::shared_ptr<ExcMfgPattern> convertPattern() { return convert()->simpleHoles().at(0)->pattern(); }
+    std::shared_ptr<ExcMfgPattern> convertPattern() { return convertFeatures()->simpleHoles().at(0)->pattern(); }
 };
 
 TEST_F(MfgFeatureConverterTest, DataWithoutFeaturesHasTheFlagOffAndEveryListEmpty) {
-    const auto record = convert();
+    const auto record = convertFeatures();
     EXPECT_FALSE(record->hasData());
     EXPECT_TRUE(record->simpleHoles().empty());
     EXPECT_TRUE(record->taperHoles().empty());
@@ -65,7 +58,7 @@ TEST_F(MfgFeatureConverterTest, EachKindGoesIntoItsOwnListInTheEnginesOrder) {
     f.externalThreads.resize(2);
     f.unclassified.resize(1);
     f.unclassified[0].id = "u0";
-    const auto record = convert();
+    const auto record = convertFeatures();
     EXPECT_TRUE(record->hasData());
     ASSERT_EQ(record->simpleHoles().size(), 2u);
     EXPECT_EQ(record->simpleHoles()[0]->id(), L"s0");
@@ -94,7 +87,7 @@ TEST_F(MfgFeatureConverterTest, AFeatureTakesItsIdAndNameOnlyWhenPresentAndConve
         feature.name = c.featureName;
         feature.linkedElements = {face(0, 2), body(1)};
         features().unclassified = {feature};
-        const auto owner = convert()->unclassifiedFeatures().at(0);
+        const auto owner = convertFeatures()->unclassifiedFeatures().at(0);
         const ExcMfgFeatureUnclassified& converted = *owner;
         const auto wide = [](const std::optional<std::string>& text) {
             return text ? std::wstring(text->begin(), text->end()) : std::wstring();
@@ -150,7 +143,7 @@ TEST_F(MfgFeatureConverterTest, AHoleKeepsTheDefaultsOfWhatTheEngineLacksAndAlwa
         feature.hole.bottomLimitExtentType = c.extent;
         feature.hole.centerPosition = c.center;
         feature.hole.primaryDirection = c.direction;
-        const auto converted = convert()->simpleHoles().at(0);
+        const auto converted = convertFeatures()->simpleHoles().at(0);
         ASSERT_TRUE(converted->hole());
         const ExcMfgSimpleHole& hole = *converted->hole();
         EXPECT_EQ(hole.name(), L"H1");
@@ -170,7 +163,7 @@ TEST_F(MfgFeatureConverterTest, AHoleFeatureCarriesItsLimitingAndDefiningGeometr
     auto& feature = onlySimpleHole();
     feature.topLimiting = {face(0, 0), face(0, 1)};
     feature.defining = {face(1, 0)};
-    const auto converted = convert()->simpleHoles().at(0);
+    const auto converted = convertFeatures()->simpleHoles().at(0);
     EXPECT_EQ(converted->limitingGeometry().size(), 2u);
     EXPECT_EQ(converted->definingGeometry().size(), 1u);
 }
@@ -197,7 +190,7 @@ TEST_F(MfgFeatureConverterTest, AHoleThreadCarriesItsThreadingStandardAndToleran
         SCOPED_TRACE(c.name);
         freshPart();
         onlySimpleHole().hole.threading = c.thread;
-        const auto hole = convert()->simpleHoles().at(0)->hole();
+        const auto hole = convertFeatures()->simpleHoles().at(0)->hole();
         ASSERT_TRUE(hole->holeThread());
         const ExcMfgHoleThread& thread = *hole->holeThread();
         const model::MfgHoleThread& t = c.thread;
@@ -240,7 +233,7 @@ TEST_F(MfgFeatureConverterTest, EachHoleKindCarriesItsOwnFieldsWhereTheEngineHas
     f.counterBoreHoles = {bore};
     f.counterSinkHoles = {sink};
     f.counterDrillHoles = {drill, {}};
-    const auto record = convert();
+    const auto record = convertFeatures();
 
     const ExcMfgTaperHole& taperHole = *record->taperHoles().at(0)->hole();
     EXPECT_EQ(taperHole.primaryDiameter(), 5);
@@ -286,7 +279,7 @@ TEST_F(MfgFeatureConverterTest, AThreadFeatureCarriesItsFeatureFieldsFacesAndSup
     bare.thread.threadBottomType = 4;
     features().internalThreads = {thread, bare};
     features().externalThreads = {thread};
-    const auto record = convert();
+    const auto record = convertFeatures();
 
     for (const ExcMfgFeatureThread* converted :
          {static_cast<const ExcMfgFeatureThread*>(record->internalThreads().at(0).get()),
@@ -486,15 +479,12 @@ TEST_F(MfgFeatureConverterTest, APatternsBaseInstanceIsAttachedOnlyWhenTheEngine
 }
 
 TEST_F(MfgFeatureConverterTest, AGeneratedPartWithFeaturesOfEveryKindConvertsWholeAndReadsBackEqual) {
-    model::GeneratorOptions options;
-    options.parts = 1;
-    options.depth = 1;
-    options.bodies = 2;
+    model::GeneratorOptions options = lonePart();
     options.features = 3;
     model = model::generateSet(options).front().model;
     ASSERT_TRUE(part().manufacturing);
     const model::MfgData& source = *part().manufacturing;
-    const auto record = convert();
+    const auto record = convertFeatures();
     EXPECT_TRUE(record->hasData());
     EXPECT_EQ(record->simpleHoles().size(), source.simpleHoles.size());
     EXPECT_EQ(record->taperHoles().size(), source.taperHoles.size());
@@ -508,13 +498,11 @@ TEST_F(MfgFeatureConverterTest, AGeneratedPartWithFeaturesOfEveryKindConvertsWho
 
 TEST_F(MfgFeatureConverterTest, AnInterruptedConversionRaisesAtItsFirstStep) {
     features().simpleHoles.resize(1);
-    const QOBOstPartImportResult& result = importPart();
-    task.application.requestStop();
     auto record = std::make_shared<ExcMfgData>();
-    EXPECT_THROW(MfgFeatureConverter(entities).process(result.GetManufacturingData(), record),
-                 mp::InterruptedException);
+    expectInterruptedAtFirstStep([&](const QOBOstPartImportResult& result) {
+        MfgFeatureConverter(entities).process(result.GetManufacturingData(), record);
+    });
     EXPECT_FALSE(record->hasData());
-    task.application.clearStop();
 }
 
 }  // namespace

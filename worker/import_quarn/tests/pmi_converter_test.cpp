@@ -1,7 +1,6 @@
 // A part's PMI converted: annotation sets, views, captures and the six annotation kinds, on a
 // lone part whose PMI each case writes. Every converted tree reads back equal from its
 // envelope text.
-#include "core/frame/exceptions.h"
 #include "mechanical_part.h"
 
 #include <gmock/gmock.h>
@@ -16,7 +15,6 @@ namespace {
 
 namespace model = ::ostrel::model;
 using ::testing::ElementsAre;
-using testing::expectReadsBackEqual;
 using testing::MechanicalPart;
 using testing::number;
 
@@ -39,24 +37,18 @@ protected:
         return captures.front();
     }
 
-    // The part's PMI converted, checked to read back equal; answers the first set's view.
-    std::shared_ptr<ExcPMIData> convert() {
-        auto pmi = convertPMI();
-        expectReadsBackEqual(pmi);
-        return pmi;
-    }
     std::shared_ptr<ExcPMIAnnotationView> convertView() {
-        const auto pmi = convert();
+        const auto pmi = convertPMI();
         return pmi->annotationSets().at(0)->views().at(0);
     }
     std::shared_ptr<ExcPMICapture> convertCapture() {
-        const auto pmi = convert();
+        const auto pmi = convertPMI();
         return pmi->annotationSets().at(0)->captures().at(0);
     }
 };
 
 TEST_F(PMIConverterTest, PMIWithoutAnnotationSetsGivesAnEmptyRecord) {
-    const auto pmi = convert();
+    const auto pmi = convertPMI();
     ASSERT_TRUE(pmi);
     EXPECT_TRUE(pmi->annotationSets().empty());
 }
@@ -77,7 +69,7 @@ TEST_F(PMIConverterTest, ASetKeepsItsOrderAndFieldsAndCarriesTheUniqueIdOfItsRef
     second.reference = part().reference;
     part().pmi.sets = {first, second};
 
-    const auto pmi = convert();
+    const auto pmi = convertPMI();
     ASSERT_EQ(pmi->annotationSets().size(), 2u);
     const ExcPMIAnnotationSet& front = *pmi->annotationSets()[0];
     EXPECT_EQ(front.standart(), L"ASME");
@@ -672,15 +664,12 @@ TEST_F(PMIConverterTest, ACaptureListsItsAnnotationIdsConstructedGeometryAndBodi
 }
 
 TEST_F(PMIConverterTest, AGeneratedPartWithPMIOfEveryKindConvertsWholeAndReadsBackEqual) {
-    model::GeneratorOptions options;
-    options.parts = 1;
-    options.depth = 1;
-    options.bodies = 2;
+    model::GeneratorOptions options = lonePart();
     options.pmi = 3;
     model = model::generateSet(options).front().model;
     const model::PmiData& source = part().pmi;
     ASSERT_FALSE(source.sets.empty());
-    const auto pmi = convert();
+    const auto pmi = convertPMI();
     ASSERT_EQ(pmi->annotationSets().size(), source.sets.size());
     for (std::size_t s = 0; s < source.sets.size(); ++s) {
         const ExcPMIAnnotationSet& set = *pmi->annotationSets()[s];
@@ -702,12 +691,10 @@ TEST_F(PMIConverterTest, AGeneratedPartWithPMIOfEveryKindConvertsWholeAndReadsBa
 
 TEST_F(PMIConverterTest, AnInterruptedConversionRaisesAtItsFirstStep) {
     onlyView().notes.resize(1);
-    const QOBOstPartImportResult& result = importPart();
-    task.application.requestStop();
     auto record = std::make_shared<ExcPMIData>();
-    EXPECT_THROW(PMIConverter(entities).process(result.GetPMIData(), record), mp::InterruptedException);
+    expectInterruptedAtFirstStep(
+        [&](const QOBOstPartImportResult& result) { PMIConverter(entities).process(result.GetPMIData(), record); });
     EXPECT_TRUE(record->annotationSets().empty());
-    task.application.clearStop();
 }
 
 }  // namespace

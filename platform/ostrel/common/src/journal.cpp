@@ -126,7 +126,7 @@ void recordRelease(std::size_t listed, std::size_t released) {
     });
 }
 
-void recordEnd(std::string_view reason) {
+void recordEnd(std::string_view reason, const std::function<void(LineWriter&)>& more) {
     endWritten = true;
     line("end", [&](Writer& writer) {
         text(writer, "reason", reason);
@@ -143,6 +143,7 @@ void recordEnd(std::string_view reason) {
         key(writer, "partEntities");
         writer.Uint64(live::partEntities.load());
         writer.EndObject();
+        if (more) more(writer);
     });
 }
 

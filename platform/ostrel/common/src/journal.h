@@ -25,7 +25,8 @@ struct CallRecord {
 void recordCall(const CallRecord& record);
 void recordOptionWrite(std::string_view className, const std::vector<OptionValue>& values);
 void recordRelease(std::size_t listed, std::size_t released);
-// The live counts; `reason` tells what ended the engine ("guard" or "exit").
-void recordEnd(std::string_view reason);
+// The live counts; `reason` tells what ended the engine ("guard" or "exit"); `more` writes
+// further members after them.
+void recordEnd(std::string_view reason, const std::function<void(LineWriter&)>& more = {});
 
 }  // namespace ostrel::quarn::journal

@@ -1,6 +1,7 @@
 #include "ostrel/quarn/system_init.h"
 
 #include "journal.h"
+#include "kernel_state_journal.h"
 #include "ostrel/quarn/tesk_error.h"
 #include "ostrel/test_hooks.h"
 #include "tesk/modeller.h"
@@ -24,7 +25,7 @@ QOBOstTeskSystemInitGuard::QOBOstTeskSystemInitGuard() {
 }
 
 QOBOstTeskSystemInitGuard::~QOBOstTeskSystemInitGuard() {
-    if (--liveGuards == 0) ostrel::quarn::journal::recordEnd("guard");
+    if (--liveGuards == 0) ostrel::quarn::journal::recordEnd("guard", ostrel::quarn::journal::writeKernelState);
 }
 
 bool QOBOstTeskSystemInitGuard::IsInitialized() { return liveGuards.load() != 0; }

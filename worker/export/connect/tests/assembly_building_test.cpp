@@ -311,6 +311,37 @@ TEST_F(AssemblyBuilding, ABlockWhoseModelFailsIsSkippedWithItsChildrenAndTheRest
     EXPECT_EQ(modelName(root->model_refs()[0]->model()), L"other");
 }
 
+TEST_F(AssemblyBuilding, GeometryTheKernelRefusesIsDeletedAtOnceAndTheOtherBlocksGetTheirs) {
+    std::size_t before = tesk::testing::liveEntityCount();
+    ENTITY_LIST probe;
+    probe.add(tesk::testing::makeBox(3.0));
+    const std::size_t oneBox = tesk::testing::liveEntityCount() - before;
+    api_del_entity_list(probe);
+
+    // What the exporter holds for the same stream with and without the refusal.
+    std::size_t held[2] = {0, 0};
+    for (bool refuse : {false, true}) {
+        ExportStreamBuilder stream(L"product");
+        const auto first = stream.addPart(L"first", {1.0, 2.0});
+        stream.addReference(ExportStreamBuilder::kRoot, first);
+        stream.addReference(ExportStreamBuilder::kRoot, stream.addPart(L"second", {3.0}));
+        send(stream.objects());
+        if (refuse) tesk::testing::failCall("entity_mgr::add_entities", 1);  // the first block's geometry
+        mz_voy::testing::LogCapture log;
+        before = tesk::testing::liveEntityCount();
+        auto exporter = build<VdaExporter>();
+        held[refuse] = tesk::testing::liveEntityCount() - before;
+        EXPECT_EQ(log.count(2, "The kernel refused the geometry of block " + std::to_string(first) +
+                                   "; its entities are deleted"),
+                  refuse ? 1u : 0u);
+        asm_model* root = rootOf(*exporter);
+        ASSERT_EQ(root->model_refs().size(), 2u);
+        EXPECT_EQ(root->model_refs()[0]->model()->entities().count(), refuse ? 0 : 2);
+        EXPECT_EQ(root->model_refs()[1]->model()->entities().count(), 1);
+    }
+    EXPECT_EQ(held[0] - held[1], 2 * oneBox) << "the refused bodies belong to no model: deleted at once";
+}
+
 TEST_F(AssemblyBuilding, ARootModelTheKernelCannotMakeEndsTheRun) {
     ExportStreamBuilder stream(L"product");
     stream.addReference(ExportStreamBuilder::kRoot, stream.addPart(L"p"));

@@ -13,6 +13,9 @@ namespace ostrel::testing {
 
 // Fails `times` consecutive calls of `call`, starting with the nth call from now (1 = next).
 void failCall(const std::string& call, std::size_t nth = 1, std::size_t times = 1);
+// The same, but each failed call raises std::runtime_error, as a fault inside the engine that
+// is none of its own errors would: callers' catch-all paths run.
+void failCallWithStandardError(const std::string& call, std::size_t nth = 1, std::size_t times = 1);
 // Calls of `call` since the last reset(), failed ones included.
 std::size_t callCount(const std::string& call);
 // Guards of the engine's set-up alive now.
