@@ -48,7 +48,7 @@ BENCHMARK(BM_InfoRoundTrip_RealWorker)->UseRealTime();
 
 // INFO of an interface with no converters: the record without any format, which tells what
 // the thirteen importers add and what the record costs anyway.
-void BM_InfoRoundTrip_NoConverters(benchmark::State& state) { roundTrips(state, parent::infoCommand(1), "none"); }
+void BM_InfoRoundTrip_NoConverters(benchmark::State& state) { roundTrips(state, parent::infoCommand(7), "none"); }
 BENCHMARK(BM_InfoRoundTrip_NoConverters)->UseRealTime();
 
 void BM_PingRoundTrip_RealWorker(benchmark::State& state) { roundTrips(state, parent::pingCommand(), "ping"); }

@@ -1,5 +1,6 @@
 // The real worker's older-API importers (interface 1) seen by a parent: what INFO lists, and
 // what an IMPORT of each format sends before its result.
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -54,13 +55,43 @@ Imported importWith(RealConnectWorker& worker, const std::filesystem::path& file
     return imported;
 }
 
-TEST_F(RealConnectWorker, InfoListsTheFourImportersInRegistrationOrder) {
+TEST_F(RealConnectWorker, InfoListsTheListedImportersInRegistrationOrderWithoutIgesAndStep) {
     const zqk::Result result = m_client->run(parent::infoCommand(1), kCommandWait);
     ASSERT_EQ(result.code, 1);
     const zqk::TransvoyInfo info = parent::readInfo(result);
     std::vector<std::wstring> names;
     for (const auto& format : info.importFormats) names.push_back(format->name());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"TESK", L"STL", L"VDA-FS", L"XQRM"}));
+    // The shared importer brings the three formats of Creo, NX and Solid Edge. The Parasolid
+    // importer registers from a file of its own; the others keep their order around it.
+    std::vector<std::wstring> expected{L"TESK", L"VELKOR V4", L"VELKOR V5", L"Creo Elements/Pro", L"NX",
+                                       L"Solid Edge", L"Inventor", L"JT", L"Parasolid", L"Grivelt", L"STL",
+                                       L"VDA-FS", L"XQRM"};
+    const bool parasolid = std::find(names.begin(), names.end(), L"Parasolid") != names.end();
+    if (!parasolid) expected.erase(std::find(expected.begin(), expected.end(), L"Parasolid"));
+    EXPECT_EQ(names, expected);
+
+    // Every one is available, in registration order; IGES and STEP are only not listed.
+    std::vector<std::string> importers{"TESK importer (Connect)",
+                                       "VELKOR V4 importer (Connect)",
+                                       "VELKOR V5 importer (Connect)",
+                                       "Common importer for Creo Elements/Pro (Pro/ENGINEER), NX and Solid Edge formats",
+                                       "IGES importer (Connect)",
+                                       "Inventor importer (Connect)",
+                                       "JT importer (Connect)",
+                                       "Parasolid importer (Connect)",
+                                       "Grivelt importer (Connect)",
+                                       "STEP importer (Connect)",
+                                       "STL importer (Connect)",
+                                       "VDA-FS importer (Connect)",
+                                       "XQRM importer (Connect)"};
+    if (!parasolid) importers.erase(importers.begin() + 7);
+    const std::vector<std::string> log = closeAndReadLog();
+    std::size_t at = 0;
+    for (const std::string& importer : importers) {
+        const std::string line = importer + " OK";
+        while (at < log.size() && log[at].find(line) == std::string::npos) ++at;
+        ASSERT_LT(at, log.size()) << line << " missing or out of order";
+    }
 }
 
 TEST_F(RealConnectWorker, EachFormatSendsItsModeObjectsThenStagesTwoToFive) {

@@ -124,10 +124,14 @@ private:
     std::vector<std::unique_ptr<rapidjson::Document>> m_lines;
 };
 
-// One real worker for one test, with the engine's journal in the test's folder.
+// One real worker for one test, with the engine's journal in the test's folder; its imports
+// go to the importers of one interface number, and `environment` adds to or removes from the
+// worker's settings.
 class ImportWorker {
 public:
-    explicit ImportWorker(const std::filesystem::path& folder) : m_folder(folder) {
+    explicit ImportWorker(const std::filesystem::path& folder, int interfaceNumber = 0,
+                          const std::map<std::string, std::optional<std::string>>& environment = {})
+        : m_folder(folder), m_interface(interfaceNumber) {
         parent::SessionOptions options;
         options.workerProgram = ZQK_OST;
         options.taskId = mp::testing::uniqueName(L"imp");
@@ -137,6 +141,7 @@ public:
         options.process.environment["MZ_VOY_LOG_LEVEL"] = std::string("5");
         options.process.environment["MZ_VOY_THREADS_COUNT"] = std::to_string(poolThreads());
         options.process.environment["OSTREL_JOURNAL"] = (folder / "journal.jsonl").string();
+        for (const auto& [name, value] : environment) options.process.environment[name] = value;
         m_session = std::make_unique<parent::ParentSession>(options);
         m_session->start();
         EXPECT_TRUE(m_session->handshake());
@@ -156,7 +161,7 @@ public:
         run.onArrival = [&](const parent::Arrival& arrival) {
             if (interruptWhen && interruptWhen(arrival)) interrupt.store(true);
         };
-        return parent::runImport(*m_session, parent::importCommand(0, std::move(options), threads), run);
+        return parent::runImport(*m_session, parent::importCommand(m_interface, std::move(options), threads), run);
     }
     parent::ImportOutcome import(const std::filesystem::path& file, bool threads,
                                  std::function<bool(const parent::Arrival&)> interruptWhen = {}) {
@@ -180,6 +185,7 @@ public:
 
 private:
     std::filesystem::path m_folder;
+    int m_interface;
     std::unique_ptr<parent::ParentSession> m_session;
     bool m_closed = false;
 };

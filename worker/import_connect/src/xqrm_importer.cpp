@@ -1,11 +1,10 @@
 #include "import_connect/xqrm_importer.h"
 
 #include "format_option_rules.h"
+#include "option_entries.h"
 #include "zqk_api/format_lists.h"
 #include "zqk_api/log_line.h"
 #include "zqk_api/options/import_records.h"
-
-#include <string>
 
 namespace zqk::ostrel::connect {
 
@@ -20,10 +19,8 @@ void XqrmImporter::applyFormatOptions(const ImportOptions& options) {
         LogLine(2) << "XQRM format options are absent";
         return;
     }
-    std::string representation = record->importGeometry() ? "BRep" : "";
-    if (record->importVisualization()) representation += representation.empty() ? "Visualization" : "+Visualization";
-    representation += "+Assembly";
-    addRepresentation(textOptions, representation);
+    addRepresentation(textOptions,
+                      geometryAndVisualization(record->importGeometry(), record->importVisualization()) + "+Assembly");
     textOptions.Add(QOBIOptionName("Flatten"), QOBIValue(false));
     importMode = kAssemblyModels;
 }
