@@ -22,6 +22,14 @@ void touch(const T* values, std::int32_t count, std::int32_t per = 1) {
     (void)sink;
 }
 
+// Calls a getter that hands an array out through `values`, then reads it: the getter must
+// run first, which passing both to touch() would leave to the compiler.
+template <class T, class Getter>
+void touchHandedOut(const T*& values, Getter&& get, std::int32_t per = 1) {
+    const std::int32_t count = get();
+    touch(values, count, per);
+}
+
 void walkTexts(QOBOstWStringIterator texts) {
     while (texts.Next()) texts.Current().ToWChar();
 }
@@ -125,10 +133,10 @@ void walkEdges(const QOBOstVisuNode& node, QOBOstVisuEdgeIter edges) {
     while (edges.Next()) {
         const QOBOstVisuEdge edge = edges.Current();
         const float* points = nullptr;
-        touch(points, edge.GetPoints(points), 3);
+        touchHandedOut(points, [&] { return edge.GetPoints(points); }, 3);
         const std::int32_t* indices = nullptr;
         std::int32_t lineType = 0;
-        touch(indices, edge.GetLineIndices(indices, lineType));
+        touchHandedOut(indices, [&] { return edge.GetLineIndices(indices, lineType); });
         walkAttributes(node.GetEdgeAttributes(edge));
     }
 }
@@ -148,15 +156,15 @@ void walkMesh(const QOBOstVisuNode& node) {
     for (QOBOstVisuFaceIter faces = mesh.GetFaceIterator(); faces.Next();) {
         const QOBOstVisuFace face = faces.Current();
         const float* values = nullptr;
-        touch(values, face.GetVertices(values), 3);
-        touch(values, face.GetNormals(values), 3);
+        touchHandedOut(values, [&] { return face.GetVertices(values); }, 3);
+        touchHandedOut(values, [&] { return face.GetNormals(values); }, 3);
         QOBOstVisuPolygonIter polygons = face.GetPolygonIterator();
         polygons.GetCount();
         while (polygons.Next()) {
             std::int32_t type = 0;
             polygons.Current().GetType(type);
             const std::int32_t* indices = nullptr;
-            touch(indices, polygons.Current().GetPolygonWithIndices(indices));
+            touchHandedOut(indices, [&] { return polygons.Current().GetPolygonWithIndices(indices); });
         }
         walkAttributes(node.GetFaceAttributes(face));
     }
@@ -170,9 +178,9 @@ void walkPointSet(const QOBOstVisuNode& node) {
     for (QOBOstVisuPointsIter groups = set.GetPointsIterator(); groups.Next();) {
         const QOBOstVisuPoints points = groups.Current();
         const float* values = nullptr;
-        touch(values, points.GetPoints(values));
+        touchHandedOut(values, [&] { return points.GetPoints(values); });
         const std::int32_t* indices = nullptr;
-        touch(indices, points.GetPointIndices(indices));
+        touchHandedOut(indices, [&] { return points.GetPointIndices(indices); });
         std::int32_t marker = 0;
         std::uint16_t r = 0, g = 0, b = 0;
         points.GetMarkerStyle(marker);

@@ -429,8 +429,10 @@ TEST_F(VisuReadOut, MeshFacesHandOutTheirArraysAndAPolygonCountAboveWhatIsYielde
     const QOBOstVisuFace face = nth(mesh.GetFaceIterator(), 0);
     const float* vertices = nullptr;
     const float* normals = nullptr;
-    EXPECT_EQ(floats(vertices, 3 * face.GetVertices(vertices)), (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
-    EXPECT_EQ(floats(normals, 3 * face.GetNormals(normals)), (std::vector<float>{0, 0, 1, 0, 0, 1}));
+    const std::int32_t vertexCount = face.GetVertices(vertices);
+    const std::int32_t normalCount = face.GetNormals(normals);
+    EXPECT_EQ(floats(vertices, 3 * vertexCount), (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(floats(normals, 3 * normalCount), (std::vector<float>{0, 0, 1, 0, 0, 1}));
     QOBOstVisuPolygonIter polygons = face.GetPolygonIterator();
     EXPECT_EQ(polygons.GetCount(), 3);
     std::vector<std::int32_t> types;
@@ -465,7 +467,8 @@ TEST_F(VisuReadOut, EdgesCountPointsAndPointSetsCountFloats) {
     EXPECT_EQ(floats(points, 18).back(), 5);
     const std::int32_t* indices = nullptr;
     std::int32_t lineType = 0;
-    EXPECT_EQ(ints(indices, edge.GetLineIndices(indices, lineType)), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+    const std::int32_t indexCount = edge.GetLineIndices(indices, lineType);
+    EXPECT_EQ(ints(indices, indexCount), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(lineType, 2);
     std::uint16_t r = 0, g = 0, b = 0;
     EXPECT_FALSE(meshNode.GetEdgeAttributes(edge).GetRGBColor(r, g, b));
@@ -479,8 +482,10 @@ TEST_F(VisuReadOut, EdgesCountPointsAndPointSetsCountFloats) {
     EXPECT_EQ(lineType, 9);  // the file's number, unchecked
 
     const QOBOstVisuPoints group = nth(child(2).GetPointSet().GetPointsIterator(), 0);
-    EXPECT_EQ(floats(points, group.GetPoints(points)), (std::vector<float>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(ints(indices, group.GetPointIndices(indices)), (std::vector<std::int32_t>{0, 1}));
+    const std::int32_t pointCount = group.GetPoints(points);
+    const std::int32_t pointIndexCount = group.GetPointIndices(indices);
+    EXPECT_EQ(floats(points, pointCount), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(ints(indices, pointIndexCount), (std::vector<std::int32_t>{0, 1}));
     std::int32_t marker = 0;
     EXPECT_TRUE(group.GetMarkerStyle(marker));
     EXPECT_EQ(marker, 13);
