@@ -1,0 +1,54 @@
+#include "ostrel/quarn/output_product_structure.h"
+
+#include "export_call.h"
+#include "ostrel/quarn/tesk_error.h"
+#include "output_data.h"
+#include "wide_text.h"
+
+#include <atomic>
+
+using namespace ostrel::quarn::detail;
+using ostrel::quarn::utf8ToWide;
+using ostrel::quarn::wideToUtf8;
+
+namespace ostrel::quarn::detail {
+
+void requireSameStructure(const OutputInstanceData& instance, std::uint64_t serial, const char* call) {
+    if (instance.structure != serial) {
+        throw QOBOstTeskError(ostrel::kInvalidRequestId, utf8ToWide(call), L"",
+                              L"the instance places a reference of another structure");
+    }
+}
+
+}  // namespace ostrel::quarn::detail
+
+QOBOstOutputProductStructure::QOBOstOutputProductStructure() : m_data(std::make_shared<OutputStructureData>()) {
+    static std::atomic<std::uint64_t> made{0};
+    m_data->serial = ++made;
+}
+
+bool QOBOstOutputProductStructure::SetProductName(const QOBOstWString& name) {
+    static Call call("QOBOstOutputProductStructure::SetProductName");
+    runExportCall(call);
+    const std::lock_guard guard(m_data->lock);
+    m_data->productName = wideToUtf8(name.ToWChar());
+    return true;
+}
+
+bool QOBOstOutputProductStructure::SetRootMiscData(const QOBOstMiscOutputAsmData& misc) {
+    static Call call("QOBOstOutputProductStructure::SetRootMiscData");
+    runExportCall(call);
+    const std::lock_guard guard(m_data->lock);
+    m_data->misc = OutputAccess::data(misc);
+    return true;
+}
+
+bool QOBOstOutputProductStructure::AddToRoot(const QOBOstOutputPSInstance& instance) {
+    static Call call("QOBOstOutputProductStructure::AddToRoot");
+    const std::shared_ptr<OutputInstanceData>& added = OutputAccess::data(instance);
+    runExportCall(call, added->values.target);
+    requireSameStructure(*added, m_data->serial, call.name);
+    const std::lock_guard guard(m_data->lock);
+    m_data->roots.push_back(added);
+    return true;
+}
