@@ -24,6 +24,42 @@ template struct OutputSlot<model::PropertyGroup>;
 template struct OutputSlot<model::BimPropertyGroup>;
 template struct OutputSlot<model::Wcs>;
 
+template <class Group>
+bool MiscOutputProperty<Group>::SetName(const QOBOstWString& name) {
+    m_group.get().properties.at(m_property).name = wideToUtf8(name.ToWChar());
+    return true;
+}
+
+template <class Group>
+bool MiscOutputProperty<Group>::SetType(QOBOstMiscPropertyType type) {
+    m_group.get().properties.at(m_property).type = static_cast<std::int32_t>(type);
+    return true;
+}
+
+template <class Group>
+bool MiscOutputProperty<Group>::SetValue(const QOBOstWString& value) {
+    m_group.get().properties.at(m_property).value = wideToUtf8(value.ToWChar());
+    return true;
+}
+
+template <class Group, class Property>
+bool MiscOutputGroup<Group, Property>::SetName(const QOBOstWString& name) {
+    m_group.get().name = wideToUtf8(name.ToWChar());
+    return true;
+}
+
+template <class Group, class Property>
+Property MiscOutputGroup<Group, Property>::addProperty() {
+    auto& properties = m_group.get().properties;
+    properties.emplace_back();
+    return Property(m_group, properties.size() - 1);
+}
+
+template class MiscOutputProperty<model::PropertyGroup>;
+template class MiscOutputProperty<model::BimPropertyGroup>;
+template class MiscOutputGroup<model::PropertyGroup, QOBOstMiscOutputUserProperty>;
+template class MiscOutputGroup<model::BimPropertyGroup, QOBOstMiscOutputBimProperty>;
+
 namespace {
 
 template <class Element>
@@ -37,64 +73,6 @@ OutputSlot<Element> append(const std::shared_ptr<void>& owner, std::vector<Eleme
 
 using ostrel::quarn::detail::append;
 using ostrel::quarn::wideToUtf8;
-
-bool QOBOstMiscOutputUserProperty::SetName(const QOBOstWString& name) {
-    m_group.get().properties.at(m_property).name = wideToUtf8(name.ToWChar());
-    return true;
-}
-
-bool QOBOstMiscOutputUserProperty::SetType(QOBOstMiscPropertyType type) {
-    m_group.get().properties.at(m_property).type = static_cast<std::int32_t>(type);
-    return true;
-}
-
-bool QOBOstMiscOutputUserProperty::SetValue(const QOBOstWString& value) {
-    m_group.get().properties.at(m_property).value = wideToUtf8(value.ToWChar());
-    return true;
-}
-
-bool QOBOstMiscOutputUserProperties::SetName(const QOBOstWString& name) {
-    m_group.get().name = wideToUtf8(name.ToWChar());
-    return true;
-}
-
-QOBOstMiscOutputUserProperty QOBOstMiscOutputUserProperties::AddUserProperty() {
-    std::vector<ostrel::model::Property>& properties = m_group.get().properties;
-    properties.emplace_back();
-    QOBOstMiscOutputUserProperty property;
-    property.m_group = m_group;
-    property.m_property = properties.size() - 1;
-    return property;
-}
-
-bool QOBOstMiscOutputBimProperty::SetName(const QOBOstWString& name) {
-    m_group.get().properties.at(m_property).name = wideToUtf8(name.ToWChar());
-    return true;
-}
-
-bool QOBOstMiscOutputBimProperty::SetType(QOBOstMiscPropertyType type) {
-    m_group.get().properties.at(m_property).type = static_cast<std::int32_t>(type);
-    return true;
-}
-
-bool QOBOstMiscOutputBimProperty::SetValue(const QOBOstWString& value) {
-    m_group.get().properties.at(m_property).value = wideToUtf8(value.ToWChar());
-    return true;
-}
-
-bool QOBOstMiscOutputBimProperties::SetName(const QOBOstWString& name) {
-    m_group.get().name = wideToUtf8(name.ToWChar());
-    return true;
-}
-
-QOBOstMiscOutputBimProperty QOBOstMiscOutputBimProperties::AddBimProperty() {
-    std::vector<ostrel::model::BimProperty>& properties = m_group.get().properties;
-    properties.emplace_back();
-    QOBOstMiscOutputBimProperty property;
-    property.m_group = m_group;
-    property.m_property = properties.size() - 1;
-    return property;
-}
 
 bool QOBOstMiscOutputWCS::SetName(const QOBOstWString& name) {
     m_wcs.get().name = wideToUtf8(name.ToWChar());

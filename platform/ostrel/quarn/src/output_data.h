@@ -1,5 +1,6 @@
 #pragma once
 // What the output handles share: the data a writer writes, each object under its own lock.
+#include "export_call.h"
 #include "ostrel/model/model.h"
 #include "ostrel/quarn/misc_output_asm_data.h"
 #include "ostrel/quarn/misc_output_part_data.h"
@@ -54,6 +55,16 @@ struct OutputStructureData {
     std::map<std::uint32_t, std::shared_ptr<OutputReferenceData>> references;
     std::vector<std::shared_ptr<OutputInstanceData>> roots;
 };
+
+// What every setter of the output objects does: its scripted part, then the change under the
+// object's lock.
+template <class Data, class Change>
+bool changeLocked(Call& call, std::optional<std::uint32_t> reference, Data& data, Change&& change) {
+    runExportCall(call, reference);
+    const std::lock_guard guard(data.lock);
+    change(data);
+    return true;
+}
 
 // Raises QOBOstTeskError (ostrel::kInvalidRequestId) when the instance belongs to a structure
 // other than `serial`.

@@ -10,18 +10,16 @@ QOBOstOutputPart::QOBOstOutputPart() : m_data(std::make_shared<OutputPartData>()
 
 bool QOBOstOutputPart::SetOutputMiscData(const QOBOstMiscOutputPartData& misc) {
     static Call call("QOBOstOutputPart::SetOutputMiscData");
-    runExportCall(call);
-    const std::lock_guard guard(m_data->lock);
-    m_data->misc = OutputAccess::data(misc);
-    return true;
+    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) {
+        d.misc = OutputAccess::data(misc);
+    });
 }
 
 bool QOBOstTeskOutputPart::SetPartEntities(const ENTITY_LIST& entities) {
     static Call call("QOBOstTeskOutputPart::SetPartEntities");
-    runExportCall(call);
-    const std::lock_guard guard(m_data->lock);
-    m_data->entities = entities;
-    return true;
+    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) {
+        d.entities = entities;
+    });
 }
 
 ENTITY_LIST QOBOstTeskOutputPart::GetPartEntities() const {

@@ -29,18 +29,16 @@ QOBOstOutputProductStructure::QOBOstOutputProductStructure() : m_data(std::make_
 
 bool QOBOstOutputProductStructure::SetProductName(const QOBOstWString& name) {
     static Call call("QOBOstOutputProductStructure::SetProductName");
-    runExportCall(call);
-    const std::lock_guard guard(m_data->lock);
-    m_data->productName = wideToUtf8(name.ToWChar());
-    return true;
+    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) {
+        d.productName = wideToUtf8(name.ToWChar());
+    });
 }
 
 bool QOBOstOutputProductStructure::SetRootMiscData(const QOBOstMiscOutputAsmData& misc) {
     static Call call("QOBOstOutputProductStructure::SetRootMiscData");
-    runExportCall(call);
-    const std::lock_guard guard(m_data->lock);
-    m_data->misc = OutputAccess::data(misc);
-    return true;
+    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) {
+        d.misc = OutputAccess::data(misc);
+    });
 }
 
 bool QOBOstOutputProductStructure::AddToRoot(const QOBOstOutputPSInstance& instance) {

@@ -18,51 +18,45 @@ QOBOstOutputPSInstance::QOBOstOutputPSInstance(const QOBOstOutputPSReference& re
 
 bool QOBOstOutputPSInstance::SetName(const QOBOstWString& name) {
     static Call call("QOBOstOutputPSInstance::SetName");
-    runExportCall(call, m_data->values.target);
-    const std::lock_guard guard(m_data->lock);
-    m_data->values.name = wideToUtf8(name.ToWChar());
-    return true;
+    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) {
+        d.values.name = wideToUtf8(name.ToWChar());
+    });
 }
 
 bool QOBOstOutputPSInstance::SetInstancePositionMatrix(const double matrix[3][3], const double translation[3]) {
     static Call call("QOBOstOutputPSInstance::SetInstancePositionMatrix");
-    runExportCall(call, m_data->values.target);
-    const std::lock_guard guard(m_data->lock);
-    for (std::size_t row = 0; row < 3; ++row) {
-        for (std::size_t column = 0; column < 3; ++column) m_data->values.matrix[row * 3 + column] = matrix[row][column];
-        m_data->values.translation[row] = translation[row];
-    }
-    return true;
+    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) {
+        for (std::size_t row = 0; row < 3; ++row) {
+            for (std::size_t column = 0; column < 3; ++column) d.values.matrix[row * 3 + column] = matrix[row][column];
+            d.values.translation[row] = translation[row];
+        }
+    });
 }
 
 bool QOBOstOutputPSInstance::SetRGBColor(std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
     static Call call("QOBOstOutputPSInstance::SetRGBColor");
-    runExportCall(call, m_data->values.target);
-    const std::lock_guard guard(m_data->lock);
-    m_data->values.rgb = ostrel::model::Rgb16{red, green, blue};
-    return true;
+    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) {
+        d.values.rgb = ostrel::model::Rgb16{red, green, blue};
+    });
 }
 
 bool QOBOstOutputPSInstance::SetAlphaColor(std::uint16_t alpha) {
     static Call call("QOBOstOutputPSInstance::SetAlphaColor");
-    runExportCall(call, m_data->values.target);
-    const std::lock_guard guard(m_data->lock);
-    m_data->values.alpha = alpha;
-    return true;
+    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) {
+        d.values.alpha = alpha;
+    });
 }
 
 bool QOBOstOutputPSInstance::SetHidden(bool hidden) {
     static Call call("QOBOstOutputPSInstance::SetHidden");
-    runExportCall(call, m_data->values.target);
-    const std::lock_guard guard(m_data->lock);
-    m_data->values.hidden = hidden;
-    return true;
+    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) {
+        d.values.hidden = hidden;
+    });
 }
 
 bool QOBOstOutputPSInstance::SetSuppressed(bool suppressed) {
     static Call call("QOBOstOutputPSInstance::SetSuppressed");
-    runExportCall(call, m_data->values.target);
-    const std::lock_guard guard(m_data->lock);
-    m_data->values.suppressed = suppressed;
-    return true;
+    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) {
+        d.values.suppressed = suppressed;
+    });
 }

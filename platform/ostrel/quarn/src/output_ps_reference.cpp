@@ -34,34 +34,30 @@ std::uint32_t QOBOstOutputPSReference::GetId() const { return m_data->id; }
 
 bool QOBOstOutputPSReference::SetName(const QOBOstWString& name) {
     static Call call("QOBOstOutputPSReference::SetName");
-    runExportCall(call, m_data->id);
-    const std::lock_guard guard(m_data->lock);
-    m_data->name = wideToUtf8(name.ToWChar());
-    return true;
+    return changeLocked(call, m_data->id, *m_data, [&](auto& d) {
+        d.name = wideToUtf8(name.ToWChar());
+    });
 }
 
 bool QOBOstOutputPSReference::SetOutputSubAsmLevelMiscData(const QOBOstMiscOutputAsmData& misc) {
     static Call call("QOBOstOutputPSReference::SetOutputSubAsmLevelMiscData");
-    runExportCall(call, m_data->id);
-    const std::lock_guard guard(m_data->lock);
-    m_data->misc = OutputAccess::data(misc);
-    return true;
+    return changeLocked(call, m_data->id, *m_data, [&](auto& d) {
+        d.misc = OutputAccess::data(misc);
+    });
 }
 
 bool QOBOstOutputPSReference::SetWorldOrientation(QOBOstWorldOrientation orientation) {
     static Call call("QOBOstOutputPSReference::SetWorldOrientation");
-    runExportCall(call, m_data->id);
-    const std::lock_guard guard(m_data->lock);
-    m_data->worldOrientation = static_cast<std::int32_t>(orientation);
-    return true;
+    return changeLocked(call, m_data->id, *m_data, [&](auto& d) {
+        d.worldOrientation = static_cast<std::int32_t>(orientation);
+    });
 }
 
 bool QOBOstOutputPSReference::SetDefined(bool defined) {
     static Call call("QOBOstOutputPSReference::SetDefined");
-    runExportCall(call, m_data->id);
-    const std::lock_guard guard(m_data->lock);
-    m_data->defined = defined;
-    return true;
+    return changeLocked(call, m_data->id, *m_data, [&](auto& d) {
+        d.defined = defined;
+    });
 }
 
 bool QOBOstOutputPSReference::AddInstance(const QOBOstOutputPSInstance& instance) {
@@ -76,8 +72,7 @@ bool QOBOstOutputPSReference::AddInstance(const QOBOstOutputPSInstance& instance
 
 bool QOBOstOutputPSReference::SetOutputPartData(const QOBOstOutputPart& part) {
     static Call call("QOBOstOutputPSReference::SetOutputPartData");
-    runExportCall(call, m_data->id);
-    const std::lock_guard guard(m_data->lock);
-    m_data->part = OutputAccess::data(part);
-    return true;
+    return changeLocked(call, m_data->id, *m_data, [&](auto& d) {
+        d.part = OutputAccess::data(part);
+    });
 }
