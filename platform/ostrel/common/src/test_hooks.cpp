@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "failplan/failure_plan.h"
+#include "failplan/site_cache.h"
 #include "live_counts.h"
 
 namespace ostrel {
@@ -11,6 +12,11 @@ namespace {
 failplan::FailurePlan& plan() {
     static failplan::FailurePlan instance;
     return instance;
+}
+
+failplan::FailurePlan::Site& siteOf(const char* call) {
+    thread_local failplan::SiteCache sites(plan());
+    return sites.site(call);
 }
 
 }  // namespace
@@ -27,7 +33,7 @@ void testing::reset() {
     quarn::live::forgetDocumentDeletions();
 }
 
-bool detail::shouldFail(const char* call) { return plan().checkpoint(call).has_value(); }
+bool detail::shouldFail(const char* call) { return plan().checkpoint(siteOf(call)).has_value(); }
 
 detail::CallSite& detail::callSite(const char* call) { return plan().site(call); }
 
