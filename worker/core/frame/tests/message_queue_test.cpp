@@ -248,6 +248,37 @@ TEST_P(MessageQueueOn, SendersOnSeveralThreadsNeverInterleave) {
     for (auto& s : senders) s.join();
 }
 
+// Texts of one message are encoded before their sender takes the queue; they must still never
+// land between the pieces of another sender's long text.
+TEST_P(MessageQueueOn, OneMessageTextsNeverLandBetweenThePiecesOfALongOne) {
+    QueuePair queues(8, kSlotBytes, GetParam());
+    constexpr int kThreads = 4;
+    constexpr int kTexts = 40;
+    // Even senders send texts of 2.5 slots, odd ones texts that fit one slot.
+    auto lengthOf = [](int sender, int i) -> std::size_t {
+        return sender % 2 == 0 ? kM * 5 / 2 + i : 1 + static_cast<std::size_t>(i) % (kM / 2);
+    };
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t) {
+        senders.emplace_back([&, t] {
+            for (int i = 0; i < kTexts; ++i) queues.worker.send(std::wstring(lengthOf(t, i), static_cast<wchar_t>(L'a' + t)));
+        });
+    }
+    std::vector<int> seen(kThreads, 0);
+    for (int n = 0; n < kThreads * kTexts; ++n) {
+        std::wstring text;
+        ASSERT_TRUE(queues.owner.receive(text, 10000));
+        ASSERT_FALSE(text.empty());
+        const int sender = text[0] - L'a';
+        ASSERT_GE(sender, 0);
+        ASSERT_LT(sender, kThreads);
+        EXPECT_EQ(text, std::wstring(text.size(), text[0])) << "texts of two senders mixed";
+        EXPECT_EQ(text.size(), lengthOf(sender, seen[sender])) << "texts of one sender out of order";
+        ++seen[sender];
+    }
+    for (auto& s : senders) s.join();
+}
+
 TEST(MessageQueue, OpenRejectsQueuesThatCannotCarryAHeader) {
     namespace bip = boost::interprocess;
     for (std::size_t bytes : {std::size_t(0), std::size_t(2), std::size_t(39)}) {
