@@ -3,7 +3,9 @@
 // the import's exchange objects streamed to the parent beside the bare queue transfer of the
 // same texts; and setGeometry of a 10,000-face part beside the kernel's save to a buffer plus
 // a copy into shared memory.
+#include "core/frame/encoding.h"
 #include "core/frame/testing/in_process_application.h"
+#include "core/frame/testing/test_names.h"
 #include "core/spine/engine_module.h"
 #include "core/spine/handler.h"
 #include "core/spine/thread_pool.h"
@@ -19,10 +21,12 @@
 #include "zqk_api/exchange_object_wrapper.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/interprocess/ipc/message_queue.hpp>
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/interprocess/shared_memory_object.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -228,6 +232,60 @@ void BM_TransferStageTextsBare(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_TransferStageTextsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame benchmark's bare transfer (BM_QueueTransfer_BareBoost) of the same bytes: the
+// texts' UTF-16 units, encoded beforehand, through a shared-memory message queue of the
+// library with the frame's slots (64 of 64 KiB), a long text as a header and slot-sized
+// pieces joined on the receiving side.
+void BM_TransferStageBytesBareSharedMemory(benchmark::State& state) {
+    namespace bip = boost::interprocess;
+    constexpr std::size_t kSlotBytes = 64 * 1024;
+    constexpr std::size_t kSlotUnits = kSlotBytes / 2;
+    MechanicalTask task(1);
+    const auto objects = stageObjects(task);
+    std::vector<std::u16string> texts;
+    for (const auto& object : objects) texts.push_back(mp::wideToUtf16(parent::envelopeText(object)));
+    const std::string name = mp::wideToAnsi(mp::testing::uniqueName(L"stagebytes"));
+    bip::message_queue queue(bip::create_only, name.c_str(), 64, kSlotBytes);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::thread receiver([&] {
+            std::unique_ptr<char16_t[]> slot(new char16_t[kSlotUnits]);
+            bip::message_queue::size_type got = 0;
+            unsigned int priority = 0;
+            for (const std::u16string& text : texts) {
+                std::u16string received;
+                queue.receive(slot.get(), kSlotBytes, got, priority);
+                if (text.size() < kSlotUnits) {
+                    received.assign(slot.get(), got / 2);
+                } else {
+                    const std::size_t pieces = (text.size() + kSlotUnits - 1) / kSlotUnits;
+                    received.reserve(text.size());
+                    for (std::size_t i = 0; i < pieces; ++i) {
+                        queue.receive(slot.get(), kSlotBytes, got, priority);
+                        received.append(slot.get(), got / 2);
+                    }
+                }
+                bytes += received.size() * 2;
+            }
+        });
+        for (const std::u16string& text : texts) {
+            if (text.size() < kSlotUnits) {
+                queue.send(text.data(), text.size() * 2, 0);
+                continue;
+            }
+            const std::size_t pieces = (text.size() + kSlotUnits - 1) / kSlotUnits;
+            const std::u16string header = u"__package=" + mp::wideToUtf16(std::to_wstring(pieces));
+            queue.send(header.data(), header.size() * 2, 0);
+            for (std::size_t i = 0; i < pieces; ++i)
+                queue.send(text.data() + i * kSlotUnits, std::min(kSlotUnits, text.size() - i * kSlotUnits) * 2, 0);
+        }
+        receiver.join();
+    }
+    bip::message_queue::remove(name.c_str());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_TransferStageBytesBareSharedMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- one large part's geometry ------------------------------------------------------------
 

@@ -3,6 +3,29 @@
 #include <algorithm>
 
 namespace failplan {
+namespace {
+
+std::size_t stripeOfThisThread() {
+    static std::atomic<std::size_t> threads{0};
+    thread_local const std::size_t stripe = threads.fetch_add(1, std::memory_order_relaxed);
+    return stripe;
+}
+
+}  // namespace
+
+std::size_t FailurePlan::Site::calls() const {
+    std::size_t sum = 0;
+    for (const Stripe& stripe : stripes) sum += stripe.calls.load(std::memory_order_relaxed);
+    return sum;
+}
+
+void FailurePlan::Site::countOne() {
+    stripes[stripeOfThisThread() % kStripes].calls.fetch_add(1, std::memory_order_relaxed);
+}
+
+void FailurePlan::Site::zero() {
+    for (Stripe& stripe : stripes) stripe.calls.store(0, std::memory_order_relaxed);
+}
 
 void FailurePlan::failCall(std::string_view call, std::size_t nth, std::size_t times, std::any payload) {
     plan(call, nth, times, std::move(payload));
@@ -15,7 +38,7 @@ void FailurePlan::failCallsFrom(std::string_view call, std::size_t nth, std::any
 void FailurePlan::plan(std::string_view call, std::size_t nth, std::size_t times, std::any payload) {
     std::lock_guard lock(mutex_);
     Site& record = recordOf(call);
-    const FailureWindow window = FailureWindow::after(record.calls.load(), nth, times);
+    const FailureWindow window = FailureWindow::after(record.calls(), nth, times);
     if (window.first != 0) {
         record.planned.push_back({window, std::move(payload)});
         record.armed.store(true, std::memory_order_release);
@@ -46,7 +69,7 @@ void FailurePlan::reset() {
     std::lock_guard lock(mutex_);
     for (auto& [name, record] : records_) {
         disarm(record);
-        record.calls = 0;
+        record.zero();
         record.failed = 0;
     }
 }
@@ -58,7 +81,7 @@ std::optional<std::any> FailurePlan::checkpoint(std::string_view call) {
 
 std::optional<std::any> FailurePlan::checkpoint(Site& site) {
     if (!site.armed.load(std::memory_order_acquire)) {
-        site.calls.fetch_add(1, std::memory_order_relaxed);
+        site.countOne();
         return std::nullopt;
     }
     std::lock_guard lock(mutex_);
@@ -71,7 +94,8 @@ FailurePlan::Site& FailurePlan::site(std::string_view call) {
 }
 
 std::optional<std::any> FailurePlan::count(Site& record) {
-    const std::size_t number = ++record.calls;
+    record.countOne();
+    const std::size_t number = record.calls();
     std::optional<std::any> failure;
     const auto latest = std::find_if(record.planned.rbegin(), record.planned.rend(),
                                      [number](const PlannedFailure& p) { return p.window.covers(number); });
@@ -101,7 +125,7 @@ const FailurePlan::Site* FailurePlan::find(std::string_view call) const {
 std::size_t FailurePlan::callCount(std::string_view call) const {
     std::lock_guard lock(mutex_);
     const Site* record = find(call);
-    return record ? record->calls.load() : 0;
+    return record ? record->calls() : 0;
 }
 
 std::size_t FailurePlan::failedCount(std::string_view call) const {

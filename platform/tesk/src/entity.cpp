@@ -1,6 +1,9 @@
 #include "tesk/entity.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -11,13 +14,31 @@
 
 namespace {
 
-struct LiveRegistry {
+// The live set is split by entity address, so that threads making and losing entities of their
+// own at once rarely take the same lock.
+constexpr std::size_t kStripes = 64;
+
+// By 64 KiB region of memory: a thread's allocator hands it entities from regions of its own,
+// so threads working on entities of their own rarely share a stripe, nor its cache lines.
+std::size_t stripeOf(const void* address) {
+    const auto region = reinterpret_cast<std::uintptr_t>(address) >> 16;
+    return static_cast<std::size_t>((region * 0x9E3779B97F4A7C15ull) >> 58) % kStripes;
+}
+
+struct alignas(64) LiveStripe {
     std::mutex mutex;
     std::unordered_set<const ENTITY*> live;
-    std::size_t nextSerial = 1;
     std::map<std::thread::id, std::size_t> deletions;
-    bool recordEach = false;
+};
+
+struct LiveRegistry {
+    std::array<LiveStripe, kStripes> stripes;
+    std::atomic<std::size_t> nextSerial{1};
+    std::atomic<bool> recordEach{false};
+    std::mutex eachMutex;  // guards `each`, written only while recordEach is on
     std::vector<tesk::testing::DeletionRecord> each;
+
+    LiveStripe& stripe(const ENTITY* entity) { return stripes[stripeOf(entity)]; }
 };
 
 LiveRegistry& liveRegistry() {
@@ -25,11 +46,15 @@ LiveRegistry& liveRegistry() {
     return registry;
 }
 
-// Guards every change of an attribute chain and of referrer lists; chains are read through
-// atomics, so a reader on another thread sees a consistent chain while attributes are added.
-std::mutex& chainMutex() {
-    static std::mutex mutex;
-    return mutex;
+// Guard every change of an attribute chain (the stripe of the chain's owner) and of a referrer
+// list (the stripe of the entity listing them); chains are read through atomics, so a reader on
+// another thread sees a consistent chain while attributes are added. No path holds two.
+std::mutex& chainMutex(const ENTITY* entity) {
+    struct alignas(64) Stripe {
+        std::mutex mutex;
+    };
+    static std::array<Stripe, kStripes> stripes;
+    return stripes[stripeOf(entity)].mutex;
 }
 
 }  // namespace
@@ -41,9 +66,19 @@ void forgetModelEntity(asm_model* model, ENTITY* entity);
 
 ENTITY::ENTITY() {
     auto& reg = liveRegistry();
-    std::lock_guard lock(reg.mutex);
-    m_serial = reg.nextSerial++;
-    reg.live.insert(this);
+    // Serials come in blocks per thread, so making entities on many threads at once does not
+    // pass one counter between them; a thread's serials still rise in the order it makes them.
+    constexpr std::size_t kSerialBlock = 1024;
+    thread_local std::size_t nextSerial = 0;
+    thread_local std::size_t blockEnd = 0;
+    if (nextSerial == blockEnd) {
+        nextSerial = reg.nextSerial.fetch_add(kSerialBlock, std::memory_order_relaxed);
+        blockEnd = nextSerial + kSerialBlock;
+    }
+    m_serial = nextSerial++;
+    LiveStripe& stripe = reg.stripe(this);
+    std::lock_guard lock(stripe.mutex);
+    stripe.live.insert(this);
 }
 
 ENTITY::~ENTITY() = default;
@@ -69,7 +104,7 @@ void ENTITY::lose() {
     }
     std::vector<ENTITY*> referrers;
     {
-        std::lock_guard lock(chainMutex());
+        std::lock_guard lock(chainMutex(this));
         referrers.swap(m_referrers);
     }
     for (ENTITY* referrer : referrers) {
@@ -85,10 +120,14 @@ void ENTITY::lose() {
     }
     {
         auto& reg = liveRegistry();
-        std::lock_guard lock(reg.mutex);
-        reg.live.erase(this);
-        ++reg.deletions[std::this_thread::get_id()];
-        if (reg.recordEach) {
+        {
+            LiveStripe& stripe = reg.stripe(this);
+            std::lock_guard lock(stripe.mutex);
+            stripe.live.erase(this);
+            ++stripe.deletions[std::this_thread::get_id()];
+        }
+        if (reg.recordEach.load(std::memory_order_relaxed)) {
+            std::lock_guard lock(reg.eachMutex);
             reg.each.push_back({m_serial, type_name(), std::this_thread::get_id()});
         }
     }
@@ -112,7 +151,7 @@ void ENTITY::forget_owned(ENTITY* child) {
 void ENTITY::forget_referenced(ENTITY*) {}
 
 void ENTITY::add_referrer(ENTITY* target, ENTITY* referrer) {
-    std::lock_guard lock(chainMutex());
+    std::lock_guard lock(chainMutex(target));
     auto& referrers = target->m_referrers;
     if (std::find(referrers.begin(), referrers.end(), referrer) == referrers.end()) {
         referrers.push_back(referrer);
@@ -120,7 +159,7 @@ void ENTITY::add_referrer(ENTITY* target, ENTITY* referrer) {
 }
 
 void ENTITY::remove_referrer(ENTITY* target, ENTITY* referrer) {
-    std::lock_guard lock(chainMutex());
+    std::lock_guard lock(chainMutex(target));
     auto& referrers = target->m_referrers;
     referrers.erase(std::remove(referrers.begin(), referrers.end(), referrer), referrers.end());
 }
@@ -139,9 +178,9 @@ void ENTITY::finish_restore() {}
 
 void ENTITY::discard(ENTITY* entity) {
     {
-        auto& reg = liveRegistry();
-        std::lock_guard lock(reg.mutex);
-        reg.live.erase(entity);
+        LiveStripe& stripe = liveRegistry().stripe(entity);
+        std::lock_guard lock(stripe.mutex);
+        stripe.live.erase(entity);
     }
     delete entity;
 }
@@ -158,7 +197,7 @@ void ATTRIB::attach(ENTITY* owner) {
     if (!owner) {
         return;
     }
-    std::lock_guard lock(chainMutex());
+    std::lock_guard lock(chainMutex(owner));
     set_owner(owner);
     ATTRIB* last = owner->m_firstAttrib.load(std::memory_order_relaxed);
     if (!last) {
@@ -173,11 +212,12 @@ void ATTRIB::attach(ENTITY* owner) {
 }
 
 void ATTRIB::detach() {
-    std::lock_guard lock(chainMutex());
+    // attach sets the owner before the attribute can be reached, so it is read here unlocked.
     ENTITY* owner = this->owner();
     if (!owner) {
         return;
     }
+    std::lock_guard lock(chainMutex(owner));
     ATTRIB* next = m_next.load(std::memory_order_relaxed);
     if (m_previous) {
         m_previous->m_next.store(next, std::memory_order_release);
@@ -261,9 +301,9 @@ bool is_alive(const ENTITY* entity) {
     if (!entity) {
         return false;
     }
-    auto& reg = liveRegistry();
-    std::lock_guard lock(reg.mutex);
-    return reg.live.count(entity) != 0;
+    LiveStripe& stripe = liveRegistry().stripe(entity);
+    std::lock_guard lock(stripe.mutex);
+    return stripe.live.count(entity) != 0;
 }
 
 }  // namespace tesk
@@ -298,33 +338,38 @@ outcome api_del_entity_list(ENTITY_LIST& list) {
 namespace tesk::testing {
 
 std::size_t liveEntityCount() {
-    auto& reg = liveRegistry();
-    std::lock_guard lock(reg.mutex);
-    return reg.live.size();
+    std::size_t count = 0;
+    for (LiveStripe& stripe : liveRegistry().stripes) {
+        std::lock_guard lock(stripe.mutex);
+        count += stripe.live.size();
+    }
+    return count;
 }
 
 std::map<std::thread::id, std::size_t> deletionsByThread() {
-    auto& reg = liveRegistry();
-    std::lock_guard lock(reg.mutex);
-    return reg.deletions;
+    std::map<std::thread::id, std::size_t> merged;
+    for (LiveStripe& stripe : liveRegistry().stripes) {
+        std::lock_guard lock(stripe.mutex);
+        for (const auto& [thread, count] : stripe.deletions) merged[thread] += count;
+    }
+    return merged;
 }
 
-void recordEachDeletion(bool on) {
-    auto& reg = liveRegistry();
-    std::lock_guard lock(reg.mutex);
-    reg.recordEach = on;
-}
+void recordEachDeletion(bool on) { liveRegistry().recordEach.store(on, std::memory_order_relaxed); }
 
 std::vector<DeletionRecord> deletions() {
     auto& reg = liveRegistry();
-    std::lock_guard lock(reg.mutex);
+    std::lock_guard lock(reg.eachMutex);
     return reg.each;
 }
 
 void resetDeletionRecord() {
     auto& reg = liveRegistry();
-    std::lock_guard lock(reg.mutex);
-    reg.deletions.clear();
+    for (LiveStripe& stripe : reg.stripes) {
+        std::lock_guard lock(stripe.mutex);
+        stripe.deletions.clear();
+    }
+    std::lock_guard lock(reg.eachMutex);
     reg.each.clear();
 }
 

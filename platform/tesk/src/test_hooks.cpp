@@ -4,6 +4,7 @@
 #include <any>
 
 #include "failplan/failure_plan.h"
+#include "failplan/site_cache.h"
 #include "tesk/problems_list.h"
 
 namespace tesk {
@@ -13,6 +14,11 @@ namespace {
 failplan::FailurePlan& plan() {
     static failplan::FailurePlan instance;
     return instance;
+}
+
+failplan::FailurePlan::Site& siteOf(const char* call) {
+    thread_local failplan::SiteCache sites(plan());
+    return sites.site(call);
 }
 
 int errorOf(const std::optional<std::any>& failure) { return failure ? std::any_cast<int>(*failure) : 0; }
@@ -48,7 +54,7 @@ Checkpoint& checkpoint(const char* call) { return plan().site(call); }
 
 int plannedFailure(Checkpoint& call) { return errorOf(plan().checkpoint(call)); }
 
-int plannedFailure(const char* call) { return errorOf(plan().checkpoint(call)); }
+int plannedFailure(const char* call) { return errorOf(plan().checkpoint(siteOf(call))); }
 
 }  // namespace detail
 }  // namespace tesk

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -124,6 +125,62 @@ TEST(KernelThreadsTest, NumberingOneFaceFromSeveralThreadsWhileOthersReadItsChai
     for (ATTRIB* a = face->attrib(); a; a = a->next()) numbers += is_ATTRIB_TRANSVOY_ID(a) ? 1 : 0;
     EXPECT_EQ(numbers, 400);
     box->lose();
+}
+
+// Threads making, numbering and losing entities of their own at once, and one face they all
+// number: the live set, the deletion record and the serials stay exact.
+TEST(KernelThreadsTest, EntitiesMadeAndLostOnManyThreadsAtOnceAreKeptExactly) {
+    constexpr int kThreads = 8;
+    constexpr int kBodies = 20;
+    tesk::testing::ModellerScope modeller;
+    BODY* shared = tesk::testing::makeBox();
+    FACE* sharedFace = shared->faces()[0];
+    const std::size_t liveBefore = tesk::testing::liveEntityCount();
+    tesk::testing::resetDeletionRecord();
+    std::mutex mutex;
+    std::vector<std::size_t> serials;
+    std::vector<std::thread::id> ids(kThreads);
+    std::vector<std::size_t> lost(kThreads, 0);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            tesk::testing::ModellerScope threadModeller;
+            ids[static_cast<std::size_t>(t)] = std::this_thread::get_id();
+            while (!go) std::this_thread::yield();
+            std::vector<std::size_t> mine;
+            for (int b = 0; b < kBodies; ++b) {
+                BODY* body = tesk::testing::makeFaces(5);
+                mine.push_back(body->serial());
+                for (FACE* face : body->faces()) {
+                    mine.push_back((new ATTRIB_TRANSVOY_ID(face, t))->serial());
+                    mine.push_back(face->serial());
+                }
+                mine.push_back((new ATTRIB_TRANSVOY_ID(sharedFace, t))->serial());
+                EXPECT_TRUE(tesk::is_alive(body));
+                const std::size_t made = 1 + 2 * body->faces().size() + body->edges().size() + body->vertices().size();
+                ASSERT_TRUE(api_del_entity(body).ok());
+                EXPECT_FALSE(tesk::is_alive(body));
+                lost[static_cast<std::size_t>(t)] += made;
+            }
+            std::lock_guard lock(mutex);
+            serials.insert(serials.end(), mine.begin(), mine.end());
+        });
+    }
+    go = true;
+    for (auto& thread : threads) thread.join();
+
+    EXPECT_EQ(tesk::testing::liveEntityCount(), liveBefore + kThreads * kBodies) << "the shared face's numbers stay";
+    const auto deletions = tesk::testing::deletionsByThread();
+    ASSERT_EQ(deletions.size(), static_cast<std::size_t>(kThreads));
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(deletions.at(ids[static_cast<std::size_t>(t)]), lost[static_cast<std::size_t>(t)]);
+    std::sort(serials.begin(), serials.end());
+    EXPECT_EQ(std::adjacent_find(serials.begin(), serials.end()), serials.end()) << "a serial given twice";
+    int numbers = 0;
+    for (ATTRIB* a = sharedFace->attrib(); a; a = a->next()) numbers += is_ATTRIB_TRANSVOY_ID(a) ? 1 : 0;
+    EXPECT_EQ(numbers, kThreads * kBodies);
+    shared->lose();
+    EXPECT_EQ(tesk::testing::liveEntityCount(), liveBefore - (1 + 6 + 12 + 8));
 }
 
 }  // namespace

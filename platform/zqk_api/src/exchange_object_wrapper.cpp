@@ -2,6 +2,7 @@
 
 #include "core/frame/encoding.h"
 #include "zqk_api/exchange_object_factory.h"
+#include "json_text.h"
 
 #include <stdexcept>
 
@@ -26,7 +27,8 @@ void ExchangeObjectWrapper::writeObject(std::wostream& out) const {
 std::wstring ExchangeObjectWrapper::text() const {
     JsonDocument document;
     writeJson(document, document.GetAllocator());
-    return toJsonText(document);
+    // A document's text takes about a character for each wide character its storage could hold.
+    return toJsonText(document, document.GetAllocator().Size() / sizeof(wchar_t));
 }
 
 void ExchangeObjectWrapper::readText(std::wstring_view text) {

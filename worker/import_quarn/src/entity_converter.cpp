@@ -42,10 +42,18 @@ void EntityConverter::collectInstancePath(QOBOstEntity& entity, PartLevel& partL
     }
 }
 
+EntityConverter::Shard& EntityConverter::shardOf(const ENTITY* entity) {
+    // By 64 KiB region of memory: the entities of one part lie close together, so threads
+    // converting different parts rarely share a shard, nor its cache lines.
+    const auto region = reinterpret_cast<std::uintptr_t>(entity) >> 16;
+    return m_shards[static_cast<std::size_t>((region * 0x9E3779B97F4A7C15ull) >> 58) % kShards];
+}
+
 std::uint64_t EntityConverter::numberOf(ENTITY* entity) {
-    const std::lock_guard lock(m_mutex);
-    const auto [found, inserted] = m_numbers.try_emplace(entity, m_nextNumber);
-    if (inserted) ++m_nextNumber;
+    Shard& shard = shardOf(entity);
+    const std::lock_guard lock(shard.mutex);
+    const auto [found, inserted] = shard.numbers.try_emplace(entity, 0);
+    if (inserted) found->second = m_nextNumber.fetch_add(1, std::memory_order_relaxed);
     return found->second;
 }
 
@@ -111,13 +119,22 @@ std::shared_ptr<ExcEntity> EntityConverter::convert(const QOBOstEntity& given) {
 void EntityConverter::forgetEntities(const ENTITY_LIST& entities) {
     std::vector<ENTITY*> gone(entities.begin(), entities.end());
     for (std::size_t i = 0; i < gone.size(); ++i) gone[i]->owned_entities(gone);
-    const std::lock_guard lock(m_mutex);
-    for (const ENTITY* entity : gone) m_numbers.erase(entity);
+    std::array<std::vector<const ENTITY*>, kShards> byShard;
+    for (const ENTITY* entity : gone) byShard[static_cast<std::size_t>(&shardOf(entity) - m_shards.data())].push_back(entity);
+    for (std::size_t i = 0; i < kShards; ++i) {
+        if (byShard[i].empty()) continue;
+        const std::lock_guard lock(m_shards[i].mutex);
+        for (const ENTITY* entity : byShard[i]) m_shards[i].numbers.erase(entity);
+    }
 }
 
 std::size_t EntityConverter::knownEntities() {
-    const std::lock_guard lock(m_mutex);
-    return m_numbers.size();
+    std::size_t known = 0;
+    for (Shard& shard : m_shards) {
+        const std::lock_guard lock(shard.mutex);
+        known += shard.numbers.size();
+    }
+    return known;
 }
 
 }  // namespace zqk::ostrel

@@ -4,8 +4,10 @@
 // of every call it lets tests fail; the checkpoint counts the call and tells whether (and with
 // what payload) it must fail. Thread-safe: calls may be counted on any thread while a test arms
 // the plan. A checkpoint by name costs one map lookup under a mutex; a call site passed often
-// finds its site once and then costs one atomic count while nothing is planned for it.
+// finds its site once and then costs one atomic count while nothing is planned for it, on a
+// counter of the calling thread's own stripe, so threads passing one site do not queue on it.
 #include <any>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <map>
@@ -30,7 +32,14 @@ public:
     // site may keep a reference to its own.
     class Site {
         friend class FailurePlan;
-        std::atomic<std::size_t> calls{0};
+        struct alignas(64) Stripe {
+            std::atomic<std::size_t> calls{0};
+        };
+        static constexpr std::size_t kStripes = 16;
+        std::array<Stripe, kStripes> stripes;  // the call count is their sum
+        std::size_t calls() const;
+        void countOne();
+        void zero();
         std::atomic<bool> armed{false};  // planned is not empty; the plans are read under the mutex
         std::size_t failed = 0;
         std::vector<PlannedFailure> planned;  // in arming order

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "failplan/failure_plan.h"
+#include "failplan/site_cache.h"
 #include "live_counts.h"
 
 namespace ostrel {
@@ -29,6 +30,11 @@ bool failsHere(const std::optional<std::any>& planned) {
     return true;
 }
 
+failplan::FailurePlan::Site& siteOf(const char* call) {
+    thread_local failplan::SiteCache sites(plan());
+    return sites.site(call);
+}
+
 }  // namespace
 
 void testing::failCall(const std::string& call, std::size_t nth, std::size_t times) {
@@ -48,7 +54,7 @@ void testing::reset() {
     quarn::live::forgetDocumentDeletions();
 }
 
-bool detail::shouldFail(const char* call) { return failsHere(plan().checkpoint(call)); }
+bool detail::shouldFail(const char* call) { return failsHere(plan().checkpoint(siteOf(call))); }
 
 detail::CallSite& detail::callSite(const char* call) { return plan().site(call); }
 

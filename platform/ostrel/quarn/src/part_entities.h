@@ -19,6 +19,9 @@ void forgetResult(std::uint64_t key);
 // The top-level entities restored for the body of the result's part; empty for an unknown
 // key, a body it did not have or entities already released.
 std::vector<ENTITY*> bodyEntities(std::uint64_t key, std::size_t body);
+// The first of bodyEntities that is `wanted`, or null, without copying the list: resolving a
+// reference asks for one entity, on many threads at once.
+ENTITY* firstBodyEntity(std::uint64_t key, std::size_t body, bool (*wanted)(const ENTITY*));
 // Deletes the listed entities that part imports restored, leaving others alone; answers how
 // many were deleted.
 std::size_t release(const ENTITY_LIST& entities);

@@ -75,6 +75,24 @@ const model::Structure& StructureData::structure() const { return adjusted ? *ad
 
 const model::Reference& StructureData::reference(std::size_t index) const { return structure().references[index]; }
 
+std::shared_ptr<const StructureData> StructureData::sharedOnThisThread(const std::shared_ptr<const StructureData>& data) {
+    if (!data) return data;
+    struct ThreadShare {
+        const StructureData* of = nullptr;
+        std::weak_ptr<const std::shared_ptr<const StructureData>> owner;
+    };
+    thread_local ThreadShare share;
+    // While the share lives it holds the structure, so its address names no other structure.
+    std::shared_ptr<const std::shared_ptr<const StructureData>> owner;
+    if (share.of == data.get()) owner = share.owner.lock();
+    if (!owner) {
+        owner = std::make_shared<const std::shared_ptr<const StructureData>>(data);
+        share.of = data.get();
+        share.owner = owner;
+    }
+    return std::shared_ptr<const StructureData>(owner, data.get());
+}
+
 std::size_t StructureData::indexOfId(std::uint32_t id) const {
     const auto found = indexById.find(id);
     if (found == indexById.end()) {

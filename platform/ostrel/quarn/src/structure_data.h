@@ -40,12 +40,17 @@ struct StructureData {
         structure.m_data = std::move(data);
     }
     static QOBOstInputPSReference referenceAt(const std::shared_ptr<const StructureData>& data, std::size_t index) {
-        return QOBOstInputPSReference(data, index);
+        return QOBOstInputPSReference(sharedOnThisThread(data), index);
     }
     static QOBOstInputPSInstance instanceOf(const std::shared_ptr<const StructureData>& data,
                                             const model::Instance& instance) {
-        return QOBOstInputPSInstance(data, &instance);
+        return QOBOstInputPSInstance(sharedOnThisThread(data), &instance);
     }
+    // The same structure, owned through a share of the calling thread's own, so that handles
+    // made and dropped on many threads at once (walks over every instance) count on a counter
+    // of their thread instead of passing the structure's one between threads. The share lives
+    // only as long as handles hold it.
+    static std::shared_ptr<const StructureData> sharedOnThisThread(const std::shared_ptr<const StructureData>& data);
     static const std::shared_ptr<const StructureData>& of(const QOBOstInputPSReference& reference) {
         return reference.m_data;
     }

@@ -23,13 +23,11 @@ ENTITY* QOBOstTeskEntity::GetTeskEntity() const {
     const ostrel::model::EntityRef* ref = EntityAccess::refOf(*this);
     const ostrel::quarn::detail::EntityScopeData* scope = EntityAccess::scopeOf(*this);
     if (ref == nullptr || scope == nullptr || scope->entityKey == 0 || !ref->body) return nullptr;
-    const std::vector<ENTITY*> restored = ostrel::quarn::detail::part_entities::bodyEntities(scope->entityKey,
-                                                                                             *ref->body);
-    const auto found = std::find_if(restored.begin(), restored.end(), [](ENTITY* e) { return is_BODY(e); });
-    if (found == restored.end()) return nullptr;
-    const BODY* body = static_cast<const BODY*>(*found);
+    ENTITY* found = ostrel::quarn::detail::part_entities::firstBodyEntity(scope->entityKey, *ref->body, is_BODY);
+    if (found == nullptr) return nullptr;
+    const BODY* body = static_cast<const BODY*>(found);
     switch (ref->kernelKind) {
-        case ostrel::model::BodyKernel: return *found;
+        case ostrel::model::BodyKernel: return found;
         case ostrel::model::FaceKernel: return at(body->faces(), ref->element);
         case ostrel::model::EdgeKernel: return at(body->edges(), ref->element);
         case ostrel::model::VertexKernel: return at(body->vertices(), ref->element);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
@@ -136,16 +137,21 @@ std::ptrdiff_t MessageQueue::receiveUnits(int timeoutMs) {
 bool MessageQueue::send(const std::wstring& text) {
     requireOpen();
     const std::size_t maxUnits = maxMessageLength();
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (text.size() < maxUnits) {
-        // Most texts fit one message: encoding it is also counting it.
+        // Most texts fit one message: encoding it is also counting it. It is encoded into the
+        // sending thread's own buffer before the lock, so that senders on several threads
+        // encode at once and only take turns at the queue.
+        thread_local std::vector<char16_t> encoded;
+        if (encoded.size() < maxUnits) encoded.resize(maxUnits);
         Utf16Encoder encoder(text);
-        const std::size_t units = encoder.fill(m_buffer.get(), maxUnits);
+        const std::size_t units = encoder.fill(encoded.data(), maxUnits);
         if (units < maxUnits && encoder.done()) {
-            sendUnits(m_buffer.get(), units);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            sendUnits(encoded.data(), units);
             return true;
         }
     }
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (text.size() <= kMostKeptSendUnits) {
         // Counted and encoded in one pass into the handle's send buffer; the pieces go from there.
         const std::size_t length = encodeWhole(text);

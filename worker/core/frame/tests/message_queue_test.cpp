@@ -220,32 +220,46 @@ TEST_P(MessageQueueOn, TimeOutsOfAnEmptyQueue) {
     late.join();
 }
 
-TEST_P(MessageQueueOn, SendersOnSeveralThreadsNeverInterleave) {
-    QueuePair queues(8, kSlotBytes, GetParam());  // a small queue, so the senders block and take turns
+// Four senders at once, each sending `texts` texts of its own letter, `lengthOf(sender, i)`
+// long, through a small queue (so that they block and take turns); the owner must receive
+// every text whole and each sender's texts in order.
+template <class LengthOf>
+void sendFromFourThreadsAndCheck(Transport transport, int texts, const LengthOf& lengthOf) {
+    QueuePair queues(8, kSlotBytes, transport);
     constexpr int kThreads = 4;
-    constexpr int kTexts = 25;
     std::vector<std::thread> senders;
     for (int t = 0; t < kThreads; ++t) {
         senders.emplace_back([&, t] {
-            for (int i = 0; i < kTexts; ++i) {
-                // 2.5 slots of one letter per sender and text.
-                queues.worker.send(std::wstring(kM * 5 / 2 + i, static_cast<wchar_t>(L'a' + t)));
-            }
+            for (int i = 0; i < texts; ++i) queues.worker.send(std::wstring(lengthOf(t, i), static_cast<wchar_t>(L'a' + t)));
         });
     }
     std::vector<int> seen(kThreads, 0);
-    for (int n = 0; n < kThreads * kTexts; ++n) {
+    for (int n = 0; n < kThreads * texts; ++n) {
         std::wstring text;
         ASSERT_TRUE(queues.owner.receive(text, 10000));
         ASSERT_FALSE(text.empty());
         const int sender = text[0] - L'a';
         ASSERT_GE(sender, 0);
         ASSERT_LT(sender, kThreads);
-        EXPECT_EQ(text, std::wstring(text.size(), text[0])) << "pieces of two texts mixed";
-        EXPECT_EQ(text.size(), kM * 5 / 2 + seen[sender]) << "texts of one sender out of order";
+        EXPECT_EQ(text, std::wstring(text.size(), text[0])) << "texts of two senders mixed";
+        EXPECT_EQ(text.size(), lengthOf(sender, seen[sender])) << "texts of one sender out of order";
         ++seen[sender];
     }
     for (auto& s : senders) s.join();
+}
+
+TEST_P(MessageQueueOn, SendersOnSeveralThreadsNeverInterleave) {
+    // 2.5 slots of one letter per sender and text.
+    sendFromFourThreadsAndCheck(GetParam(), 25, [](int, int i) -> std::size_t { return kM * 5 / 2 + i; });
+}
+
+// Texts of one message are encoded before their sender takes the queue; they must still never
+// land between the pieces of another sender's long text.
+TEST_P(MessageQueueOn, OneMessageTextsNeverLandBetweenThePiecesOfALongOne) {
+    // Even senders send texts of 2.5 slots, odd ones texts that fit one slot.
+    sendFromFourThreadsAndCheck(GetParam(), 40, [](int sender, int i) -> std::size_t {
+        return sender % 2 == 0 ? kM * 5 / 2 + i : 1 + static_cast<std::size_t>(i) % (kM / 2);
+    });
 }
 
 TEST(MessageQueue, OpenRejectsQueuesThatCannotCarryAHeader) {

@@ -3,6 +3,8 @@
 // converter, and each conversion attaches the number to the kernel entity.
 #include "zqk_api/exc/common.h"
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -18,9 +20,11 @@ class QOBOstEntity;
 
 namespace zqk::ostrel {
 
-// One converter serves one import. convert may run on many threads at once; the lock covers
-// only the number map. The map keys are kernel entity addresses, valid only while those
-// entities live: forgetEntities must hear of every list before the kernel releases it.
+// One converter serves one import. convert may run on many threads at once; a lock covers
+// only the number map's step, and the map is split by entity address so that threads numbering
+// entities of different parts rarely take the same lock. The map keys are kernel entity
+// addresses, valid only while those entities live: forgetEntities must hear of every list
+// before the kernel releases it.
 class EntityConverter {
 public:
     EntityConverter() = default;
@@ -43,12 +47,19 @@ private:
     static void collectInstancePath(QOBOstEntity& entity, PartLevel& partLevel, std::vector<std::wstring>& refs);
     std::uint64_t numberOf(ENTITY* entity);
 
-    std::mutex m_mutex;
-    std::uint64_t m_nextNumber = 1;
-    // Map nodes come from a pool used only under the lock, so an insertion under it costs no
-    // trip to the general allocator, and forgotten entities' nodes serve later ones.
-    std::pmr::unsynchronized_pool_resource m_nodes;
-    std::pmr::map<const ENTITY*, std::uint64_t> m_numbers{&m_nodes};
+    struct alignas(64) Shard {
+        std::mutex mutex;
+        // Map nodes come from a pool used only under the shard's lock, so an insertion costs
+        // no trip to the general allocator, and forgotten entities' nodes serve later ones.
+        std::pmr::unsynchronized_pool_resource nodes;
+        std::pmr::map<const ENTITY*, std::uint64_t> numbers{&nodes};
+    };
+    static constexpr std::size_t kShards = 64;
+    Shard& shardOf(const ENTITY* entity);
+
+    // Taken only when an entity is first numbered, so numbers stay dense and are never reused.
+    std::atomic<std::uint64_t> m_nextNumber{1};
+    std::array<Shard, kShards> m_shards;
 };
 
 }  // namespace zqk::ostrel
