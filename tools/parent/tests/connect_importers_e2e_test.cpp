@@ -76,13 +76,13 @@ Imported importWith(parent::ParentSession& session, const std::filesystem::path&
     return imported;
 }
 
-TEST_F(RealConnectWorker, InfoListsTheFourImportersInRegistrationOrder) {
+TEST_F(RealConnectWorker, InfoListsTheImportersInRegistrationOrder) {
     const zqk::Result result = m_client->run(parent::infoCommand(1), kCommandWait);
     ASSERT_EQ(result.code, 1);
     const zqk::TransvoyInfo info = parent::readInfo(result);
     std::vector<std::wstring> names;
     for (const auto& format : info.importFormats) names.push_back(format->name());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"TESK", L"STL", L"VDA-FS", L"XQRM"}));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"TESK", L"Parasolid", L"STL", L"VDA-FS", L"XQRM"}));
 }
 
 TEST_F(RealConnectWorker, EachFormatSendsItsModeObjectsThenStagesTwoToFive) {
