@@ -18,10 +18,11 @@ function(zqk_add_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
-# zqk_add_fuzzer(NAME name SOURCES ... [LIBS ...] CORPUS dir)
+# zqk_add_fuzzer(NAME name SOURCES ... [LIBS ...] CORPUS dir [DICT file])
 # A libFuzzer target (entry point LLVMFuzzerTestOneInput). With clang and
 # -DZQK_LIBFUZZER=ON it links libFuzzer; otherwise it links a small driver that runs
-# each file given on the command line once. Either way CTest replays the corpus.
+# each file given on the command line once. Either way CTest replays the corpus. A DICT
+# (libFuzzer's dictionary of tokens) is handed to the fuzzing runs of scripts/fuzz.
 option(ZQK_LIBFUZZER "Link fuzz targets with libFuzzer (clang only)" OFF)
 if(ZQK_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Coverage in every library, not only in the harness: libFuzzer steers by the edges of the
@@ -30,7 +31,7 @@ if(ZQK_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_link_options(-fsanitize=fuzzer-no-link)
 endif()
 function(zqk_add_fuzzer)
-  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;CORPUS;DICT" "SOURCES;LIBS" ${ARGN})
   add_executable(${F_NAME} ${F_SOURCES})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
   if(ZQK_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -41,9 +42,9 @@ function(zqk_add_fuzzer)
   else()
     target_sources(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
   endif()
-  # scripts/fuzz finds each target's program and corpus here.
+  # scripts/fuzz finds each target's program, corpus and dictionary here.
   file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz_targets/${F_NAME}.txt
-       CONTENT "$<TARGET_FILE:${F_NAME}>\n${F_CORPUS}\n")
+       CONTENT "$<TARGET_FILE:${F_NAME}>\n${F_CORPUS}\n${F_DICT}\n")
   file(GLOB corpus_files CONFIGURE_DEPENDS ${F_CORPUS}/*)
   add_test(NAME ${F_NAME}.corpus COMMAND ${F_NAME} ${corpus_files})
   set_tests_properties(${F_NAME}.corpus PROPERTIES LABELS fuzz TIMEOUT 300)
