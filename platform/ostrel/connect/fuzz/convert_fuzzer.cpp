@@ -1,7 +1,9 @@
 // Arbitrary bytes as a source file: every conversion ends with a result, never a crash, and
 // leaves the kernel as it found it once the caller cleans up, and no visualization read-out
-// alive.
+// alive. An E-BOM conversion leaves its folder empty when it fails, and an E-BOM when it
+// succeeds.
 #include "ostrel/connect/all.h"
+#include "ostrel/connect/test_delays.h"
 #include "ostrel/quarn/visu_data.h"
 #include "ostrel/test_hooks.h"
 
@@ -54,6 +56,29 @@ void convertAs(const char* representation, bool flatten) {
     }
 }
 
+const std::filesystem::path& ebomFolder() {
+    static const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                                ("connect_fuzz_ebom_" + std::to_string(::getpid()));
+    return folder;
+}
+
+void convertToEbom() {
+    std::filesystem::remove_all(ebomFolder());
+    std::filesystem::create_directories(ebomFolder());
+    const std::filesystem::path ebom = ebomFolder() / "ebom.xml";
+    QOBIOptions options;
+    options.Add(QOBIOptionName("Representation"), QOBIValue("BRep+Assembly"));
+    QOBIDocument source(inputFile().wstring().c_str());
+    QOBIDocument target(ebom.string().c_str());
+    QOBIConverter converter;
+    converter.SetOptions(options);
+    const bool written = converter.Convert(source, target).IsSuccess();
+    if (written != std::filesystem::is_regular_file(ebom)) std::abort();
+    if (!written && !std::filesystem::is_empty(ebomFolder())) std::abort();
+    std::filesystem::remove_all(ebomFolder());
+    ostrel::testing::clearDelays();  // a script's delays of the part files' opening
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     convertAs("BRep+PMI", false);
     convertAs("Assembly", false);
     convertAs("BRep+Visualization", false);
+    convertToEbom();
     if (tesk::testing::liveEntityCount() != live) std::abort();
     if (ostrel::testing::liveReadOuts() != 0) std::abort();
     std::filesystem::remove(inputFile());

@@ -21,6 +21,8 @@ struct ConversionSettings {
 };
 
 ConversionSettings settingsFrom(const QOBIOptions& options);
+// A converter never given options converts as the engine does by default: "BRep".
+ConversionSettings defaultSettings();
 
 // Fills `content` (which holds nothing yet); raises ReadFailure or KernelFailure, leaving
 // nothing behind.

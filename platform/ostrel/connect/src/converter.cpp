@@ -2,6 +2,7 @@
 
 #include "conversion.h"
 #include "convert_journal.h"
+#include "ebom_writer.h"
 #include "export_script.h"
 #include "kernel_description.h"
 #include "option_check.h"
@@ -9,6 +10,7 @@
 #include "pending_file.h"
 #include "ostrel/connect/document.h"
 #include "ostrel/connect/tesk_document.h"
+#include "ostrel/connect/test_delays.h"
 #include "ostrel/model/model.h"
 #include "pending_sources.h"
 #include "source_file.h"
@@ -107,7 +109,7 @@ QOBIResult convertFile(SourceFile& source, TeskContent& target, const QOBIOption
         if (!isValidBoxCode(failure->result.GetErrorCode())) return failure->result;
         outcome = failure->result;  // the model is converted; the code says it lies outside the valid box
     }
-    const ConversionSettings settings = settingsFrom(options);
+    const ConversionSettings settings = optionsSet ? settingsFrom(options) : defaultSettings();
     Progress progress(callback, record, conversion);
     const QOBIResult aborted = failed(source.path().filename().string() + ": conversion aborted");
     if (!progress.start()) return aborted;
@@ -157,6 +159,60 @@ QOBIResult writeFile(const TeskContent& source, SourceFile& target, const QOBIOp
     } catch (const model::ModelWriteError& failure) {
         return failed(target.path().filename().string() + ": " + failure.what());
     }
+    return outcome;
+}
+
+bool namesEbom(const std::filesystem::path& target) {
+    constexpr std::string_view kEnding = "ebom.xml";
+    const std::string text = target.string();
+    return text.size() >= kEnding.size() && text.compare(text.size() - kEnding.size(), kEnding.size(), kEnding) == 0;
+}
+
+// The part files of an E-BOM are opened after its conversion: the script's delays of
+// "OpenFile" count from here.
+void planOpenFileDelays(const model::Model& model) {
+    if (!model.script) return;
+    for (const model::ScriptCall& entry : model.script->calls) {
+        if (entry.call == "OpenFile" && entry.delayMs > 0) {
+            ostrel::testing::delayCall("OpenFile", entry.nth.value_or(1), entry.delayMs);
+        }
+    }
+}
+
+// Writes the E-BOM of the source's structure and its part files, all of them or none: they
+// go in place only after the last progress fraction.
+QOBIResult writeEbomFile(SourceFile& source, const SourceFile& target, const QOBIOptions& options, bool optionsSet,
+                         QOBIProgressCallback callback, ConvertRecord& record) {
+    if (!namesEbom(target.path())) {
+        return failed(target.path().filename().string() +
+                      ": a file converts into kernel data or into an E-BOM (a target named \"ebom.xml\")");
+    }
+    if (optionsSet) {
+        if (auto refused = refusedOption(options)) return failed(*refused);
+    }
+    const QOBIResult read = source.load();
+    if (!read.IsSuccess()) return read;
+    const std::string name = source.path().filename().string();
+    if (source.isKernelFile()) return failed(name + ": a kernel file holds no structure to write as an E-BOM");
+    const ScriptedConversion conversion{source.script(), kindOf(optionsSet, options)};
+    source.lastConversion = conversion.kind;
+    QOBIResult outcome = QOBIResult::Success();
+    if (auto failure = plannedFailure("QOBIConverter::Convert", &conversion)) {
+        if (!isValidBoxCode(failure->result.GetErrorCode())) return failure->result;
+        outcome = failure->result;  // written all the same; the code says the model lies outside the valid box
+    }
+    Progress progress(callback, record, conversion);
+    const QOBIResult aborted = failed(name + ": conversion aborted");
+    if (!progress.start()) return aborted;
+    try {
+        PendingFiles files;
+        writeEbom(source, settingsFrom(options), target.path(), files);
+        if (!progress.finish()) return aborted;
+        files.commit();
+    } catch (const std::runtime_error& failure) {
+        return failed(failure.what());
+    }
+    planOpenFileDelays(*source.model());
     return outcome;
 }
 
@@ -247,5 +303,18 @@ QOBIResult QOBIConverter::Convert(QOBITeskDocument& source, QOBIDocument& target
     record.callback = m_callback != nullptr;
     return journaled(record, [&] {
         return writeFile(source.Content(), target.Source(), m_options, m_optionsSet, m_callback, record);
+    });
+}
+
+QOBIResult QOBIConverter::Convert(QOBIDocument& source, QOBIDocument& target) {
+    ConvertRecord record;
+    record.source = utf8Path(source.Source().path());
+    record.sourceKind = "file";
+    record.target = utf8Path(target.Source().path());
+    record.targetKind = "file";
+    record.options = m_optionsSet ? &m_options : nullptr;
+    record.callback = m_callback != nullptr;
+    return journaled(record, [&] {
+        return writeEbomFile(source.Source(), target.Source(), m_options, m_optionsSet, m_callback, record);
     });
 }

@@ -66,4 +66,19 @@ void PendingFile::commit() {
     m_committed = true;
 }
 
+void PendingFiles::add(const std::filesystem::path& target, std::string_view bytes) {
+    m_files.emplace_back(target, std::make_unique<PendingFile>(target, bytes));
+}
+
+void PendingFiles::commit() {
+    std::size_t placed = 0;
+    try {
+        for (; placed < m_files.size(); ++placed) m_files[placed].second->commit();
+    } catch (const WriteFailure&) {
+        std::error_code ignored;
+        for (std::size_t i = 0; i < placed; ++i) std::filesystem::remove(m_files[i].first, ignored);
+        throw;
+    }
+}
+
 }  // namespace ostrel::connect::detail

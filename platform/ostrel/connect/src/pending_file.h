@@ -2,8 +2,11 @@
 // A file written beside its target and put in its place only once whole, so a write that
 // fails leaves an earlier file at the target as it was.
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ostrel::connect::detail {
 
@@ -29,6 +32,19 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_fresh;
     bool m_committed = false;
+};
+
+// Several files put in place together: all of them, or none.
+class PendingFiles {
+public:
+    // Raises WriteFailure.
+    void add(const std::filesystem::path& target, std::string_view bytes);
+    // Puts every file in place; when one fails, the ones put before are removed again.
+    // Raises WriteFailure.
+    void commit();
+
+private:
+    std::vector<std::pair<std::filesystem::path, std::unique_ptr<PendingFile>>> m_files;
 };
 
 }  // namespace ostrel::connect::detail

@@ -253,7 +253,14 @@ private:
             if (c % 2 == 0) failure.conversion = "main";
             s.failures.push_back(std::move(failure));
             s.spooler.waits.push_back({partIds[c % partIds.size()], static_cast<std::uint32_t>(c % 3)});
+            ScriptPartFile partFile;
+            partFile.reference = partIds[c % partIds.size()];
+            partFile.form = c % 2 == 0 ? "corrupt" : "model";
+            if (c % 2 == 1) partFile.filePath = "{folder}/elsewhere.kvb";
+            s.partFiles.push_back(std::move(partFile));
         }
+        s.calls.push_back(ScriptCall{"OpenFile", std::nullopt, {}, 5, {}, {}, 2});
+        s.ebom = "<E-BOM/>";
         return s;
     }
 

@@ -200,6 +200,7 @@ struct ScriptCall {
     std::uint32_t delayMs = 0;
     std::vector<std::string> log;
     std::vector<std::string> warnings;
+    std::optional<std::uint32_t> nth;  // only its nth call (from 1); absent: every call, or the first
     template <class S, class V>
     static void members(S& s, V& v) {
         v("call", s.call);
@@ -208,6 +209,7 @@ struct ScriptCall {
         v("delayMs", s.delayMs);
         v("log", s.log);
         v("warnings", s.warnings);
+        v("nth", s.nth, Bounds{1, 0xFFFFFFFF});
     }
 };
 struct LegacyResult {
@@ -269,15 +271,33 @@ struct Spooler {
         v("waits", s.waits);
     }
 };
+// How an E-BOM writer leaves one part's file: its kernel file ("" form), none ("missing"),
+// one that does not restore ("corrupt") or a model file ("model"); with `filePath`, the
+// E-BOM names that path instead ("{folder}" standing for the E-BOM's folder).
+struct ScriptPartFile {
+    std::uint32_t reference = 1;  // the part reference's id in the converted file
+    std::string form;
+    std::optional<std::string> filePath;
+    template <class S, class V>
+    static void members(S& s, V& v) {
+        v("reference", s.reference, Bounds{1, 0xFFFFFFFF});
+        v("form", s.form);
+        v("filePath", s.filePath);
+    }
+};
 struct Script {
     std::vector<ScriptCall> calls;
     std::vector<ScriptFailure> failures;
     Spooler spooler;
+    std::optional<std::string> ebom;  // the E-BOM text written as it is ("{folder}" as above)
+    std::vector<ScriptPartFile> partFiles;
     template <class S, class V>
     static void members(S& s, V& v) {
         v("calls", s.calls);
         v("failures", s.failures);
         v("spooler", s.spooler);
+        v("ebom", s.ebom);
+        v("partFiles", s.partFiles);
     }
 };
 
