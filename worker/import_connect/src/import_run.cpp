@@ -120,7 +120,7 @@ void IImporter::runImpl(const ImportOptions& options) {
             importAssemblyModels(options);
             importDocumentVisualization(options);
             break;
-        case kEbom: throw std::runtime_error("Unsupported file type.");
+        case kEbom: importEbom(options); break;
         case kVisualizationOnly: {
             if (!document) convertToTeskDocument(options, true);
             QOBOstVisuData data;
