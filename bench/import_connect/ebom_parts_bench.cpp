@@ -9,6 +9,7 @@
 #include "tesk/kernel_file.h"
 #include "tesk/test_builder.h"
 #include "zqk_api/exc/control.h"
+#include "zqk_api/exc/product_structure.h"
 #include "zqk_api/options/import_records.h"
 
 #include <benchmark/benchmark.h>
@@ -33,8 +34,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kParts = 512;
 constexpr int kFacesPerPart = 2000;
 
-// A Parasolid assembly of 512 parts straight under the root, each one body of a few thousand
-// faces; written once per process into a folder of its own.
+// A Parasolid assembly of 512 parts placed straight under one root assembly, each one body of
+// a few thousand faces; written once per process into a folder of its own.
 std::filesystem::path partsModel() {
     static const std::filesystem::path file = [] {
         ostrel::model::GeneratorOptions options;
@@ -52,10 +53,33 @@ std::filesystem::path partsModel() {
             if (!api_save_entity_list_to_buffer(list, body.bytes).ok()) throw std::runtime_error("no body saved");
             api_del_entity_list(list);
         }
-        for (auto& part : set.front().model.parts) {
+        auto& model = set.front().model;
+        for (auto& part : model.parts) {
             part.bodies.resize(1);
             part.bodies.front().kernel = body;
         }
+        // Every part placed once, straight under one root assembly.
+        ostrel::model::Reference root;
+        root.id = 0xFFFFFF;
+        root.name = "root";
+        root.part = false;
+        std::vector<ostrel::model::Reference> references;
+        for (const auto& part : model.parts) {
+            ostrel::model::Reference reference;
+            reference.id = part.reference;
+            reference.name = "part " + std::to_string(part.reference);
+            ostrel::model::Instance instance;
+            instance.target = part.reference;
+            instance.name = reference.name;
+            root.instances.push_back(instance);
+            references.push_back(reference);
+        }
+        references.push_back(root);
+        model.structure.references = references;
+        ostrel::model::Instance placed;
+        placed.target = root.id;
+        placed.name = "root";
+        model.structure.roots = {placed};
         const auto folder = std::filesystem::temp_directory_path() / ("ebom-parts-bench-" + std::to_string(::getpid()));
         return ostrel::model::writeSet(set, folder).front();
     }();
@@ -74,7 +98,11 @@ public:
                 if (!m_reader.receive(text, 20)) continue;
                 const auto now = Clock::now();
                 std::lock_guard lock(m_mutex);
-                if (text.find(L"ExcStageFinished") != std::wstring::npos) {
+                if (text.find(L"ExcProductStructure") != std::wstring::npos) {
+                    const auto structure = std::dynamic_pointer_cast<zqk::ExcProductStructure>(parent::readEnvelope(text));
+                    m_partBlocks = 0;
+                    for (const auto& block : structure->blocks()) m_partBlocks += block->isPart();
+                } else if (text.find(L"ExcStageFinished") != std::wstring::npos) {
                     const auto stage = std::dynamic_pointer_cast<zqk::ExcStageFinished>(parent::readEnvelope(text));
                     if (stage && stage->stage() == 1) m_stageOne = now;
                     if (stage && stage->stage() == 2) m_stageTwo = now;
@@ -108,7 +136,13 @@ public:
         }
         return std::nullopt;
     }
-    // Decodes what came, each geometry owning (and so removing) its buffer.
+    // The part blocks of the last structure that came.
+    std::size_t partBlocks() {
+        std::lock_guard lock(m_mutex);
+        return m_partBlocks;
+    }
+    // Decodes what came, each geometry owning (and so removing) its buffer; answers how many
+    // geometries there were.
     std::size_t removeBuffers() {
         std::vector<std::wstring> texts;
         {
@@ -126,6 +160,7 @@ private:
     std::atomic<bool> m_done{false};
     std::mutex m_mutex;
     std::vector<std::wstring> m_texts;
+    std::size_t m_partBlocks = 0;
     std::optional<Clock::time_point> m_stageOne;
     std::optional<Clock::time_point> m_stageTwo;
     std::thread m_thread;
@@ -173,12 +208,15 @@ void BM_EbomPartPhase(benchmark::State& state) {
             state.SkipWithError("the import sent no stage 1 or stage 2");
             return;
         }
+        // Manual time: only the part phase counts, not this clean-up.
         state.SetIterationTime(*seconds);
-        state.PauseTiming();
-        if (task.clock.removeBuffers() != kParts) state.SkipWithError("not every part's geometry arrived");
-        state.ResumeTiming();
+        const std::size_t geometries = task.clock.removeBuffers();
+        if (geometries != task.clock.partBlocks()) {
+            state.SkipWithError(("geometries of " + std::to_string(geometries) + " parts arrived").c_str());
+            return;
+        }
     }
-    state.counters["parts"] = static_cast<double>(kParts);
+    state.counters["parts"] = static_cast<double>(task.clock.partBlocks());
 }
 BENCHMARK(BM_EbomPartPhase)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime();
 
