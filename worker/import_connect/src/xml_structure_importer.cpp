@@ -145,8 +145,10 @@ void XMLStructureImporter::renameSingleFreePart(const std::string& firstFilePath
     if (roots.size() != 1 || blocks.size() != 1 || roots.front()->name() != mp::utf8ToWide(kFreePartsName)) return;
     if (firstFilePath.empty()) blocks.front()->setName(decodeStepEscapes(m_structure->productName()));
     else
+        // The stem is taken from the bytes: a wide path would be narrowed again through the
+        // locale, which refuses any character beyond ASCII in the C locale.
         blocks.front()->setName(
-            decodeStepEscapes(std::filesystem::path(mp::utf8ToWide(firstFilePath)).stem().wstring()));
+            decodeStepEscapes(mp::utf8ToWide(std::filesystem::path(firstFilePath).stem().string())));
     m_structure->setProductName(L"QOBXOstPSProductDummyReference");
     roots.front()->setName(L"QOBXOstPSProductDummyInstance");
 }

@@ -359,6 +359,19 @@ TEST_F(EbomReaderTest, ASingleFreePartIsNamedAfterItsFile) {
     EXPECT_THAT(referenceNames(structure->rootBlockReferences()), ElementsAre(L"QOBXOstPSProductDummyInstance"));
 }
 
+TEST_F(EbomReaderTest, ASingleFreePartKeepsTheCharactersOfItsFileName) {
+    // One name in UTF-8, one with a byte that is no UTF-8.
+    for (const auto& [file, name] :
+         {std::pair<std::string, std::wstring>{"/tmp/x/Zahnrad-\xC3\xA4.kvb", L"Zahnrad-\u00E4"},
+          {"/tmp/x/bad\xCE.kvb", L"bad\uFFFD"}}) {
+        XMLStructureImporter freePartReader;
+        freePartReader.import(
+            write(ebomText(partDocument("b", file) + assemblyDocument(childElement("b", R"(Name="QOBXFreeParts")"),
+                                                                      referenceElement("b", "B")))));
+        EXPECT_THAT(blockNames(*freePartReader.result()), ElementsAre(name));
+    }
+}
+
 TEST_F(EbomReaderTest, ASingleFreePartWithoutAFileIsNamedAfterTheProduct) {
     const auto structure = read(ebomText(assemblyDocument(childElement("b", R"(Name="QOBXFreeParts")"),
                                                           referenceElement("b", "B"), R"(Name="Widget")")));
