@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <system_error>
@@ -28,12 +27,23 @@ protected:
     fs::path m_root = mp::testing::testFolder("import_connect_ebom_folder");
 };
 
+// 8-4-4-4-12 lower-case hex digits, version 4, variant 10.
+bool isVersionFourUuid(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = text[i];
+        if (dash != (c == '-')) return false;
+        if (!dash && !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return text[14] == '4' && std::string("89ab").find(text[19]) != std::string::npos;
+}
+
 TEST_F(EbomFolderTest, NamesAreVersionFourUuidsInLowerCaseAndNeverRepeat) {
-    const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
     std::set<std::string> seen;
     for (int i = 0; i < 64; ++i) {
         const std::string text = randomUuidText();
-        EXPECT_TRUE(std::regex_match(text, uuid)) << text;
+        EXPECT_TRUE(isVersionFourUuid(text)) << text;
         EXPECT_TRUE(seen.insert(text).second) << text;
     }
 }
