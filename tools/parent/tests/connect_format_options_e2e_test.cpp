@@ -71,18 +71,12 @@ Lines withFolder(Lines lines, const std::string& folder) {
 constexpr std::int32_t kEntitiesMode = 0;
 constexpr std::int32_t kEbomMode = 2;
 
-// The E-BOM import converts the input into the engine's "ebom.xml"; a driver without that
-// import refuses mode 2 before any conversion. Either shows the mode that was asked for, once
-// an importer took the file.
+// The E-BOM import converts the input into the engine's "ebom.xml", once an importer took
+// the file.
 void expectEbomMode(const parent::ImportOutcome& outcome, const rapidjson::Value* conversion, const std::string& log) {
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(countOf(log, "Cannot find importer for file"), 0u);
-    if (conversion == nullptr) {
-        EXPECT_EQ(outcome.result->code, 3);
-        EXPECT_EQ(outcome.result->message, L"Unsupported file type.");
-        EXPECT_TRUE(outcome.arrivals.empty());
-        return;
-    }
+    ASSERT_NE(conversion, nullptr);
     const std::string target = member((*conversion)["target"], "path");
     EXPECT_TRUE(target.ends_with("ebom.xml")) << target;
 }

@@ -62,12 +62,10 @@ TEST_F(RealConnectWorker, InfoListsTheListedImportersInRegistrationOrderWithoutI
     std::vector<std::wstring> names;
     for (const auto& format : info.importFormats) names.push_back(format->name());
     // The shared importer brings the three formats of Creo, NX and Solid Edge. The Parasolid
-    // importer registers from a file of its own; the others keep their order around it.
+    // importer registers from a file of its own at its place among them.
     std::vector<std::wstring> expected{L"TESK", L"VELKOR V4", L"VELKOR V5", L"Creo Elements/Pro", L"NX",
                                        L"Solid Edge", L"Inventor", L"JT", L"Parasolid", L"Grivelt", L"STL",
                                        L"VDA-FS", L"XQRM"};
-    const bool parasolid = std::find(names.begin(), names.end(), L"Parasolid") != names.end();
-    if (!parasolid) expected.erase(std::find(expected.begin(), expected.end(), L"Parasolid"));
     EXPECT_EQ(names, expected);
 
     // Every one is available, in registration order; IGES and STEP are only not listed.
@@ -84,7 +82,6 @@ TEST_F(RealConnectWorker, InfoListsTheListedImportersInRegistrationOrderWithoutI
                                        "STL importer (Connect)",
                                        "VDA-FS importer (Connect)",
                                        "XQRM importer (Connect)"};
-    if (!parasolid) importers.erase(importers.begin() + 7);
     const std::vector<std::string> log = closeAndReadLog();
     std::size_t at = 0;
     for (const std::string& importer : importers) {

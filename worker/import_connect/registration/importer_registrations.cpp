@@ -6,6 +6,7 @@
 #include "import_connect/intersecting_formats_importer.h"
 #include "import_connect/inventor_importer.h"
 #include "import_connect/jt_importer.h"
+#include "import_connect/parasolid_importer.h"
 #include "import_connect/step_importer.h"
 #include "import_connect/stl_importer.h"
 #include "import_connect/tesk_importer.h"
@@ -26,6 +27,7 @@ StaticImporter<IntersectingFormatsImporter, kConnectInterface, 4> intersectingFo
 StaticImporter<IgesImporter, kConnectInterface, 5> igesImporter;
 StaticImporter<InventorImporter, kConnectInterface, 6> inventorImporter;
 StaticImporter<JTImporter, kConnectInterface, 7> jtImporter;
+StaticImporter<ParasolidImporter, kConnectInterface, 8> parasolidImporter;
 StaticImporter<GriveltImporter, kConnectInterface, 9> griveltImporter;
 StaticImporter<StepImporter, kConnectInterface, 10> stepImporter;
 StaticImporter<StlImporter, kConnectInterface, 11> stlImporter;

@@ -87,10 +87,15 @@ void IImporter::readDocumentHeader(ExcProductStructure& target) {
 }
 
 std::shared_ptr<ExcBlockGeometry> IImporter::makeBlockGeometry(const ENTITY_LIST& entities, std::uint64_t blockId) {
+    return makeBlockGeometry(entities, blockId, teskSaveVersion);
+}
+
+std::shared_ptr<ExcBlockGeometry> IImporter::makeBlockGeometry(const ENTITY_LIST& entities, std::uint64_t blockId,
+                                                               std::int32_t saveVersion) {
     // Set on every call: the thread keeps the version, and a later command must not inherit
     // an earlier command's choice.
     const int major = get_major_version();
-    int version = teskSaveVersion < major ? teskSaveVersion : major;
+    int version = saveVersion < major ? saveVersion : major;
     if (!set_save_file_version(version, 0).ok()) {
         const std::wstring text = L"The TESK save version " + std::to_wstring(version) +
                                   L" is not supported; geometry is saved in version " + std::to_wstring(major);

@@ -66,6 +66,15 @@ IImporter::~IImporter() {
         }
     }
     partEntities.reset();
+    // The E-BOM parts' entities likewise: the tasks kept them for this thread to delete.
+    for (const auto& entities : partFileEntities) {
+        try {
+            api_del_entity_list(*entities);
+        } catch (const std::exception& error) {
+            LogLine(2) << "api_del_entity_list threw an exception (" << error.what() << ")";
+        }
+    }
+    partFileEntities.clear();
     if (!temporaryDirectory.empty()) {
         try {
             if (std::filesystem::exists(temporaryDirectory)) std::filesystem::remove_all(temporaryDirectory);
@@ -111,7 +120,7 @@ void IImporter::runImpl(const ImportOptions& options) {
             importAssemblyModels(options);
             importDocumentVisualization(options);
             break;
-        case kEbom: throw std::runtime_error("Unsupported file type.");
+        case kEbom: importEbom(options); break;
         case kVisualizationOnly: {
             if (!document) convertToTeskDocument(options, true);
             QOBOstVisuData data;
@@ -132,6 +141,8 @@ void IImporter::runImpl(const ImportOptions& options) {
         }
     }
     waitForWorkers();
+    // A stop request that reached the part tasks ends the import here, without stages 2 to 5.
+    if (importMode == kEbom) interruptionPoint();
     for (std::int32_t stage = 2; stage <= 5; ++stage) sendStageFinished(stage);
 }
 

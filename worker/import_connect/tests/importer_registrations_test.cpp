@@ -52,12 +52,6 @@ TEST(ConnectImporterRegistrations, PrototypesOnInterfaceOneInTheirOrder) {
         listed.push_back(prototype->isListedInInfo());
         EXPECT_TRUE(prototype->isAvailable());
     }
-    // The Parasolid importer registers at its own position from its own file; the others
-    // stand in their order around it whether it is linked in or not.
-    if (std::find(names.begin(), names.end(), kParasolid) == names.end()) {
-        expected.erase(std::find_if(expected.begin(), expected.end(),
-                                    [](const Expected& e) { return std::wstring(e.name) == kParasolid; }));
-    }
     std::vector<std::wstring> expectedNames;
     std::vector<bool> expectedListed;
     for (const Expected& e : expected) {

@@ -1,7 +1,7 @@
 #pragma once
 // The base of the older-API format importers: one engine conversion of the input into kernel
-// data, then one of the import modes (0 entities, 1 kernel assembly models, 3 visualization
-// only; 2, the E-BOM import, comes with its reader), each object sent the moment it is made,
+// data, then one of the import modes (0 entities, 1 kernel assembly models, 2 E-BOM with its
+// parts loaded in pool tasks, 3 visualization only), each object sent the moment it is made,
 // and the stages 2 to 5 at the end.
 #include "core/spine/converter.h"
 #include "import_quarn/entity_converter.h"
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
@@ -88,6 +89,10 @@ private:
     void makeDummyProductStructure(const std::shared_ptr<ExcProductStructure>& structure, std::uint64_t blockId);
     void readDocumentHeader(ExcProductStructure& structure);
     std::shared_ptr<ExcBlockGeometry> makeBlockGeometry(const ENTITY_LIST& entities, std::uint64_t blockId);
+    // Saved in the given TESK version (the kernel's major when that is lower), set on the
+    // calling thread for every geometry: the pool threads keep what an earlier task set.
+    static std::shared_ptr<ExcBlockGeometry> makeBlockGeometry(const ENTITY_LIST& entities, std::uint64_t blockId,
+                                                               std::int32_t saveVersion);
     static void sendWarning(const std::wstring& text, const std::exception& error);
 
     // The mode-1 walk; answers whether any block was made.
@@ -100,6 +105,21 @@ private:
     // References of the model to the numbered models: to the root references (no block) or
     // to the block.
     void makeBlockReferences(asm_model* model, ExcProductStructure& structure, ExcBlock* block);
+
+    // Mode 2: the engine writes the E-BOM and the part files into a fresh owner-only folder;
+    // the structure comes from the XML, each part is loaded and sent by a pool task.
+    void importEbom(const ImportOptions& options);
+    void process(const std::string& ebomPath);
+    // One part task, on a pool thread (or inline): only paths inside `folder` are opened, and
+    // a part that cannot be imported is one message to the parent.
+    void importPartFile(std::int32_t saveVersion, const std::shared_ptr<const ExcProductStructure>& partsOf,
+                        const std::string& filePath, std::uint64_t blockId, const std::filesystem::path& folder);
+    // The kernel file restored, else the engine's conversion of it; false when neither gave
+    // entities. Raises when the engine's conversion fails.
+    static bool loadPartFile(ENTITY_LIST& entities, const std::wstring& path);
+    static bool restoreKernelFile(ENTITY_LIST& entities, const std::wstring& path);
+    // Keeps a task's entities until the importer goes: only the main thread deletes entities.
+    void keepPartEntities(std::unique_ptr<ENTITY_LIST> entities);
 
     // The document visualization (modes 0, 1 and 3).
     void importVisualizationOnly(const QOBOstVisuData& data);
@@ -122,6 +142,8 @@ private:
     asm_model_list* m_pAsmListToRemove = nullptr;
     std::unique_ptr<ENTITY_LIST> partEntities;
     std::string temporaryDirectory;
+    std::vector<std::unique_ptr<ENTITY_LIST>> partFileEntities;
+    std::mutex partFileEntitiesMutex;
     std::int32_t teskSaveVersion = ImportOptions::kDefaultTeskSaveVersion;
 };
 

@@ -1,0 +1,223 @@
+// The part phase of a 512-part E-BOM import (stage 1 to stage 2 as the parent sees them): the
+// parts' kernel files loaded and sent by pool tasks on 1, 2, 4 and 8 kernel worker threads,
+// beside the same import without multithreading (every task inline on the main thread).
+#include "core/frame/testing/in_process_application.h"
+#include "core/spine/engine_module.h"
+#include "import_connect/parasolid_importer.h"
+#include "ostrel/model/generator.h"
+#include "parent/exchange_envelope.h"
+#include "tesk/kernel_file.h"
+#include "tesk/test_builder.h"
+#include "zqk_api/exc/control.h"
+#include "zqk_api/exc/product_structure.h"
+#include "zqk_api/options/import_records.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kParts = 512;
+constexpr int kFacesPerPart = 2000;
+
+// A Parasolid assembly of 512 parts placed straight under one root assembly, each one body of
+// a few thousand faces; written once per process into a folder of its own.
+std::filesystem::path partsModel() {
+    static const std::filesystem::path file = [] {
+        ostrel::model::GeneratorOptions options;
+        options.kind = ostrel::model::LineKind::ParasolidBinary;
+        options.parts = kParts;
+        options.depth = 2;
+        options.sharedUses = 0;
+        options.meshFaces = 0;
+        auto set = ostrel::model::generateSet(options, "ebom_parts");
+        ostrel::model::KernelData body;
+        {
+            tesk::testing::ModellerScope modeller;
+            ENTITY_LIST list;
+            list.add(tesk::testing::makeFaces(kFacesPerPart));
+            if (!api_save_entity_list_to_buffer(list, body.bytes).ok()) throw std::runtime_error("no body saved");
+            api_del_entity_list(list);
+        }
+        auto& model = set.front().model;
+        for (auto& part : model.parts) {
+            part.bodies.resize(1);
+            part.bodies.front().kernel = body;
+        }
+        // Every part placed once, straight under one root assembly.
+        ostrel::model::Reference root;
+        root.id = 0xFFFFFF;
+        root.name = "root";
+        root.part = false;
+        std::vector<ostrel::model::Reference> references;
+        for (const auto& part : model.parts) {
+            ostrel::model::Reference reference;
+            reference.id = part.reference;
+            reference.name = "part " + std::to_string(part.reference);
+            ostrel::model::Instance instance;
+            instance.target = part.reference;
+            instance.name = reference.name;
+            root.instances.push_back(instance);
+            references.push_back(reference);
+        }
+        references.push_back(root);
+        model.structure.references = references;
+        ostrel::model::Instance placed;
+        placed.target = root.id;
+        placed.name = "root";
+        model.structure.roots = {placed};
+        const auto folder = std::filesystem::temp_directory_path() / ("ebom-parts-bench-" + std::to_string(::getpid()));
+        return ostrel::model::writeSet(set, folder).front();
+    }();
+    return file;
+}
+
+// Takes every text off the out queue as it comes, noting when stage 1 and stage 2 ended; the
+// geometry buffers the texts name are removed afterwards, outside the measured time.
+class StageClock {
+public:
+    explicit StageClock(mp::MessageQueue& out) {
+        m_reader.openInMemory(out);
+        m_thread = std::thread([this] {
+            std::wstring text;
+            while (!m_done.load()) {
+                if (!m_reader.receive(text, 20)) continue;
+                const auto now = Clock::now();
+                std::lock_guard lock(m_mutex);
+                if (text.find(L"ExcProductStructure") != std::wstring::npos) {
+                    const auto structure = std::dynamic_pointer_cast<zqk::ExcProductStructure>(parent::readEnvelope(text));
+                    m_partBlocks = 0;
+                    for (const auto& block : structure->blocks()) m_partBlocks += block->isPart();
+                } else if (text.find(L"ExcStageFinished") != std::wstring::npos) {
+                    const auto stage = std::dynamic_pointer_cast<zqk::ExcStageFinished>(parent::readEnvelope(text));
+                    if (stage && stage->stage() == 1) m_stageOne = now;
+                    if (stage && stage->stage() == 2) m_stageTwo = now;
+                } else {
+                    m_texts.push_back(std::move(text));
+                }
+            }
+        });
+    }
+    ~StageClock() {
+        m_done.store(true);
+        m_thread.join();
+        removeBuffers();
+    }
+    StageClock(const StageClock&) = delete;
+    StageClock& operator=(const StageClock&) = delete;
+
+    // Waits for stage 2; the seconds from stage 1 to it, or none when the import sent neither.
+    std::optional<double> partPhase() {
+        for (int i = 0; i < 60000; ++i) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stageOne && m_stageTwo) {
+                    const double seconds = std::chrono::duration<double>(*m_stageTwo - *m_stageOne).count();
+                    m_stageOne.reset();
+                    m_stageTwo.reset();
+                    return seconds;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return std::nullopt;
+    }
+    // The part blocks of the last structure that came.
+    std::size_t partBlocks() {
+        std::lock_guard lock(m_mutex);
+        return m_partBlocks;
+    }
+    // Decodes what came, each geometry owning (and so removing) its buffer; answers how many
+    // geometries there were.
+    std::size_t removeBuffers() {
+        std::vector<std::wstring> texts;
+        {
+            std::lock_guard lock(m_mutex);
+            texts = std::exchange(m_texts, {});
+        }
+        std::size_t geometries = 0;
+        for (const auto& text : texts) geometries += text.find(L"ExcBlockGeometry") != std::wstring::npos;
+        for (const auto& text : texts) parent::readEnvelope(text);
+        return geometries;
+    }
+
+private:
+    mp::MessageQueue m_reader;
+    std::atomic<bool> m_done{false};
+    std::mutex m_mutex;
+    std::vector<std::wstring> m_texts;
+    std::size_t m_partBlocks = 0;
+    std::optional<Clock::time_point> m_stageOne;
+    std::optional<Clock::time_point> m_stageTwo;
+    std::thread m_thread;
+};
+
+// The engine module on `threads` kernel worker threads (0: none, every task inline) and a
+// running application with room for a whole import.
+class EbomTask {
+public:
+    explicit EbomTask(int threads)
+        : m_threadsSet(setThreads(threads)), m_module(threads > 0), m_application({}, {1 << 16, 64 * 1024}) {}
+
+    bool usesThreads() const { return m_module.usesThreads(); }
+    void import() {
+        zqk::ImportOptions options;
+        options.setPath(partsModel().wstring());
+        options.setFormatOptions(std::make_shared<zqk::imp::OptionsParasolid>());
+        zqk::ostrel::connect::ParasolidImporter().run(options);
+    }
+
+private:
+    static bool setThreads(int threads) {
+        ::setenv(zqk::kThreadsCountVariable, std::to_string(threads).c_str(), 1);
+        return true;
+    }
+    bool m_threadsSet;
+    zqk::QobOstQuarn m_module;
+    mp::testing::InProcessApplication m_application;
+
+public:
+    StageClock clock{m_application.out()};
+};
+
+void BM_EbomPartPhase(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    EbomTask task(threads);
+    if (threads > 0 && !task.usesThreads()) {
+        state.SkipWithError("the kernel's worker pool did not start");
+        return;
+    }
+    for (auto _ : state) {
+        task.import();
+        const auto seconds = task.clock.partPhase();
+        if (!seconds) {
+            state.SkipWithError("the import sent no stage 1 or stage 2");
+            return;
+        }
+        // Manual time: only the part phase counts, not this clean-up.
+        state.SetIterationTime(*seconds);
+        const std::size_t geometries = task.clock.removeBuffers();
+        if (geometries != task.clock.partBlocks()) {
+            state.SkipWithError(("geometries of " + std::to_string(geometries) + " parts arrived").c_str());
+            return;
+        }
+    }
+    state.counters["parts"] = static_cast<double>(task.clock.partBlocks());
+}
+BENCHMARK(BM_EbomPartPhase)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
