@@ -53,6 +53,21 @@ inline om::Instance placed(std::uint32_t target, double x, double y, double z) {
     return instance;
 }
 
+// A model of one part reference, placed once at the origin, with one box body.
+inline om::Model lonePartModel(std::uint32_t id, const std::string& name, double size) {
+    om::Model model;
+    om::Reference reference;
+    reference.id = id;
+    reference.name = name;
+    model.structure.references = {reference};
+    model.structure.roots = {placed(id, 0, 0, 0)};
+    om::Part part;
+    part.reference = id;
+    part.bodies = {boxBody(size)};
+    model.parts = {part};
+    return model;
+}
+
 // References: 1 "Top" (assembly) places 2 "Sub" (at 10,0,0, coloured), 3 "Bolt" (hidden) and
 // 4 "Plate" (suppressed); "Sub" places "Bolt" twice (the first red). "Bolt" has two bodies
 // and the material "Steel" (density, Poisson's ratio), "Plate" one body.

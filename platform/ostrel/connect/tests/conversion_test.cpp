@@ -349,19 +349,7 @@ om::Model modelWithPartFile() {
     return model;
 }
 
-om::Model plateFile(double size) {
-    om::Model plate;
-    om::Reference reference;
-    reference.id = 9;
-    reference.name = "Plate";
-    plate.structure.references = {reference};
-    plate.structure.roots = {placed(9, 0, 0, 0)};
-    om::Part part;
-    part.reference = 9;
-    part.bodies = {boxBody(size)};
-    plate.parts = {part};
-    return plate;
-}
+om::Model plateFile(double size) { return lonePartModel(9, "Plate", size); }
 
 TEST_F(Conversion, ReferencedFilesAreFoundThroughTheSearchPathInOrderThenBesideTheInput) {
     const fs::path file = writeModel("top.kvt", modelWithPartFile());

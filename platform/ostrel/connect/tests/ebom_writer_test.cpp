@@ -178,17 +178,7 @@ TEST_F(EbomWriting, PartFilesRestoreToTheBodiesTheirColoursAndTheMaterialCollect
 }
 
 TEST_F(EbomWriting, ALonePartStandsUnderTheFreePartsChildOfTheRoot) {
-    om::Model model;
-    om::Reference bracket;
-    bracket.id = 5;
-    bracket.name = "Bracket";
-    model.structure.references = {bracket};
-    model.structure.roots = {placed(5, 1, 2, 3)};
-    om::Part part;
-    part.reference = 5;
-    part.bodies = {boxBody(2)};
-    model.parts = {part};
-    const fs::path source = writeModel("bracket.kvt", model);
+    const fs::path source = writeModel("bracket.kvt", lonePartModel(5, "Bracket", 2));
     ASSERT_TRUE(toEbom(source).IsSuccess());
     const auto* ebom = readEbom();
     ASSERT_NE(ebom, nullptr);
