@@ -19,6 +19,9 @@
 #include <thread>
 
 namespace ostrel::connect::detail {
+using ostrel::detail::PendingFile;
+using ostrel::detail::WriteFailure;
+
 namespace {
 
 // A delay sleeps in slices this long, asking the callback between them, so an abort asked

@@ -1,14 +1,10 @@
 #pragma once
-// The script that steers the writer's calls: a test's, else the file that
-// OSTREL_STANDIN_EXPORT_SCRIPT names, else none.
+// The writers' script (common/src/export_script.h) as the older API's calls follow it.
 #include "legacy_script.h"
 
-#include <memory>
 #include <string>
 
 namespace ostrel::connect::detail {
-
-inline constexpr const char* kExportScriptSetting = "OSTREL_STANDIN_EXPORT_SCRIPT";
 
 struct ExportScript {
     ScriptedConversion conversion;  // kind Export; no script when none is set

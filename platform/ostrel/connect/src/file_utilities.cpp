@@ -11,7 +11,7 @@
 std::FILE* OpenFile(const wchar_t* path, bool binary) {
     const bool fail = ostrel::detail::shouldFail("OpenFile");
     // Held after being counted, so a test sees the call begun while it is held.
-    ostrel::connect::detail::holdIfPlanned("OpenFile");
+    ostrel::detail::holdIfPlanned("OpenFile");
     if (fail || path == nullptr) return nullptr;
     // The wide path names the file whatever the locale: it is encoded as UTF-8.
     const std::wstring wide(path);

@@ -20,9 +20,12 @@
 #include <optional>
 
 namespace ostrel::connect::detail {
+using ostrel::detail::WriteFailure;
+
 namespace {
 
-using model::LineKind;
+using ostrel::detail::shapeOf;
+using ostrel::detail::TreeShape;
 
 std::string utf8Of(const std::wstring& text) {
     std::u32string points;
@@ -68,46 +71,9 @@ double unitScale(QOBIUnitValue from, QOBIUnitValue to) {
     return *fromMm / *toMm;
 }
 
-// The signature line for the target's name: the first format (in the model's table order)
-// whose endings the name has, and the line kind its ending asks for.
 model::Signature signatureFor(const std::filesystem::path& target) {
     const std::string name = target.filename().string();
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto endsWith = [&](std::string_view tail) {
-        return lower.size() > tail.size() && lower.compare(lower.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    for (int f = 0; f < model::kFormatCount; ++f) {
-        const auto format = static_cast<model::Format>(f);
-        if (!model::acceptsFileName(format, name)) continue;
-        switch (format) {
-            case model::Format::Tesk: return model::makeSignature(LineKind::Tesk);
-            case model::Format::VelkorV4: return model::makeSignature(LineKind::VelkorV4);
-            case model::Format::VelkorV5:
-                if (endsWith(".vlkproduct")) return model::makeSignature(LineKind::VelkorV5Product);
-                if (endsWith(".qvr")) return model::makeSignature(LineKind::VelkorV5Visu);
-                return model::makeSignature(LineKind::VelkorV5Part);
-            case model::Format::Creo:
-                return model::makeSignature(lower.find(".asm") != std::string::npos ? LineKind::CreoAssembly
-                                                                                    : LineKind::CreoPart);
-            case model::Format::Nx: return model::makeSignature(LineKind::Nx);
-            case model::Format::SolidEdge: return model::makeSignature(LineKind::SolidEdge);
-            case model::Format::Inventor: return model::makeSignature(LineKind::Inventor);
-            case model::Format::Iges: return model::makeSignature(LineKind::Iges);
-            case model::Format::Jt: return model::makeSignature(LineKind::Jt);
-            case model::Format::Parasolid:
-                return model::makeSignature(endsWith(".x_b") || endsWith(".xmt_bin") ? LineKind::ParasolidBinary
-                                                                                     : LineKind::ParasolidText);
-            case model::Format::Grivelt:
-                return model::makeSignature(endsWith(".grvasm") ? LineKind::GriveltAssembly : LineKind::GriveltPart);
-            case model::Format::Step: return model::makeSignature(LineKind::Step);
-            case model::Format::Stl: return model::makeSignature(LineKind::Stl, 0, target.stem().string());
-            case model::Format::VdaFs: return model::makeSignature(LineKind::VdaFs);
-            case model::Format::Xqrm: return model::makeSignature(LineKind::Xqrm);
-            case model::Format::Pdf3d: return model::makeSignature(LineKind::Pdf3d);
-        }
-    }
+    if (auto signature = model::signatureForTarget(name)) return *signature;
     throw WriteFailure(name + ": files of this ending are not written by this engine");
 }
 

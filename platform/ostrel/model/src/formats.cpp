@@ -155,6 +155,41 @@ Signature makeSignature(LineKind kind, std::size_t markerAt, std::string_view na
     return Signature{kind, signatureLine(kind, markerAt, name)};
 }
 
+std::optional<Signature> signatureForTarget(std::string_view fileName) {
+    const std::string name = lower(fileName);
+    for (int f = 0; f < kFormatCount; ++f) {
+        const auto format = static_cast<Format>(f);
+        if (!acceptsFileName(format, fileName)) continue;
+        switch (format) {
+            case Format::Tesk: return makeSignature(LineKind::Tesk);
+            case Format::VelkorV4: return makeSignature(LineKind::VelkorV4);
+            case Format::VelkorV5:
+                if (endsWith(name, ".vlkproduct")) return makeSignature(LineKind::VelkorV5Product);
+                if (endsWith(name, ".qvr")) return makeSignature(LineKind::VelkorV5Visu);
+                return makeSignature(LineKind::VelkorV5Part);
+            case Format::Creo:
+                return makeSignature(name.find(".asm") != std::string::npos ? LineKind::CreoAssembly
+                                                                            : LineKind::CreoPart);
+            case Format::Nx: return makeSignature(LineKind::Nx);
+            case Format::SolidEdge: return makeSignature(LineKind::SolidEdge);
+            case Format::Inventor: return makeSignature(LineKind::Inventor);
+            case Format::Iges: return makeSignature(LineKind::Iges);
+            case Format::Jt: return makeSignature(LineKind::Jt);
+            case Format::Parasolid:
+                return makeSignature(endsWith(name, ".x_b") || endsWith(name, ".xmt_bin") ? LineKind::ParasolidBinary
+                                                                                          : LineKind::ParasolidText);
+            case Format::Grivelt:
+                return makeSignature(endsWith(name, ".grvasm") ? LineKind::GriveltAssembly : LineKind::GriveltPart);
+            case Format::Step: return makeSignature(LineKind::Step);
+            case Format::Stl: return makeSignature(LineKind::Stl, 0, fileName.substr(0, fileName.rfind('.')));
+            case Format::VdaFs: return makeSignature(LineKind::VdaFs);
+            case Format::Xqrm: return makeSignature(LineKind::Xqrm);
+            case Format::Pdf3d: return makeSignature(LineKind::Pdf3d);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<LineKind> recognizeLine(std::string_view line) {
     if (line.substr(0, kCompoundMagic.size()) == kCompoundMagic) {
         const std::string_view rest = line.substr(kCompoundMagic.size());

@@ -251,6 +251,7 @@ private:
             if (c % 2 == 1) failure.legacyResult = LegacyResult{0x1000011, 0x1000000, "valid box"};
             if (c % 3 == 1) failure.legacyAnswer = "throw";
             if (c % 2 == 0) failure.conversion = "main";
+            if (c % 2 == 1) failure.failedResult = true;
             s.failures.push_back(std::move(failure));
             s.spooler.waits.push_back({partIds[c % partIds.size()], static_cast<std::uint32_t>(c % 3)});
         }

@@ -1,15 +1,3 @@
 #pragma once
-// Test control of the older API's writer: the script that steers its SetOptions and Convert,
-// given in process. It stands over the file the environment setting
-// OSTREL_STANDIN_EXPORT_SCRIPT names (a script file: the line "OSTREL-SCRIPT", then
-// {"version":1,"script":{...}}), which is how a worker process is steered.
-#include "ostrel/model/model.h"
-
-namespace ostrel::testing {
-
-// From now on the writer follows `script`; its failures' `nth` count from here.
-void setExportScript(const ostrel::model::Script& script);
-// Back to the environment's file, if it names one.
-void clearExportScript();
-
-}  // namespace ostrel::testing
+// The writers' script serves both APIs; kept under this name for the older API's users.
+#include "ostrel/test_export_script.h"

@@ -77,6 +77,10 @@ bool acceptsFileName(Format format, std::string_view fileName);
 // earliest possible place is ignored. `name` is the STL solid's name (default "model").
 std::string signatureLine(LineKind kind, std::size_t markerAt = 0, std::string_view name = {});
 Signature makeSignature(LineKind kind, std::size_t markerAt = 0, std::string_view name = {});
+// The signature a writer gives a file of this name (not a path): the first format, in the
+// order above, whose endings the name has, with the line kind its ending asks for (the STL
+// solid is named after the name's stem); none for a name of no format.
+std::optional<Signature> signatureForTarget(std::string_view fileName);
 // The kind a line announces, or none. The line excludes the line feed.
 std::optional<LineKind> recognizeLine(std::string_view line);
 

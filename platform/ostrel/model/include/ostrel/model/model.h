@@ -236,6 +236,8 @@ struct ScriptFailure {
     // and which conversion of the file it belongs to ("main", "visualization", "fallback").
     std::string legacyAnswer;
     std::optional<std::string> conversion;
+    // Newer API's writers: answer a failed result instead of raising.
+    bool failedResult = false;
     template <class S, class V>
     static void members(S& s, V& v) {
         v("call", s.call);
@@ -248,6 +250,7 @@ struct ScriptFailure {
         v("legacyResult", s.legacyResult);
         v("legacyAnswer", s.legacyAnswer);
         v("conversion", s.conversion);
+        v("failedResult", s.failedResult);
     }
 };
 // How many "not ready" answers the spooler gives before it hands out a reference.

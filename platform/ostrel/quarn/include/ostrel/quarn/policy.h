@@ -32,10 +32,15 @@ public:
         return found == m_options.end() ? Options{} : std::any_cast<Options>(found->second);
     }
 
+    // May fail or wait as scripted (call "QOBOstPolicy::SetOptions"): a test's plan for any
+    // class, the writers' script for the export options classes only.
     template <QOBOstOptionsClass Options>
     void SetOptions(const Options& options) {
-        journalWrite(Options::kClassName, options.JournalValues());
+        beforeWrite(isExportOptions<Options>());
+        std::vector<ostrel::OptionValue> values = options.JournalValues();
+        journalWrite(Options::kClassName, values);
         m_options[std::string(Options::kClassName)] = options;
+        m_values[std::string(Options::kClassName)] = std::move(values);
         m_writeSequence[std::string(Options::kClassName)] = ++m_writes;
     }
 
@@ -47,10 +52,23 @@ public:
         return found == m_writeSequence.end() ? 0 : found->second;
     }
 
+    // The values of every class written, by class name: what a writer records.
+    const std::map<std::string, std::vector<ostrel::OptionValue>>& WrittenValues() const { return m_values; }
+
 private:
+    template <class Options>
+    static constexpr bool isExportOptions() {
+        if constexpr (requires { Options::kExportOptions; }) {
+            return Options::kExportOptions;
+        } else {
+            return false;
+        }
+    }
+    static void beforeWrite(bool exportOptions);
     static void journalWrite(std::string_view className, const std::vector<ostrel::OptionValue>& values);
 
     std::map<std::string, std::any> m_options;
+    std::map<std::string, std::vector<ostrel::OptionValue>> m_values;
     std::map<std::string, std::uint64_t> m_writeSequence;
     std::uint64_t m_writes = 0;
 };

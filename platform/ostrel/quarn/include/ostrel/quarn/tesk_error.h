@@ -37,4 +37,13 @@ inline constexpr int kInvalidRequestId = 2006;
 // The kernel refused the part's data (a corrupt kernel file, no modeller on the thread); the
 // diagnostic names the body's JSON path and the kernel's error.
 inline constexpr int kKernelFailureId = 2007;
+// An output reference was made under an id its structure already has.
+inline constexpr int kIdInUseId = 2008;
+// A writer could not write its target; the diagnostic is the system's text naming the path.
+inline constexpr int kWriteFailedId = 2009;
+// A writer refused what it was given: an assembly that contains itself, one deeper than a
+// file holds, a value a file cannot hold.
+inline constexpr int kExportRefusedId = 2010;
+// The writers' script file that OSTREL_STANDIN_EXPORT_SCRIPT names does not read.
+inline constexpr int kExportScriptUnreadableId = 2011;
 }  // namespace ostrel

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace ostrel::connect::detail {
+namespace ostrel::detail {
 
 // A target that cannot be written; the text names it and gives the system's reason.
 class WriteFailure : public std::runtime_error {
@@ -31,4 +31,4 @@ private:
     bool m_committed = false;
 };
 
-}  // namespace ostrel::connect::detail
+}  // namespace ostrel::detail

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace ostrel::connect::detail {
+namespace ostrel::detail {
 namespace {
 
 [[noreturn]] void fail(const std::filesystem::path& target, const std::error_code& error) {
@@ -66,4 +66,4 @@ void PendingFile::commit() {
     m_committed = true;
 }
 
-}  // namespace ostrel::connect::detail
+}  // namespace ostrel::detail

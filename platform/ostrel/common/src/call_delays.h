@@ -1,9 +1,9 @@
 #pragma once
 // The engine's side of ostrel::testing::delayCall.
 
-namespace ostrel::connect::detail {
+namespace ostrel::detail {
 
 // Counts the call and sleeps when a test planned a delay for this one.
 void holdIfPlanned(const char* call);
 
-}  // namespace ostrel::connect::detail
+}  // namespace ostrel::detail

@@ -1,12 +1,12 @@
 // The check a tree passes before it is written: the cycle it holds, or its depth.
-#include "../src/tree_shape.h"
+#include "tree_shape.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
-namespace ostrel::connect::detail {
+namespace ostrel::detail {
 namespace {
 
 using Graph = std::map<int, std::vector<int>>;
@@ -56,4 +56,4 @@ TEST(TreeShape, AChainFarDeeperThanAnyStackIsWalkedWithoutRecursion) {
 }
 
 }  // namespace
-}  // namespace ostrel::connect::detail
+}  // namespace ostrel::detail

@@ -1,6 +1,6 @@
 #include "call_delays.h"
 
-#include "ostrel/connect/test_delays.h"
+#include "ostrel/test_delays.h"
 
 #include <chrono>
 #include <map>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace ostrel::connect::detail {
+namespace ostrel::detail {
 namespace {
 
 struct PlannedDelay {
@@ -46,18 +46,18 @@ void holdIfPlanned(const char* call) {
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
 }
 
-}  // namespace ostrel::connect::detail
+}  // namespace ostrel::detail
 
 namespace ostrel::testing {
 
 void delayCall(const std::string& call, std::size_t nth, std::uint32_t delayMs) {
-    auto& delays = connect::detail::callDelays();
+    auto& delays = ostrel::detail::callDelays();
     const std::lock_guard guard(delays.lock);
     delays.planned[call].push_back({delays.counts[call] + nth, delayMs});
 }
 
 void clearDelays() {
-    auto& delays = connect::detail::callDelays();
+    auto& delays = ostrel::detail::callDelays();
     const std::lock_guard guard(delays.lock);
     delays.planned.clear();
 }

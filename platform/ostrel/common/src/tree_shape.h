@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-namespace ostrel::connect::detail {
+namespace ostrel::detail {
 
 template <class Node>
 struct TreeShape {
@@ -63,4 +63,4 @@ TreeShape<Node> shapeOf(const std::vector<Node>& roots, Children children) {
     return shape;
 }
 
-}  // namespace ostrel::connect::detail
+}  // namespace ostrel::detail
