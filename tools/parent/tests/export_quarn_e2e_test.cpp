@@ -21,9 +21,8 @@
 #include "ostrel/model/model_io.h"
 #include "parent/export_stream.h"
 #include "parent/worker_client.h"
-#include "tesk/kernel_file.h"
+#include "parent/written_bodies.h"
 #include "tesk/test_builder.h"
-#include "tesk/topology.h"
 #include "zqk_api/exc/block_geometry.h"
 #include "zqk_api/exc/control.h"
 #include "zqk_api/options/export_records.h"
@@ -95,23 +94,7 @@ const ostrel::model::Reference* referenceOf(const ostrel::model::Model& model, s
     return nullptr;
 }
 
-// The largest vertex coordinate of a written body, its placement applied.
-double largestCoordinate(const ostrel::model::Body& body) {
-    ENTITY_LIST entities;
-    EXPECT_TRUE(api_restore_entity_list_from_buffer(body.kernel.bytes.data(), body.kernel.bytes.size(), entities).ok());
-    double largest = 0;
-    for (int i = 0; i < entities.count(); ++i) {
-        if (!is_BODY(entities[i])) continue;
-        const auto* restored = static_cast<const BODY*>(entities[i]);
-        for (const VERTEX* vertex : restored->vertices()) {
-            QOBposition position = vertex->position();
-            if (restored->transform()) position = position * restored->transform()->transform();
-            largest = std::max({largest, std::abs(position.x()), std::abs(position.y()), std::abs(position.z())});
-        }
-    }
-    api_del_entity_list(entities);
-    return largest;
-}
+double largestCoordinate(const ostrel::model::Body& body) { return parent::largestCoordinate(body.kernel.bytes); }
 
 std::vector<std::string> optionClasses(const ostrel::model::Model& model) {
     std::vector<std::string> classes;
