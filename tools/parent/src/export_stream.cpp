@@ -6,6 +6,23 @@
 #include "tesk/test_builder.h"
 
 namespace parent {
+namespace {
+
+std::shared_ptr<zqk::ExcMiscPropertiesGroup> groupOf(const PropertyGroup& group) {
+    auto made = std::make_shared<zqk::ExcMiscPropertiesGroup>();
+    made->setName(group.name);
+    made->setBim(group.bim);
+    for (const Property& property : group.properties) {
+        zqk::ExcMiscProperty entry;
+        entry.setName(property.name);
+        entry.setType(property.type);
+        entry.setValue(property.value);
+        made->addProperty(std::move(entry));
+    }
+    return made;
+}
+
+}  // namespace
 
 ExportStreamBuilder::ExportStreamBuilder(std::wstring productName, bool part, zqk::ELengthUnitType units)
     : m_structure(std::make_shared<zqk::ExcProductStructure>()) {
@@ -22,6 +39,7 @@ std::uint64_t ExportStreamBuilder::addPart(const std::wstring& name, std::vector
     m_structure->addBlock(part);
     m_partIds.push_back(part->id());
     m_boxSizes.push_back(std::move(boxSizes));
+    m_partMisc.emplace_back();
     return part->id();
 }
 
@@ -58,15 +76,59 @@ zqk::ExcBlockReference& ExportStreamBuilder::addReference(std::uint64_t parent, 
     color.setHasAlpha(placement.hasAlpha);
     color.setChannels({placement.red, placement.green, placement.blue, placement.alpha});
     reference->setColor(color);
+    reference->setGuid(placement.guid);
+    reference->setHidden(placement.hidden);
+    reference->setSuppressed(placement.suppressed);
     if (parent == kRoot) m_structure->addRootBlockReference(reference);
     else block(parent).addBlockReference(reference);
     return *reference;
 }
 
-const std::vector<double>& ExportStreamBuilder::boxSizes(std::uint64_t partId) const {
+void ExportStreamBuilder::addPropertyGroup(std::uint64_t blockId, const PropertyGroup& group) {
+    zqk::ExcMiscData misc = blockId == kRoot ? m_structure->miscData() : block(blockId).miscData();
+    misc.addGroup(groupOf(group));
+    if (blockId == kRoot) m_structure->setMiscData(std::move(misc));
+    else block(blockId).setMiscData(std::move(misc));
+}
+
+void ExportStreamBuilder::setWorldOrientation(std::uint64_t blockId, zqk::EWorldOrientation orientation) {
+    block(blockId).setWorldOrientation(orientation);
+}
+
+std::size_t ExportStreamBuilder::partIndex(std::uint64_t partId) const {
     auto at = std::find(m_partIds.begin(), m_partIds.end(), partId);
     if (at == m_partIds.end()) throw std::invalid_argument("no part of that id");
-    return m_boxSizes[static_cast<std::size_t>(at - m_partIds.begin())];
+    return static_cast<std::size_t>(at - m_partIds.begin());
+}
+
+zqk::ExcMechanicalMiscData& ExportStreamBuilder::partMisc(std::uint64_t partId) {
+    auto& misc = m_partMisc[partIndex(partId)];
+    if (!misc) misc = std::make_shared<zqk::ExcMechanicalMiscData>();
+    return *misc;
+}
+
+void ExportStreamBuilder::addPartPropertyGroup(std::uint64_t partId, const PropertyGroup& group) {
+    zqk::ExcMechanicalMiscData& misc = partMisc(partId);
+    zqk::ExcMiscData groups = misc.miscData();
+    groups.addGroup(groupOf(group));
+    misc.setMiscData(std::move(groups));
+}
+
+void ExportStreamBuilder::addCoordinateSystem(std::uint64_t partId, const zqk::ExcMiscWCS& wcs) {
+    partMisc(partId).addWorldCoordinateSystem(std::make_shared<zqk::ExcMiscWCS>(wcs));
+}
+
+std::shared_ptr<zqk::ExcBlockMechanicalData> ExportStreamBuilder::mechanicalData(std::uint64_t partId) const {
+    const auto& misc = m_partMisc[partIndex(partId)];
+    if (!misc) return nullptr;
+    auto data = std::make_shared<zqk::ExcBlockMechanicalData>();
+    data->setBlockId(partId);
+    data->setMiscData(misc);
+    return data;
+}
+
+const std::vector<double>& ExportStreamBuilder::boxSizes(std::uint64_t partId) const {
+    return m_boxSizes[partIndex(partId)];
 }
 
 std::shared_ptr<zqk::ExcBlockGeometry> ExportStreamBuilder::geometry(std::uint64_t partId) const {
@@ -89,7 +151,10 @@ std::vector<std::shared_ptr<zqk::ExcBlockGeometry>> ExportStreamBuilder::geometr
 
 std::vector<std::shared_ptr<zqk::IExchangeObject>> ExportStreamBuilder::objects() const {
     std::vector<std::shared_ptr<zqk::IExchangeObject>> all{m_structure};
-    for (auto& geometry : geometries()) all.push_back(geometry);
+    for (std::uint64_t id : m_partIds) {
+        all.push_back(geometry(id));
+        if (auto mechanical = mechanicalData(id)) all.push_back(mechanical);
+    }
     all.push_back(std::make_shared<zqk::ExcStageFinished>(1));
     return all;
 }

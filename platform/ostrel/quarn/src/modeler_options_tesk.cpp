@@ -19,5 +19,11 @@ std::vector<ostrel::OptionValue> QOBOstModelerOptionsTesk::JournalValues() const
         {"preservePMIModeType", optionText(m_preservePMIMode)}};
     ostrel::quarn::detail::appendNested(values, "splineResurfacingSetting", m_splineResurfacingSetting.JournalValues());
     values.push_back({"topologicalEntityInspectorMode", optionText(m_topologicalEntityInspectorMode)});
+    if (m_g1DiscontinuityProcessingMode)
+        values.push_back({"g1DiscontinuityProcessingMode", optionText(*m_g1DiscontinuityProcessingMode)});
+    if (m_splitPeriodicMode) values.push_back({"splitPeriodicModeType", optionText(*m_splitPeriodicMode)});
+    if (m_convertAnalyticalGeometryToSplineMode)
+        values.push_back(
+            {"convertAnalyticalGeometryToSplineModeType", optionText(*m_convertAnalyticalGeometryToSplineMode)});
     return values;
 }

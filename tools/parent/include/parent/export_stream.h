@@ -1,8 +1,10 @@
 #pragma once
 // Builds the stream a parent sends for an EXPORT, for tests and benchmarks: a product
-// structure of blocks and references (placements, colours, names), the block geometry of its
-// parts (boxes), and the closing stage-finished object. Larger shapes come ready-made: many
-// parts in many instances, deep chains, blocks shared between sub-assemblies.
+// structure of blocks and references (placements, colours, names, GUIDs, flags), misc data
+// and world orientation of blocks, the block geometry of its parts (boxes) with their
+// mechanical data (property groups, coordinate systems), and the closing stage-finished
+// object. Larger shapes come ready-made: many parts in many instances, deep chains, blocks
+// shared between sub-assemblies.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "parent/export_run.h"
 #include "zqk_api/exc/block_geometry.h"
 #include "zqk_api/exc/control.h"
+#include "zqk_api/exc/mechanical.h"
 #include "zqk_api/exc/product_structure.h"
 
 namespace parent {
@@ -23,6 +26,21 @@ struct Placement {
     std::uint16_t red = 0, green = 0, blue = 0;
     bool hasAlpha = false;
     std::uint16_t alpha = 0;
+    std::wstring guid;
+    bool hidden = false;
+    bool suppressed = false;
+};
+
+struct Property {
+    std::wstring name;
+    zqk::ExcMiscPropertyType type = zqk::ExcMiscPropertyType(1);
+    std::wstring value;
+};
+
+struct PropertyGroup {
+    std::wstring name;
+    bool bim = false;
+    std::vector<Property> properties;
 };
 
 class ExportStreamBuilder {
@@ -36,8 +54,20 @@ public:
     // A part block whose geometry is one box per size; its id.
     std::uint64_t addPart(const std::wstring& name, std::vector<double> boxSizes = {1.0});
     std::uint64_t addAssembly(const std::wstring& name);
+    // The id the next block gets; later blocks count on from it.
+    void setNextId(std::uint64_t id) { m_nextId = id; }
     // A reference to `child` under `parent` (kRoot: the structure's root references).
     zqk::ExcBlockReference& addReference(std::uint64_t parent, std::uint64_t child, const Placement& placement = {});
+
+    // A property group in a block's misc data (kRoot: the structure's).
+    void addPropertyGroup(std::uint64_t blockId, const PropertyGroup& group);
+    void setWorldOrientation(std::uint64_t blockId, zqk::EWorldOrientation orientation);
+    // A part's mechanical data, sent right after its geometry: property groups and
+    // coordinate systems in its misc record.
+    void addPartPropertyGroup(std::uint64_t partId, const PropertyGroup& group);
+    void addCoordinateSystem(std::uint64_t partId, const zqk::ExcMiscWCS& wcs);
+    // Null for a part given no mechanical data.
+    std::shared_ptr<zqk::ExcBlockMechanicalData> mechanicalData(std::uint64_t partId) const;
 
     zqk::ExcProductStructure& structure() { return *m_structure; }
     std::shared_ptr<zqk::ExcProductStructure> structurePtr() const { return m_structure; }
@@ -47,7 +77,8 @@ public:
     // Every part block's geometry, in order of addition.
     std::vector<std::shared_ptr<zqk::ExcBlockGeometry>> geometries() const;
 
-    // The structure, every part's geometry, then a stage-finished object.
+    // The structure, every part's geometry (each followed by the part's mechanical data when
+    // it has some), then a stage-finished object.
     ExportStream stream() const;
     // The same objects, for an in-process parent.
     std::vector<std::shared_ptr<zqk::IExchangeObject>> objects() const;
@@ -64,10 +95,13 @@ public:
 
 private:
     zqk::ExcBlock& block(std::uint64_t id);
+    std::size_t partIndex(std::uint64_t partId) const;
+    zqk::ExcMechanicalMiscData& partMisc(std::uint64_t partId);
 
     std::shared_ptr<zqk::ExcProductStructure> m_structure;
     std::vector<std::uint64_t> m_partIds;
-    std::vector<std::vector<double>> m_boxSizes;  // by part, in m_partIds' order
+    std::vector<std::vector<double>> m_boxSizes;                          // by part, in m_partIds' order
+    std::vector<std::shared_ptr<zqk::ExcMechanicalMiscData>> m_partMisc;  // by part; null: none
     std::uint64_t m_nextId = 1;
 };
 

@@ -84,3 +84,21 @@ enum class QOBOstTopologicalEntityInspectorModeType : std::int32_t {
     First = 1,
     Last = 2,
 };
+
+// The modeller's handling of G1 discontinuities: 1 split there, 2 keep.
+enum class QOBOstG1DiscontinuityProcessingModeType : std::int32_t {
+    First = 1,
+    Last = 2,
+};
+
+// The modeller's handling of periodic geometry: 1 keep, 2 split.
+enum class QOBOstSplitPeriodicModeType : std::int32_t {
+    First = 1,
+    Last = 2,
+};
+
+// What the modeller turns into splines: 1 analytic curves, 2 surfaces, 3 both, 4 nothing.
+enum class QOBOstConvertAnalyticalGeometryToSplineModeType : std::int32_t {
+    First = 1,
+    Last = 4,
+};

@@ -6,11 +6,14 @@
 #include "ostrel/quarn/recorded_option.h"
 #include "ostrel/quarn/tesk_spline_resurfacing_setting.h"
 
+#include <optional>
 #include <vector>
 
 // Stands in for the engine's kernel modeller options; every value is only recorded. Setters
 // answer true; a heal type of -1 (no healing asked for) is kept as it is. Defaults: every mode
-// 1, heal type 0, millimetres, the spline resurfacing setting's defaults.
+// 1, heal type 0, millimetres, the spline resurfacing setting's defaults. The three geometry
+// modes an export sets (G1 discontinuities, periodic geometry, analytic geometry to splines)
+// have no value until set, and the journal lists them only then.
 class QOBOstModelerOptionsTesk {
 public:
     static constexpr const char* kClassName = "QOBOstModelerOptionsTesk";
@@ -50,6 +53,24 @@ public:
         return m_topologicalEntityInspectorMode;
     }
 
+    bool SetG1DiscontinuityProcessingMode(QOBOstG1DiscontinuityProcessingModeType mode) {
+        return ostrel::quarn::detail::recordOption(m_g1DiscontinuityProcessingMode, std::optional(mode));
+    }
+    std::optional<QOBOstG1DiscontinuityProcessingModeType> GetG1DiscontinuityProcessingMode() const {
+        return m_g1DiscontinuityProcessingMode;
+    }
+    bool SetSplitPeriodicModeType(QOBOstSplitPeriodicModeType mode) {
+        return ostrel::quarn::detail::recordOption(m_splitPeriodicMode, std::optional(mode));
+    }
+    std::optional<QOBOstSplitPeriodicModeType> GetSplitPeriodicModeType() const { return m_splitPeriodicMode; }
+    bool SetConvertAnalyticalGeometryToSplineModeType(QOBOstConvertAnalyticalGeometryToSplineModeType mode) {
+        return ostrel::quarn::detail::recordOption(m_convertAnalyticalGeometryToSplineMode, std::optional(mode));
+    }
+    std::optional<QOBOstConvertAnalyticalGeometryToSplineModeType> GetConvertAnalyticalGeometryToSplineModeType()
+        const {
+        return m_convertAnalyticalGeometryToSplineMode;
+    }
+
     std::vector<ostrel::OptionValue> JournalValues() const;
 
 private:
@@ -63,4 +84,7 @@ private:
     QOBOstTeskSplineResurfacingSetting m_splineResurfacingSetting;
     QOBOstTopologicalEntityInspectorModeType m_topologicalEntityInspectorMode =
         QOBOstTopologicalEntityInspectorModeType::First;
+    std::optional<QOBOstG1DiscontinuityProcessingModeType> m_g1DiscontinuityProcessingMode;
+    std::optional<QOBOstSplitPeriodicModeType> m_splitPeriodicMode;
+    std::optional<QOBOstConvertAnalyticalGeometryToSplineModeType> m_convertAnalyticalGeometryToSplineMode;
 };

@@ -1,0 +1,16 @@
+#pragma once
+// The newer-API exporter of STEP files.
+#include "export/quarn/exporter.h"
+
+namespace zqk::ostrel::quarn {
+
+class StepExporter : public IExporter {
+public:
+    std::wstring name() const override { return L"STEP exporter"; }
+    FormatList formats() const override;
+    std::shared_ptr<IConverter> create() const override { return std::make_shared<StepExporter>(); }
+    void applyFormatOptions(const ExportOptions& options) override;
+    bool isListedInInfo() const override { return false; }
+};
+
+}  // namespace zqk::ostrel::quarn
