@@ -99,7 +99,8 @@ public:
                 const auto now = Clock::now();
                 std::lock_guard lock(m_mutex);
                 if (text.find(L"ExcProductStructure") != std::wstring::npos) {
-                    const auto structure = std::dynamic_pointer_cast<zqk::ExcProductStructure>(parent::readEnvelope(text));
+                    const auto structure = std::dynamic_pointer_cast<zqk::ExcProductStructure>(
+                        parent::readEnvelope(text));
                     m_partBlocks = 0;
                     for (const auto& block : structure->blocks()) m_partBlocks += block->isPart();
                 } else if (text.find(L"ExcStageFinished") != std::wstring::npos) {

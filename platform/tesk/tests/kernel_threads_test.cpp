@@ -173,7 +173,8 @@ TEST(KernelThreadsTest, EntitiesMadeAndLostOnManyThreadsAtOnceAreKeptExactly) {
     EXPECT_EQ(tesk::testing::liveEntityCount(), liveBefore + kThreads * kBodies) << "the shared face's numbers stay";
     const auto deletions = tesk::testing::deletionsByThread();
     ASSERT_EQ(deletions.size(), static_cast<std::size_t>(kThreads));
-    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(deletions.at(ids[static_cast<std::size_t>(t)]), lost[static_cast<std::size_t>(t)]);
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(deletions.at(ids[static_cast<std::size_t>(t)]), lost[static_cast<std::size_t>(t)]);
     std::sort(serials.begin(), serials.end());
     EXPECT_EQ(std::adjacent_find(serials.begin(), serials.end()), serials.end()) << "a serial given twice";
     int numbers = 0;

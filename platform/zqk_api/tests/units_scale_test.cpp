@@ -13,10 +13,12 @@ TEST(UnitsScale, EveryNamedUnitHasItsSizeInMillimetres) {
         ELengthUnitType from;
         double millimetres;
     } cases[] = {
-        {ELengthUnitType::Nanometre, 1e-6}, {ELengthUnitType::Micrometre, 1e-3}, {ELengthUnitType::Millimetre, 1.0},
-        {ELengthUnitType::Centimetre, 10.0}, {ELengthUnitType::Decimetre, 100.0}, {ELengthUnitType::Metre, 1000.0},
-        {ELengthUnitType::Inch, 25.4},       {ELengthUnitType::Foot, 304.8},      {ELengthUnitType::Mile, 1609344.0},
-        {ELengthUnitType::Kilometre, 1e6},   {ELengthUnitType::MilliInch, 0.0254}, {ELengthUnitType::MicroInch, 2.54e-5},
+        {ELengthUnitType::Nanometre, 1e-6},   {ELengthUnitType::Micrometre, 1e-3},
+        {ELengthUnitType::Millimetre, 1.0},   {ELengthUnitType::Centimetre, 10.0},
+        {ELengthUnitType::Decimetre, 100.0},  {ELengthUnitType::Metre, 1000.0},
+        {ELengthUnitType::Inch, 25.4},        {ELengthUnitType::Foot, 304.8},
+        {ELengthUnitType::Mile, 1609344.0},   {ELengthUnitType::Kilometre, 1e6},
+        {ELengthUnitType::MilliInch, 0.0254}, {ELengthUnitType::MicroInch, 2.54e-5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.from));

@@ -63,25 +63,26 @@ TEST_F(RealConnectWorker, InfoListsTheListedImportersInRegistrationOrderWithoutI
     for (const auto& format : info.importFormats) names.push_back(format->name());
     // The shared importer brings the three formats of Creo, NX and Solid Edge. The Parasolid
     // importer registers from a file of its own at its place among them.
-    std::vector<std::wstring> expected{L"TESK", L"VELKOR V4", L"VELKOR V5", L"Creo Elements/Pro", L"NX",
-                                       L"Solid Edge", L"Inventor", L"JT", L"Parasolid", L"Grivelt", L"STL",
-                                       L"VDA-FS", L"XQRM"};
+    std::vector<std::wstring> expected{L"TESK",       L"VELKOR V4", L"VELKOR V5", L"Creo Elements/Pro", L"NX",
+                                       L"Solid Edge", L"Inventor",  L"JT",        L"Parasolid",         L"Grivelt",
+                                       L"STL",        L"VDA-FS",    L"XQRM"};
     EXPECT_EQ(names, expected);
 
     // Every one is available, in registration order; IGES and STEP are only not listed.
-    std::vector<std::string> importers{"TESK importer (Connect)",
-                                       "VELKOR V4 importer (Connect)",
-                                       "VELKOR V5 importer (Connect)",
-                                       "Common importer for Creo Elements/Pro (Pro/ENGINEER), NX and Solid Edge formats",
-                                       "IGES importer (Connect)",
-                                       "Inventor importer (Connect)",
-                                       "JT importer (Connect)",
-                                       "Parasolid importer (Connect)",
-                                       "Grivelt importer (Connect)",
-                                       "STEP importer (Connect)",
-                                       "STL importer (Connect)",
-                                       "VDA-FS importer (Connect)",
-                                       "XQRM importer (Connect)"};
+    std::vector<std::string> importers{
+        "TESK importer (Connect)",
+        "VELKOR V4 importer (Connect)",
+        "VELKOR V5 importer (Connect)",
+        "Common importer for Creo Elements/Pro (Pro/ENGINEER), NX and Solid Edge formats",
+        "IGES importer (Connect)",
+        "Inventor importer (Connect)",
+        "JT importer (Connect)",
+        "Parasolid importer (Connect)",
+        "Grivelt importer (Connect)",
+        "STEP importer (Connect)",
+        "STL importer (Connect)",
+        "VDA-FS importer (Connect)",
+        "XQRM importer (Connect)"};
     const std::vector<std::string> log = closeAndReadLog();
     std::size_t at = 0;
     for (const std::string& importer : importers) {

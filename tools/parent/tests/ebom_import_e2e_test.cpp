@@ -319,7 +319,8 @@ TEST_P(EbomImportE2E, APartThatCannotBeImportedIsOneMessageTheOthersArriveAModel
     {
         const om::KernelData outside = boxData(false);
         std::ofstream(m_folder / "tmp" / "outside.kvb", std::ios::binary)
-            .write(reinterpret_cast<const char*>(outside.bytes.data()), static_cast<std::streamsize>(outside.bytes.size()));
+            .write(reinterpret_cast<const char*>(outside.bytes.data()),
+                   static_cast<std::streamsize>(outside.bytes.size()));
     }
     const struct {
         const char* what;
@@ -377,9 +378,9 @@ TEST_P(EbomImportE2E, AStopRequestWhileAPartFileIsHeldEndsWithCodeFourAndNoStage
     held.call = "OpenFile";
     held.delayMs = 1500;
     importe2e::scriptOf(model).calls.push_back(held);
-    const parent::ImportOutcome outcome = m_worker->import(writeModel(m_folder, "held", model), [](const auto& arrival) {
-        return arrival.className == L"ExcStageFinished" && arrival.stage == 1;
-    });
+    const parent::ImportOutcome outcome = m_worker->import(
+        writeModel(m_folder, "held", model),
+        [](const auto& arrival) { return arrival.className == L"ExcStageFinished" && arrival.stage == 1; });
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.result->code, 4);
     const std::string sequence = sequenceOf(outcome);
@@ -412,7 +413,8 @@ TEST_P(EbomImportE2E, HostileStructuresEndWithCodeThreeAndNothingSent) {
         SCOPED_TRACE(c.what);
         om::Model model = threePartsAndASubAssembly();
         importe2e::scriptOf(model).ebom = c.ebom;
-        const parent::ImportOutcome outcome = m_worker->import(writeModel(m_folder, "hostile" + std::to_string(index++), model));
+        const parent::ImportOutcome outcome = m_worker->import(
+            writeModel(m_folder, "hostile" + std::to_string(index++), model));
         ASSERT_TRUE(outcome.result);
         EXPECT_EQ(outcome.result->code, 3);
         EXPECT_EQ(mp::wideToAnsi(outcome.result->message), "an error occurred in product structure processing");

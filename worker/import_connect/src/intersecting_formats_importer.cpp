@@ -83,7 +83,8 @@ void IntersectingFormatsImporter::applyFormatOptions(const ImportOptions& option
     applyCreoOptions(options);
     if (matchesFileNamePattern(lowered, kAssembly)) {
         if (!headerHas(header, "#UGC:2 ASSEMBLY") && !headerHas(header, "ASSEMBLY")) applySolidEdgeOptions(options);
-    } else if (matchesFileNamePattern(lowered, kPart) && !headerHas(header, "#UGC:2 PART") && !headerHas(header, "PART")) {
+    } else if (matchesFileNamePattern(lowered, kPart) && !headerHas(header, "#UGC:2 PART") &&
+               !headerHas(header, "PART")) {
         LogLine(5) << "first 32 bytes has SPLMSSTR: " << (headerHas(header, "SPLMSSTR") ? "true" : "false");
         applyNXOptions(options);
     }
@@ -97,7 +98,8 @@ void IntersectingFormatsImporter::applyCreoOptions(const ImportOptions& options)
     }
     LogLine(4) << "Applying Creo options to Ostrel (Connect)";
     const std::wstring lowered = zqk::quarn::lowerCasedPath(options.path());
-    const bool assembly = matchesFileNamePattern(lowered, kAssembly) || matchesFileNamePattern(lowered, kVersionedAssembly);
+    const bool assembly = matchesFileNamePattern(lowered, kAssembly) ||
+                          matchesFileNamePattern(lowered, kVersionedAssembly);
     addRepresentation(textOptions, productRepresentation(record->importVisualization(), assembly));
     textOptions.Add(QOBIOptionName("Flatten"), QOBIValue(!assembly));
     addModeFlag(textOptions, "TranslateHiddenEntities", record->hiddenEntitiesMode(), 1);

@@ -16,7 +16,8 @@ std::shared_ptr<IConverter> JTImporter::create() const { return std::make_shared
 
 void JTImporter::applyFormatOptions(const ImportOptions& options) {
     // The support mode only names the variant in the log; the options are the same.
-    LogLine(4) << L"JT " << zqk::quarn::parasolidVariantWord(QobOstModule::getParasolidMode()) << L" importer started (Connect)";
+    LogLine(4) << L"JT " << zqk::quarn::parasolidVariantWord(QobOstModule::getParasolidMode())
+               << L" importer started (Connect)";
     const auto record = options.formatOptionsAs<imp::OptionsJT>(imp::OptionsJT::kNumber);
     if (!record) {
         LogLine(2) << "JT format options are absent";

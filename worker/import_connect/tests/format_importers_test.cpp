@@ -123,21 +123,44 @@ TEST(ConnectFormatImporters, VelkorEntriesFollowTheRecordAndThePath) {
         return lines;
     };
     expectChoices({
-        {"V4 hidden kept", applyFresh<VelkorV4Importer>, L"/m/a.vlk4", {v4Hidden},
-         {"Representation text BRep", "TranslateHiddenEntities flag true"}, 0},
-        {"V4 hidden mode other than 1", applyFresh<VelkorV4Importer>, L"/m/a.vlk4", {v4Shown},
-         {"Representation text BRep", "TranslateHiddenEntities flag false"}, 0},
+        {"V4 hidden kept",
+         applyFresh<VelkorV4Importer>,
+         L"/m/a.vlk4",
+         {v4Hidden},
+         {"Representation text BRep", "TranslateHiddenEntities flag true"},
+         0},
+        {"V4 hidden mode other than 1",
+         applyFresh<VelkorV4Importer>,
+         L"/m/a.vlk4",
+         {v4Shown},
+         {"Representation text BRep", "TranslateHiddenEntities flag false"},
+         0},
         {"V5 part", applyFresh<VelkorV5Importer>, L"/m/a.vlkpart", {v5}, v5Entries("BRep+PMI", true), 0},
         // Saved visualization needs no wish: a qvr file is visualization, yet stays mode 0.
-        {"V5 qvr, visualization off", applyFresh<VelkorV5Importer>, L"/m/a.qvr", {v5},
-         v5Entries("Visualization+PMI", true), 0},
+        {"V5 qvr, visualization off",
+         applyFresh<VelkorV5Importer>,
+         L"/m/a.qvr",
+         {v5},
+         v5Entries("Visualization+PMI", true),
+         0},
         {"V5 upper-case qvr", applyFresh<VelkorV5Importer>, L"/m/A.QVR", {v5}, v5Entries("Visualization+PMI", true), 0},
-        {"V5 product", applyFresh<VelkorV5Importer>, L"/m/a.vlkproduct", {v5}, v5Entries("BRep+Assembly+PMI", false),
+        {"V5 product",
+         applyFresh<VelkorV5Importer>,
+         L"/m/a.vlkproduct",
+         {v5},
+         v5Entries("BRep+Assembly+PMI", false),
          2},
         // No dot is needed before the letters.
-        {"V5 product without a dot", applyFresh<VelkorV5Importer>, L"/m/avlkproduct", {v5},
-         v5Entries("BRep+Assembly+PMI", false), 2},
-        {"V5 product, visualization wanted", applyFresh<VelkorV5Importer>, L"/m/a.vlkproduct", {v5Visualization},
+        {"V5 product without a dot",
+         applyFresh<VelkorV5Importer>,
+         L"/m/avlkproduct",
+         {v5},
+         v5Entries("BRep+Assembly+PMI", false),
+         2},
+        {"V5 product, visualization wanted",
+         applyFresh<VelkorV5Importer>,
+         L"/m/a.vlkproduct",
+         {v5Visualization},
          {"Representation text Visualization+Assembly+PMI", "Flatten flag false", "TranslateLayersAndFilters flag true",
           "TranslateSuppressedEntities flag true", "TranslateHiddenEntities flag false",
           "FileVersionSupportMode int 2"},
@@ -149,16 +172,21 @@ TEST(ConnectFormatImporters, VelkorV5EdgeAttributeModesMapOrAddNothing) {
     const struct {
         int mode;
         const char* entry;  // null: none
-    } cases[] = {{0, nullptr}, {1, "ImportEdgeAttributes int 0"}, {2, "ImportEdgeAttributes int 3"},
-                 {3, "ImportEdgeAttributes int 2"}, {4, "ImportEdgeAttributes int 1"}, {5, nullptr}};
+    } cases[] = {{0, nullptr},
+                 {1, "ImportEdgeAttributes int 0"},
+                 {2, "ImportEdgeAttributes int 3"},
+                 {3, "ImportEdgeAttributes int 2"},
+                 {4, "ImportEdgeAttributes int 1"},
+                 {5, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         const int edgeMode = c.mode;
         auto v5 = std::make_shared<imp::OptionsVelkorV5>();
         v5->setEdgeAttributeMode(mode<EEdgeAttributeModeType>(edgeMode));
         const Lines entries = applyFresh<VelkorV5Importer>(importOptions(L"/m/a.vlkpart", {v5})).entries;
-        const auto found = std::find_if(entries.begin(), entries.end(),
-                                        [](const std::string& line) { return line.rfind("ImportEdgeAttributes", 0) == 0; });
+        const auto found = std::find_if(entries.begin(), entries.end(), [](const std::string& line) {
+            return line.rfind("ImportEdgeAttributes", 0) == 0;
+        });
         if (c.entry) {
             ASSERT_NE(found, entries.end());
             EXPECT_EQ(*found, c.entry);
@@ -181,10 +209,14 @@ TEST(ConnectFormatImporters, AssemblyPathPreferencesMapOrAddNothing) {
         std::size_t place;  // of the entry, when added
     } importers[] = {
         {"VELKOR V5", applyFresh<VelkorV5Importer>, L"/m/a.vlkpart",
-         [](PathPreference p) { return record<imp::OptionsVelkorV5>([p](auto& r) { r.setAssemblyPathPreference(p); }); },
+         [](PathPreference p) {
+             return record<imp::OptionsVelkorV5>([p](auto& r) { r.setAssemblyPathPreference(p); });
+         },
          5},
         {"Inventor", applyFresh<InventorImporter>, L"/m/a.ipt",
-         [](PathPreference p) { return record<imp::OptionsInventor>([p](auto& r) { r.setAssemblyPathPreference(p); }); },
+         [](PathPreference p) {
+             return record<imp::OptionsInventor>([p](auto& r) { r.setAssemblyPathPreference(p); });
+         },
          6},
         {"Grivelt", applyFresh<GriveltImporter>, L"/m/a.grvpart",
          [](PathPreference p) { return record<imp::OptionsGrivelt>([p](auto& r) { r.setAssemblyPathPreference(p); }); },
@@ -201,10 +233,13 @@ TEST(ConnectFormatImporters, AssemblyPathPreferencesMapOrAddNothing) {
     for (const auto& importer : importers) {
         for (const auto& p : preferences) {
             SCOPED_TRACE(std::string(importer.importer) + " preference " + std::to_string(p.preference));
-            const Lines entries =
-                importer.apply(importOptions(importer.path, {importer.record(mode<PathPreference>(p.preference))})).entries;
-            const auto found = std::find_if(entries.begin(), entries.end(),
-                                            [](const std::string& line) { return line.rfind("AssemblyPathPref", 0) == 0; });
+            const Lines entries = importer
+                                      .apply(importOptions(importer.path,
+                                                           {importer.record(mode<PathPreference>(p.preference))}))
+                                      .entries;
+            const auto found = std::find_if(entries.begin(), entries.end(), [](const std::string& line) {
+                return line.rfind("AssemblyPathPref", 0) == 0;
+            });
             if (p.entry) {
                 ASSERT_NE(found, entries.end());
                 EXPECT_EQ(*found, p.entry);
@@ -237,21 +272,45 @@ TEST(ConnectFormatImporters, IgesAndStepEntries) {
     };
     const Lines stepTail = {"Flatten flag false", "TranslateLayersAndFilters flag true"};
     expectChoices({
-        {"IGES copious 2", applyFresh<IgesImporter>, L"/m/a.igs", {iges(2)},
-         withTail(igesHead, {"CopiousToManyCurves flag true"}), 2},
-        {"IGES copious 3", applyFresh<IgesImporter>, L"/m/a.igs", {iges(3)},
-         withTail(igesHead, {"CopiousToStraightCurves flag true"}), 2},
+        {"IGES copious 2",
+         applyFresh<IgesImporter>,
+         L"/m/a.igs",
+         {iges(2)},
+         withTail(igesHead, {"CopiousToManyCurves flag true"}),
+         2},
+        {"IGES copious 3",
+         applyFresh<IgesImporter>,
+         L"/m/a.igs",
+         {iges(3)},
+         withTail(igesHead, {"CopiousToStraightCurves flag true"}),
+         2},
         {"IGES copious 0", applyFresh<IgesImporter>, L"/m/a.igs", {iges(0)}, igesHead, 2},
         {"IGES copious 1", applyFresh<IgesImporter>, L"/m/a.igs", {iges(1)}, igesHead, 2},
         {"IGES copious 4", applyFresh<IgesImporter>, L"/m/a.igs", {iges(4)}, igesHead, 2},
-        {"STEP visualization, PMI 1", applyFresh<StepImporter>, L"/m/a.stp", {step(true, 1)},
-         withTail({"Representation text Assembly+Visualization+PMI"}, stepTail), 2},
-        {"STEP visualization, PMI 2", applyFresh<StepImporter>, L"/m/a.stp", {step(true, 2)},
-         withTail({"Representation text Assembly+Visualization"}, stepTail), 2},
-        {"STEP neither", applyFresh<StepImporter>, L"/m/a.stp", {step(false, 0)},
-         withTail({"Representation text Assembly"}, stepTail), 2},
-        {"STEP PMI without visualization", applyFresh<StepImporter>, L"/m/a.stp", {step(false, 1)},
-         withTail({"Representation text Assembly+PMI"}, stepTail), 2},
+        {"STEP visualization, PMI 1",
+         applyFresh<StepImporter>,
+         L"/m/a.stp",
+         {step(true, 1)},
+         withTail({"Representation text Assembly+Visualization+PMI"}, stepTail),
+         2},
+        {"STEP visualization, PMI 2",
+         applyFresh<StepImporter>,
+         L"/m/a.stp",
+         {step(true, 2)},
+         withTail({"Representation text Assembly+Visualization"}, stepTail),
+         2},
+        {"STEP neither",
+         applyFresh<StepImporter>,
+         L"/m/a.stp",
+         {step(false, 0)},
+         withTail({"Representation text Assembly"}, stepTail),
+         2},
+        {"STEP PMI without visualization",
+         applyFresh<StepImporter>,
+         L"/m/a.stp",
+         {step(false, 1)},
+         withTail({"Representation text Assembly+PMI"}, stepTail),
+         2},
     });
 }
 
@@ -276,21 +335,33 @@ TEST(ConnectFormatImporters, InventorAndGriveltSearchTheRecordsPathsFirstAndTheF
     });
     expectChoices({
         // An empty search text gives the folder alone, with no ";" before it.
-        {"Inventor part, no search paths", applyFresh<InventorImporter>, L"/m/sub/a.ipt", {inventorPart},
+        {"Inventor part, no search paths",
+         applyFresh<InventorImporter>,
+         L"/m/sub/a.ipt",
+         {inventorPart},
          {"Representation text BRep+PMI", "Flatten flag true", "TranslateHiddenEntities flag true",
           "TranslateSuppressedEntities flag true", "TranslateAllStates flag true", "AssemblySearchPath wide /m/sub"},
          0},
-        {"Inventor assembly", applyFresh<InventorImporter>, L"/m/sub/A.IAM", {inventorAssembly},
+        {"Inventor assembly",
+         applyFresh<InventorImporter>,
+         L"/m/sub/A.IAM",
+         {inventorAssembly},
          {"Representation text BRep+Assembly+PMI", "Flatten flag false", "TranslateHiddenEntities flag false",
           "TranslateSuppressedEntities flag false", "TranslateAllStates flag false",
           "AssemblySearchPath wide /lib/a;/lib/b;/m/sub", "AssemblyPathPref int 2"},
          2},
         // An empty configuration adds no name.
-        {"Grivelt part", applyFresh<GriveltImporter>, L"/m/a.grvpart", {griveltPart},
+        {"Grivelt part",
+         applyFresh<GriveltImporter>,
+         L"/m/a.grvpart",
+         {griveltPart},
          {"Representation text BRep+PMI", "Flatten flag true", "TranslateHiddenEntities flag true",
           "TranslateSuppressedEntities flag false", "AssemblySearchPath wide /m", "FileVersionSupportMode int 2"},
          0},
-        {"Grivelt assembly", applyFresh<GriveltImporter>, L"/m/a.grvasm", {griveltAssembly},
+        {"Grivelt assembly",
+         applyFresh<GriveltImporter>,
+         L"/m/a.grvasm",
+         {griveltAssembly},
          {"Representation text Visualization+Assembly+PMI", "Flatten flag false", "TranslateHiddenEntities flag false",
           "TranslateSuppressedEntities flag true", "AssemblySearchPath wide /lib;/m", "FileVersionSupportMode int 2",
           "AssemblyPathPref int 1", "ConfigName wide Léger"},
@@ -313,17 +384,42 @@ TEST(ConnectFormatImporters, JTAndXqrmJoinGeometryAndVisualizationBeforeTheAssem
     };
     const char* flatten = "Flatten flag false";
     expectChoices({
-        {"JT neither", applyFresh<JTImporter>, L"/m/a.jt", {jt(false, false)}, {"Representation text +Assembly", flatten}, 2},
-        {"JT both", applyFresh<JTImporter>, L"/m/a.jt", {jt(true, true)},
-         {"Representation text BRep+Visualization+Assembly", flatten}, 2},
-        {"JT visualization", applyFresh<JTImporter>, L"/m/a.jt", {jt(false, true)},
-         {"Representation text Visualization+Assembly", flatten}, 2},
-        {"JT geometry", applyFresh<JTImporter>, L"/m/a.jt", {jt(true, false)},
-         {"Representation text BRep+Assembly", flatten}, 2},
-        {"XQRM both", applyFresh<XqrmImporter>, L"/m/a.xqrm", {xqrm(true, true)},
-         {"Representation text BRep+Visualization+Assembly", flatten}, 1},
-        {"XQRM neither", applyFresh<XqrmImporter>, L"/m/a.xqrm", {xqrm(false, false)},
-         {"Representation text +Assembly", flatten}, 1},
+        {"JT neither",
+         applyFresh<JTImporter>,
+         L"/m/a.jt",
+         {jt(false, false)},
+         {"Representation text +Assembly", flatten},
+         2},
+        {"JT both",
+         applyFresh<JTImporter>,
+         L"/m/a.jt",
+         {jt(true, true)},
+         {"Representation text BRep+Visualization+Assembly", flatten},
+         2},
+        {"JT visualization",
+         applyFresh<JTImporter>,
+         L"/m/a.jt",
+         {jt(false, true)},
+         {"Representation text Visualization+Assembly", flatten},
+         2},
+        {"JT geometry",
+         applyFresh<JTImporter>,
+         L"/m/a.jt",
+         {jt(true, false)},
+         {"Representation text BRep+Assembly", flatten},
+         2},
+        {"XQRM both",
+         applyFresh<XqrmImporter>,
+         L"/m/a.xqrm",
+         {xqrm(true, true)},
+         {"Representation text BRep+Visualization+Assembly", flatten},
+         1},
+        {"XQRM neither",
+         applyFresh<XqrmImporter>,
+         L"/m/a.xqrm",
+         {xqrm(false, false)},
+         {"Representation text +Assembly", flatten},
+         1},
     });
 }
 
@@ -375,8 +471,9 @@ TEST(ConnectFormatImporters, TheRepresentationIsLoggedAtLevelFiveAfterTheStartLi
         if (line.text.find("IGES") != std::string::npos || line.text.find("Representation") != std::string::npos)
             seen.emplace_back(line.level, line.text);
     }
-    EXPECT_THAT(seen, ::testing::ElementsAre(::testing::Pair(4, ::testing::HasSubstr("IGES importer started (Connect)")),
-                                             ::testing::Pair(5, ::testing::HasSubstr("Representation = BRep+Assembly"))));
+    EXPECT_THAT(seen,
+                ::testing::ElementsAre(::testing::Pair(4, ::testing::HasSubstr("IGES importer started (Connect)")),
+                                       ::testing::Pair(5, ::testing::HasSubstr("Representation = BRep+Assembly"))));
 }
 
 class ParasolidMode {

@@ -178,8 +178,8 @@ TEST_P(Dispatch, NameAndHeaderChooseTheEntriesAndTheMode) {
     }
 
     mz_voy::testing::LogCapture log;
-    const Choice choice =
-        applyFresh<IntersectingFormatsImporter>(importOptions(mp::utf8ToWide(file.string()), records));
+    const Choice choice = applyFresh<IntersectingFormatsImporter>(
+        importOptions(mp::utf8ToWide(file.string()), records));
 
     EXPECT_EQ(choice.entries, expected);
     EXPECT_EQ(choice.mode, c.mode);
@@ -201,7 +201,9 @@ TEST_P(Dispatch, NameAndHeaderChooseTheEntriesAndTheMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Dispatch, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DispatchCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Missing records are logged at level 4 by each applier the dispatch calls.
 TEST(DispatchWithoutRecords, EachCalledApplierLogsItsMissingRecordAndTheImportStaysInModeZero) {
@@ -239,7 +241,8 @@ TEST(DispatchOfSolidEdge, FreePointsFollowTheFreeCurvesMode) {
             const Lines entries = applyFresh<IntersectingFormatsImporter>(importOptions(L"/m/a.par", {se})).entries;
             const std::string on = curves == 1 ? "true" : "false";
             ASSERT_EQ(entries.size(), 6u) << ::testing::PrintToString(entries);
-            EXPECT_EQ(entries[3], std::string("TranslateConstructionGeometries flag ") + (planes == 1 ? "true" : "false"));
+            EXPECT_EQ(entries[3],
+                      std::string("TranslateConstructionGeometries flag ") + (planes == 1 ? "true" : "false"));
             EXPECT_EQ(entries[4], "TranslateFreeCurves flag " + on);
             EXPECT_EQ(entries[5], "TranslateFreePoints flag " + on);
         }

@@ -48,9 +48,9 @@ TEST_F(ParasolidImporterTest, AnAssemblyOfKernelFilesThroughTheEbomWithTheHidden
         options.setFormatOptions(record);
         ParasolidOptions importer;
         importer.applyFormatOptions(options);
-        EXPECT_THAT(importer.entries(), ::testing::ElementsAre("Representation=BRep+Assembly", "Flatten=false",
-                                                               std::string("TranslateHiddenEntities=") +
-                                                                   c.translateHidden))
+        EXPECT_THAT(importer.entries(),
+                    ::testing::ElementsAre("Representation=BRep+Assembly", "Flatten=false",
+                                           std::string("TranslateHiddenEntities=") + c.translateHidden))
             << "hidden mode " << c.hiddenMode;
         EXPECT_EQ(importer.mode(), IImporter::kEbom);
     }
@@ -66,10 +66,10 @@ TEST_F(ParasolidImporterTest, WithoutItsRecordItAddsNothingAndStaysInEntityMode)
 }
 
 TEST_F(ParasolidImporterTest, TheSupportModeOnlyNamesTheImporterInItsStartLine) {
-    for (const auto& [mode, line] : {std::pair{eParasolidDirect, "Parasolid Direct importer started (Connect)"},
-                                     std::pair{eParasolidKernel, "Parasolid Kernel importer started (Connect)"},
-                                     std::pair{eParasolidKernelImportOnly,
-                                               "Parasolid Kernel importer started (Connect)"}}) {
+    for (const auto& [mode, line] :
+         {std::pair{eParasolidDirect, "Parasolid Direct importer started (Connect)"},
+          std::pair{eParasolidKernel, "Parasolid Kernel importer started (Connect)"},
+          std::pair{eParasolidKernelImportOnly, "Parasolid Kernel importer started (Connect)"}}) {
         const mz_voy::testing::LogCapture started;
         ParasolidFormatSupport::setParasolidMode(mode);
         ParasolidOptions importer;

@@ -120,7 +120,8 @@ void EntityConverter::forgetEntities(const ENTITY_LIST& entities) {
     std::vector<ENTITY*> gone(entities.begin(), entities.end());
     for (std::size_t i = 0; i < gone.size(); ++i) gone[i]->owned_entities(gone);
     std::array<std::vector<const ENTITY*>, kShards> byShard;
-    for (const ENTITY* entity : gone) byShard[static_cast<std::size_t>(&shardOf(entity) - m_shards.data())].push_back(entity);
+    for (const ENTITY* entity : gone)
+        byShard[static_cast<std::size_t>(&shardOf(entity) - m_shards.data())].push_back(entity);
     for (std::size_t i = 0; i < kShards; ++i) {
         if (byShard[i].empty()) continue;
         const std::lock_guard lock(m_shards[i].mutex);

@@ -83,7 +83,8 @@ TEST_F(EntityConversionThreads, ManyThreadsNumberEveryEntityOnceWithTheNumbersFr
     for (int t = 1; t < kThreads; ++t) EXPECT_EQ(numbers[static_cast<std::size_t>(t)], numbers[0]) << "thread " << t;
     std::vector<std::uint64_t> sorted = numbers[0];
     std::sort(sorted.begin(), sorted.end());
-    for (std::size_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], i + 1) << "numbers are dense from 1, none twice";
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        ASSERT_EQ(sorted[i], i + 1) << "numbers are dense from 1, none twice";
     EXPECT_EQ(converter.knownEntities(), entities.size());
 }
 

@@ -9,7 +9,8 @@ ExportScript exportScript() {
     ExportScript answer;
     answer.conversion.kind = ConversionKind::Export;
     if (source.holder) {
-        answer.conversion.script = std::make_shared<const LegacyScript>(std::move(source.holder), std::move(source.key));
+        answer.conversion.script = std::make_shared<const LegacyScript>(std::move(source.holder),
+                                                                        std::move(source.key));
     }
     answer.error = std::move(source.error);
     return answer;

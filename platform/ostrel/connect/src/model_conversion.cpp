@@ -99,8 +99,7 @@ void ModelConversion::refuseCycle(const Node& node) {
     if (m_open.count(keyOf(node)) > 0) throwCycle(node);
 }
 
-void ModelConversion::collectOnce(const ModelScope& scope, const model::Instance& instance,
-                                  std::vector<ENTITY*>& out) {
+void ModelConversion::collectOnce(const ModelScope& scope, const model::Instance& instance, std::vector<ENTITY*>& out) {
     if (!included(instance)) return;
     const Node node = target(scope, instance);
     refuseCycle(node);

@@ -66,7 +66,8 @@ TEST_F(EbomScript, ACorruptPartFileRestoresNeitherThroughTheKernelNorThroughTheE
     QOBITeskDocument target;
     const QOBIResult fallback = QOBIConverter().Convert(source, target);
     EXPECT_FALSE(fallback.IsSuccess());
-    EXPECT_NE(std::string(fallback.GetMessage()).find(bolt.filename().string()), std::string::npos) << fallback.GetMessage();
+    EXPECT_NE(std::string(fallback.GetMessage()).find(bolt.filename().string()), std::string::npos)
+        << fallback.GetMessage();
 }
 
 // A model file in the part's place: the kernel refuses it, and the engine's conversion

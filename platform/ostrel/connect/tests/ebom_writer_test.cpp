@@ -48,8 +48,7 @@ TEST_F(EbomWriting, TheChildTreeFollowsTheStructureListingEachBlocksComponentsOn
     const auto* root = structure->FirstChildElement("Root");
     EXPECT_EQ(attributeOf(root, "Name"), "Sample product");
     EXPECT_EQ(attributeOf(root, "Unit"), "METER");
-    EXPECT_EQ(attributeOf(root->FirstChildElement("Child")->FirstChildElement("Child"), "Identifier"),
-              "6f1c2a9e-0001");
+    EXPECT_EQ(attributeOf(root->FirstChildElement("Child")->FirstChildElement("Child"), "Identifier"), "6f1c2a9e-0001");
 }
 
 TEST_F(EbomWriting, EveryBlockHasADocumentAndEveryPartOneAbsoluteFileBesideTheEbom) {
@@ -134,8 +133,9 @@ TEST_F(EbomWriting, HiddenAndSuppressedInstancesAreLeftOutWhenTheOptionsSaySo) {
 }
 
 TEST_F(EbomWriting, PositionsReadBackToTheSameDoubles) {
-    const std::array<double, 12> values{0.1,     1.0 / 3, -2.5e-310, 1e308, 123456789.12345678, -0.0,
-                                        5e-324, 0.30000000000000004, -2.0 / 3, 1e-7, 4.35, 299792458};
+    const std::array<double, 12> values{0.1,  1.0 / 3,  -2.5e-310,           1e308,    123456789.12345678,
+                                        -0.0, 5e-324,   0.30000000000000004, -2.0 / 3, 1e-7,
+                                        4.35, 299792458};
     om::Model model = sampleModel();
     om::Instance& root = model.structure.roots[0];
     std::copy(values.begin(), values.begin() + 9, root.matrix.begin());
@@ -143,8 +143,8 @@ TEST_F(EbomWriting, PositionsReadBackToTheSameDoubles) {
     ASSERT_TRUE(toEbom(writeModel("top.kvt", model)).IsSuccess());
     const auto* ebom = readEbom();
     ASSERT_NE(ebom, nullptr);
-    const auto* position =
-        structureOf(ebom)->FirstChildElement("Root")->FirstChildElement("Child")->FirstChildElement("Position");
+    const auto* position = structureOf(ebom)->FirstChildElement("Root")->FirstChildElement("Child")->FirstChildElement(
+        "Position");
     ASSERT_NE(position, nullptr);
     const char* names[] = {"V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9", "T1", "T2", "T3"};
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -236,7 +236,8 @@ TEST_F(EbomWriting, AKernelFileOrAnUnreadableSourceFailsNamingTheFile) {
     for (const fs::path& source : {kernel, m_folder / "absent.kvt"}) {
         const QOBIResult result = toEbom(source);
         EXPECT_FALSE(result.IsSuccess());
-        EXPECT_NE(std::string(result.GetMessage()).find(source.filename().string()), std::string::npos) << result.GetMessage();
+        EXPECT_NE(std::string(result.GetMessage()).find(source.filename().string()), std::string::npos)
+            << result.GetMessage();
         EXPECT_TRUE(fs::is_empty(m_out));
     }
 }

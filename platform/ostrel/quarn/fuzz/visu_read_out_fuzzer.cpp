@@ -133,7 +133,8 @@ void walkEdges(const QOBOstVisuNode& node, QOBOstVisuEdgeIter edges) {
     while (edges.Next()) {
         const QOBOstVisuEdge edge = edges.Current();
         const float* points = nullptr;
-        touchHandedOut(points, [&] { return edge.GetPoints(points); }, 3);
+        touchHandedOut(
+            points, [&] { return edge.GetPoints(points); }, 3);
         const std::int32_t* indices = nullptr;
         std::int32_t lineType = 0;
         touchHandedOut(indices, [&] { return edge.GetLineIndices(indices, lineType); });
@@ -156,8 +157,10 @@ void walkMesh(const QOBOstVisuNode& node) {
     for (QOBOstVisuFaceIter faces = mesh.GetFaceIterator(); faces.Next();) {
         const QOBOstVisuFace face = faces.Current();
         const float* values = nullptr;
-        touchHandedOut(values, [&] { return face.GetVertices(values); }, 3);
-        touchHandedOut(values, [&] { return face.GetNormals(values); }, 3);
+        touchHandedOut(
+            values, [&] { return face.GetVertices(values); }, 3);
+        touchHandedOut(
+            values, [&] { return face.GetNormals(values); }, 3);
         QOBOstVisuPolygonIter polygons = face.GetPolygonIterator();
         polygons.GetCount();
         while (polygons.Next()) {

@@ -22,8 +22,7 @@ std::shared_ptr<ScriptState> exportScriptState(const Call& call) {
     static std::shared_ptr<ScriptState> state;
     ostrel::detail::ExportScriptSource source = ostrel::detail::currentExportScript();
     if (!source.error.empty()) {
-        throw QOBOstTeskError(ostrel::kExportScriptUnreadableId, utf8ToWide(call.name), L"",
-                              utf8ToWide(source.error));
+        throw QOBOstTeskError(ostrel::kExportScriptUnreadableId, utf8ToWide(call.name), L"", utf8ToWide(source.error));
     }
     if (!source.holder) return nullptr;
     const std::lock_guard guard(lock);

@@ -7,7 +7,8 @@
 namespace ostrel::quarn::detail {
 
 template <class Enum>
-requires std::is_enum_v<Enum> bool inEngineEnum(Enum value) { return value >= Enum::First && value <= Enum::Last; }
+requires std::is_enum_v<Enum>
+bool inEngineEnum(Enum value) { return value >= Enum::First && value <= Enum::Last; }
 
 // Runs the setter's scripted part, then keeps the value only when the engine takes it; the
 // answer tells which.

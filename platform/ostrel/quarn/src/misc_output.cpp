@@ -71,8 +71,8 @@ OutputSlot<Element> append(const std::shared_ptr<void>& owner, std::vector<Eleme
 }  // namespace
 }  // namespace ostrel::quarn::detail
 
-using ostrel::quarn::detail::append;
 using ostrel::quarn::wideToUtf8;
+using ostrel::quarn::detail::append;
 
 bool QOBOstMiscOutputWCS::SetName(const QOBOstWString& name) {
     m_wcs.get().name = wideToUtf8(name.ToWChar());

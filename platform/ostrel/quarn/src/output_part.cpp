@@ -10,16 +10,12 @@ QOBOstOutputPart::QOBOstOutputPart() : m_data(std::make_shared<OutputPartData>()
 
 bool QOBOstOutputPart::SetOutputMiscData(const QOBOstMiscOutputPartData& misc) {
     static Call call("QOBOstOutputPart::SetOutputMiscData");
-    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) {
-        d.misc = OutputAccess::data(misc);
-    });
+    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) { d.misc = OutputAccess::data(misc); });
 }
 
 bool QOBOstTeskOutputPart::SetPartEntities(const ENTITY_LIST& entities) {
     static Call call("QOBOstTeskOutputPart::SetPartEntities");
-    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) {
-        d.entities = entities;
-    });
+    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) { d.entities = entities; });
 }
 
 ENTITY_LIST QOBOstTeskOutputPart::GetPartEntities() const {

@@ -29,16 +29,12 @@ QOBOstOutputProductStructure::QOBOstOutputProductStructure() : m_data(std::make_
 
 bool QOBOstOutputProductStructure::SetProductName(const QOBOstWString& name) {
     static Call call("QOBOstOutputProductStructure::SetProductName");
-    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) {
-        d.productName = wideToUtf8(name.ToWChar());
-    });
+    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) { d.productName = wideToUtf8(name.ToWChar()); });
 }
 
 bool QOBOstOutputProductStructure::SetRootMiscData(const QOBOstMiscOutputAsmData& misc) {
     static Call call("QOBOstOutputProductStructure::SetRootMiscData");
-    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) {
-        d.misc = OutputAccess::data(misc);
-    });
+    return changeLocked(call, std::nullopt, *m_data, [&](auto& d) { d.misc = OutputAccess::data(misc); });
 }
 
 bool QOBOstOutputProductStructure::AddToRoot(const QOBOstOutputPSInstance& instance) {

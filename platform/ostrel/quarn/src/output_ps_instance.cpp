@@ -18,9 +18,8 @@ QOBOstOutputPSInstance::QOBOstOutputPSInstance(const QOBOstOutputPSReference& re
 
 bool QOBOstOutputPSInstance::SetName(const QOBOstWString& name) {
     static Call call("QOBOstOutputPSInstance::SetName");
-    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) {
-        d.values.name = wideToUtf8(name.ToWChar());
-    });
+    return changeLocked(call, m_data->values.target, *m_data,
+                        [&](auto& d) { d.values.name = wideToUtf8(name.ToWChar()); });
 }
 
 bool QOBOstOutputPSInstance::SetInstancePositionMatrix(const double matrix[3][3], const double translation[3]) {
@@ -42,21 +41,15 @@ bool QOBOstOutputPSInstance::SetRGBColor(std::uint16_t red, std::uint16_t green,
 
 bool QOBOstOutputPSInstance::SetAlphaColor(std::uint16_t alpha) {
     static Call call("QOBOstOutputPSInstance::SetAlphaColor");
-    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) {
-        d.values.alpha = alpha;
-    });
+    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) { d.values.alpha = alpha; });
 }
 
 bool QOBOstOutputPSInstance::SetHidden(bool hidden) {
     static Call call("QOBOstOutputPSInstance::SetHidden");
-    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) {
-        d.values.hidden = hidden;
-    });
+    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) { d.values.hidden = hidden; });
 }
 
 bool QOBOstOutputPSInstance::SetSuppressed(bool suppressed) {
     static Call call("QOBOstOutputPSInstance::SetSuppressed");
-    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) {
-        d.values.suppressed = suppressed;
-    });
+    return changeLocked(call, m_data->values.target, *m_data, [&](auto& d) { d.values.suppressed = suppressed; });
 }

@@ -34,30 +34,23 @@ std::uint32_t QOBOstOutputPSReference::GetId() const { return m_data->id; }
 
 bool QOBOstOutputPSReference::SetName(const QOBOstWString& name) {
     static Call call("QOBOstOutputPSReference::SetName");
-    return changeLocked(call, m_data->id, *m_data, [&](auto& d) {
-        d.name = wideToUtf8(name.ToWChar());
-    });
+    return changeLocked(call, m_data->id, *m_data, [&](auto& d) { d.name = wideToUtf8(name.ToWChar()); });
 }
 
 bool QOBOstOutputPSReference::SetOutputSubAsmLevelMiscData(const QOBOstMiscOutputAsmData& misc) {
     static Call call("QOBOstOutputPSReference::SetOutputSubAsmLevelMiscData");
-    return changeLocked(call, m_data->id, *m_data, [&](auto& d) {
-        d.misc = OutputAccess::data(misc);
-    });
+    return changeLocked(call, m_data->id, *m_data, [&](auto& d) { d.misc = OutputAccess::data(misc); });
 }
 
 bool QOBOstOutputPSReference::SetWorldOrientation(QOBOstWorldOrientation orientation) {
     static Call call("QOBOstOutputPSReference::SetWorldOrientation");
-    return changeLocked(call, m_data->id, *m_data, [&](auto& d) {
-        d.worldOrientation = static_cast<std::int32_t>(orientation);
-    });
+    return changeLocked(call, m_data->id, *m_data,
+                        [&](auto& d) { d.worldOrientation = static_cast<std::int32_t>(orientation); });
 }
 
 bool QOBOstOutputPSReference::SetDefined(bool defined) {
     static Call call("QOBOstOutputPSReference::SetDefined");
-    return changeLocked(call, m_data->id, *m_data, [&](auto& d) {
-        d.defined = defined;
-    });
+    return changeLocked(call, m_data->id, *m_data, [&](auto& d) { d.defined = defined; });
 }
 
 bool QOBOstOutputPSReference::AddInstance(const QOBOstOutputPSInstance& instance) {
@@ -72,7 +65,5 @@ bool QOBOstOutputPSReference::AddInstance(const QOBOstOutputPSInstance& instance
 
 bool QOBOstOutputPSReference::SetOutputPartData(const QOBOstOutputPart& part) {
     static Call call("QOBOstOutputPSReference::SetOutputPartData");
-    return changeLocked(call, m_data->id, *m_data, [&](auto& d) {
-        d.part = OutputAccess::data(part);
-    });
+    return changeLocked(call, m_data->id, *m_data, [&](auto& d) { d.part = OutputAccess::data(part); });
 }

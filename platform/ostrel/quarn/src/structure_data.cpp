@@ -75,7 +75,8 @@ const model::Structure& StructureData::structure() const { return adjusted ? *ad
 
 const model::Reference& StructureData::reference(std::size_t index) const { return structure().references[index]; }
 
-std::shared_ptr<const StructureData> StructureData::sharedOnThisThread(const std::shared_ptr<const StructureData>& data) {
+std::shared_ptr<const StructureData> StructureData::sharedOnThisThread(
+    const std::shared_ptr<const StructureData>& data) {
     if (!data) return data;
     struct ThreadShare {
         const StructureData* of = nullptr;

@@ -40,7 +40,8 @@ TEST_F(ExportFailures, ATargetThatCannotBeWrittenRaisesTheSystemsText) {
         fs::path target;
         std::string diagnostic;
     } cases[] = {
-        {path("missing") / "a.kvb", (path("missing") / "a.kvb").string() + ": cannot be written: No such file or directory"},
+        {path("missing") / "a.kvb",
+         (path("missing") / "a.kvb").string() + ": cannot be written: No such file or directory"},
         {path("folder.kvb"), path("folder.kvb").string() + ": cannot be written: Is a directory"},
     };
     for (const auto& c : cases) {
@@ -66,15 +67,17 @@ TEST_F(ExportFailures, AFailedWriteLeavesAnEarlierFileAsItWasAndNothingBesideIt)
     };
     for (const auto& plan : failures) {
         plan();
-        EXPECT_THROW(QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), sample.structure, target("a.kvb")),
-                     QOBOstTeskError);
+        EXPECT_THROW(
+            QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), sample.structure, target("a.kvb")),
+            QOBOstTeskError);
         EXPECT_EQ(bytesOf(path("a.kvb")), "earlier");
         EXPECT_EQ(entries(), std::vector<std::string>{"a.kvb"});
         ostrel::testing::clearExportScript();
         tesk::testing::reset();
     }
-    ASSERT_TRUE(
-        QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), sample.structure, target("a.kvb")).IsSuccess());
+    ASSERT_TRUE(QOBOstProductStructureExporter()
+                    .ExportWithPolicy(QOBOstPolicy(), sample.structure, target("a.kvb"))
+                    .IsSuccess());
     EXPECT_EQ(om::readModelFile(path("a.kvb")).structure.productName, "Sample");
     EXPECT_EQ(entries(), std::vector<std::string>{"a.kvb"});
 }
@@ -169,8 +172,8 @@ TEST_F(ExportFailures, AScriptCanMakeAWriterAnswerAFailedResultAndWriteNothing) 
     failed.failedResult = true;
     scriptFailures({failed});
     SampleStructure sample(boxes({1}));
-    const QOBOstResult result =
-        QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), sample.structure, target("a.kvb"));
+    const QOBOstResult result = QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), sample.structure,
+                                                                                  target("a.kvb"));
     EXPECT_TRUE(result.IsFailure());
     EXPECT_EQ(result.GetErrorId(), 4321);
     EXPECT_EQ(narrow(result.GetMessage()), "scripted at QOBOstProductStructureExporter::ExportWithPolicy");
@@ -227,7 +230,8 @@ TEST_F(EnvironmentScript, TheFileTheSettingNamesSteersTheCalls) {
 TEST_F(EnvironmentScript, AFileThatDoesNotReadFailsTheCallsNamingTheSetting) {
     writeBytes("broken.ostrel", "OSTREL-SCRIPT\n{");
     ::setenv("OSTREL_STANDIN_EXPORT_SCRIPT", path("broken.ostrel").c_str(), 1);
-    const QOBOstTeskError error = raisedBy([] { QOBOstExportOptionsIges().SetExportUnits(QOBOstLengthUnitType::Inch); });
+    const QOBOstTeskError error = raisedBy(
+        [] { QOBOstExportOptionsIges().SetExportUnits(QOBOstLengthUnitType::Inch); });
     EXPECT_EQ(error.GetErrorId(), ostrel::kExportScriptUnreadableId);
     EXPECT_EQ(narrow(error.GetDiagnostic()).rfind("OSTREL_STANDIN_EXPORT_SCRIPT: " + path("broken.ostrel").string(), 0),
               0u);

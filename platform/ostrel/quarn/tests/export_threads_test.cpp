@@ -76,8 +76,9 @@ TEST_F(ExportThreads, DifferentReferencesAndPartsServeSeveralThreadsAtOnce) {
 
     fs::create_directories(path("alone"));
     fs::create_directories(path("together"));
-    ASSERT_TRUE(
-        QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), alone.structure, target("alone/a.kvb")).IsSuccess());
+    ASSERT_TRUE(QOBOstProductStructureExporter()
+                    .ExportWithPolicy(QOBOstPolicy(), alone.structure, target("alone/a.kvb"))
+                    .IsSuccess());
     ASSERT_TRUE(QOBOstProductStructureExporter()
                     .ExportWithPolicy(QOBOstPolicy(), together.structure, target("together/a.kvb"))
                     .IsSuccess());

@@ -18,8 +18,8 @@ std::vector<double> boxSizes(const om::Part& part) {
     std::vector<double> sizes;
     for (const om::Body& body : part.bodies) {
         ENTITY_LIST restored;
-        EXPECT_TRUE(api_restore_entity_list_from_buffer(body.kernel.bytes.data(), body.kernel.bytes.size(), restored)
-                        .ok());
+        EXPECT_TRUE(
+            api_restore_entity_list_from_buffer(body.kernel.bytes.data(), body.kernel.bytes.size(), restored).ok());
         double largest = 0;
         for (ENTITY* entity : restored) {
             if (!is_BODY(entity)) continue;
@@ -150,25 +150,31 @@ TEST_F(OutputStructure, EachEndingGetsItsFormatsSignature) {
         const char* name;
         om::LineKind kind;
     } cases[] = {
-        {"a.kvb", om::LineKind::Tesk},           {"a.AKVT", om::LineKind::Tesk},
-        {"a.vlk4", om::LineKind::VelkorV4},      {"a.vlkpart", om::LineKind::VelkorV5Part},
-        {"a.vlkproduct", om::LineKind::VelkorV5Product}, {"a.x_t", om::LineKind::ParasolidText},
-        {"a.x_b", om::LineKind::ParasolidBinary}, {"a.igs", om::LineKind::Iges},
-        {"a.stp", om::LineKind::Step},           {"a.vda", om::LineKind::VdaFs},
-        {"a.xqrm", om::LineKind::Xqrm},          {"a.pdf", om::LineKind::Pdf3d},
+        {"a.kvb", om::LineKind::Tesk},
+        {"a.AKVT", om::LineKind::Tesk},
+        {"a.vlk4", om::LineKind::VelkorV4},
+        {"a.vlkpart", om::LineKind::VelkorV5Part},
+        {"a.vlkproduct", om::LineKind::VelkorV5Product},
+        {"a.x_t", om::LineKind::ParasolidText},
+        {"a.x_b", om::LineKind::ParasolidBinary},
+        {"a.igs", om::LineKind::Iges},
+        {"a.stp", om::LineKind::Step},
+        {"a.vda", om::LineKind::VdaFs},
+        {"a.xqrm", om::LineKind::Xqrm},
+        {"a.pdf", om::LineKind::Pdf3d},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SampleStructure sample(boxes({1}));
-        ASSERT_TRUE(
-            QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), sample.structure, target(c.name)).IsSuccess());
+        ASSERT_TRUE(QOBOstProductStructureExporter()
+                        .ExportWithPolicy(QOBOstPolicy(), sample.structure, target(c.name))
+                        .IsSuccess());
         EXPECT_EQ(om::readModelFile(path(c.name)).signature.kind, c.kind);
         fs::remove(path(c.name));
     }
     SampleStructure sample(boxes({1}));
-    const QOBOstTeskError error = raisedBy([&] {
-        QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), sample.structure, target("a.txt"));
-    });
+    const QOBOstTeskError error = raisedBy(
+        [&] { QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), sample.structure, target("a.txt")); });
     EXPECT_EQ(error.GetErrorId(), ostrel::kWriteFailedId);
     EXPECT_EQ(narrow(error.GetDiagnostic()), "a.txt: files of this ending are not written by this engine");
     EXPECT_TRUE(entries().empty());
@@ -185,14 +191,16 @@ TEST_F(OutputStructure, ThePolicysValuesAndModellerUnitsAreRecorded) {
     policy.SetOptions(modeler);
 
     SampleStructure sample(boxes({1}));
-    ASSERT_TRUE(QOBOstProductStructureExporter().ExportWithPolicy(policy, sample.structure, target("a.kvb")).IsSuccess());
+    ASSERT_TRUE(
+        QOBOstProductStructureExporter().ExportWithPolicy(policy, sample.structure, target("a.kvb")).IsSuccess());
     const om::Model model = om::readModelFile(path("a.kvb"));
     EXPECT_EQ(model.units, 5) << "the data is written as given, in the modeller's units";
     ASSERT_TRUE(model.written.has_value());
     EXPECT_EQ(model.written->units, 5);
     EXPECT_EQ(model.written->sourceUnits, 5);
-    const auto found = std::find_if(model.written->options.begin(), model.written->options.end(),
-                                    [](const om::OptionsObject& o) { return o.className == "QOBOstExportOptionsTesk"; });
+    const auto found = std::find_if(
+        model.written->options.begin(), model.written->options.end(),
+        [](const om::OptionsObject& o) { return o.className == "QOBOstExportOptionsTesk"; });
     ASSERT_NE(found, model.written->options.end());
     ASSERT_EQ(found->values.size(), 2u);
     EXPECT_EQ(found->values[0].name, "exportVersion");
@@ -238,7 +246,8 @@ TEST_F(OutputStructure, MiscDataGivenEmptyIsARecordAndNeverGivenIsNone) {
     // A part without misc data set writes none.
     QOBOstTeskOutputPart part;
     never.SetOutputPartData(part);
-    ASSERT_TRUE(QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), structure, target("a.kvb")).IsSuccess());
+    ASSERT_TRUE(
+        QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), structure, target("a.kvb")).IsSuccess());
     const om::Model model = om::readModelFile(path("a.kvb"));
     ASSERT_TRUE(referenceWithId(model, 1).misc.has_value());
     EXPECT_TRUE(referenceWithId(model, 1).misc->userProperties.empty());
@@ -258,7 +267,8 @@ TEST_F(OutputStructure, AReferenceNotDefinedIsWrittenWithItsNameOnly) {
     QOBOstOutputPSReference top(structure, 1);
     top.SetName(L"Top");
     top.AddInstance(QOBOstOutputPSInstance(bolt));
-    ASSERT_TRUE(QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), structure, target("a.kvb")).IsSuccess());
+    ASSERT_TRUE(
+        QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), structure, target("a.kvb")).IsSuccess());
     const om::Model model = om::readModelFile(path("a.kvb"));
     EXPECT_EQ(referenceWithId(model, 1).name, "Top");
     EXPECT_TRUE(referenceWithId(model, 1).instances.empty());
@@ -266,7 +276,8 @@ TEST_F(OutputStructure, AReferenceNotDefinedIsWrittenWithItsNameOnly) {
 
     top.SetDefined(true);
     bolt.SetDefined(true);
-    ASSERT_TRUE(QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), structure, target("a.kvb")).IsSuccess());
+    ASSERT_TRUE(
+        QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), structure, target("a.kvb")).IsSuccess());
     const om::Model defined = om::readModelFile(path("a.kvb"));
     EXPECT_EQ(referenceWithId(defined, 1).instances.size(), 1u);
     EXPECT_NE(partOf(defined, 2), nullptr);
@@ -290,7 +301,8 @@ TEST_F(OutputStructure, HandlesShareTheirObjectSoLaterChangesAreWritten) {
     QOBOstMiscOutputAsmData misc;
     top.SetOutputSubAsmLevelMiscData(misc);
     misc.AddUserProperties().SetName(L"after");
-    ASSERT_TRUE(QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), structure, target("a.kvb")).IsSuccess());
+    ASSERT_TRUE(
+        QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), structure, target("a.kvb")).IsSuccess());
     const om::Model model = om::readModelFile(path("a.kvb"));
     EXPECT_EQ(referenceWithId(model, 1).instances[0].name, "late");
     EXPECT_EQ(boxSizes(*partOf(model, 2)), std::vector<double>{6});
@@ -325,7 +337,8 @@ TEST_F(OutputStructure, AnIdInUseOrZeroIsRefusedAndTheFirstReferenceStays) {
     QOBOstOutputProductStructure other;
     QOBOstOutputPSReference elsewhere(other, 0x1234);
 
-    ASSERT_TRUE(QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), structure, target("a.kvb")).IsSuccess());
+    ASSERT_TRUE(
+        QOBOstProductStructureExporter().ExportWithPolicy(QOBOstPolicy(), structure, target("a.kvb")).IsSuccess());
     const om::Model model = om::readModelFile(path("a.kvb"));
     ASSERT_EQ(model.structure.references.size(), 1u);
     EXPECT_EQ(model.structure.references[0].name, "first");

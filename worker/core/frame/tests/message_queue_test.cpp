@@ -230,7 +230,8 @@ void sendFromFourThreadsAndCheck(Transport transport, int texts, const LengthOf&
     std::vector<std::thread> senders;
     for (int t = 0; t < kThreads; ++t) {
         senders.emplace_back([&, t] {
-            for (int i = 0; i < texts; ++i) queues.worker.send(std::wstring(lengthOf(t, i), static_cast<wchar_t>(L'a' + t)));
+            for (int i = 0; i < texts; ++i)
+                queues.worker.send(std::wstring(lengthOf(t, i), static_cast<wchar_t>(L'a' + t)));
         });
     }
     std::vector<int> seen(kThreads, 0);
