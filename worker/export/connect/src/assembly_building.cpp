@@ -146,9 +146,10 @@ void IExporter::nameComponents(asm_model* parent) {
         for (component_handle* component : components)
             if (component->get_path().size() == 1) byReference.emplace(component->get_path().front(), component);
     });
-    for (const auto& [modelRef, name] : pending->second) {
-        auto component = byReference.find(modelRef);
+    for (const auto& entry : pending->second) {
+        auto component = byReference.find(entry.first);
         if (component == byReference.end()) continue;
+        const auto& name = entry.second;
         api_block([&] { check_outcome(asmi_component_set_name(component->second, name->c_str(), nullptr)); });
     }
     m_pendingNames.erase(pending);
