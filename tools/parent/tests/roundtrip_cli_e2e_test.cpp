@@ -220,7 +220,8 @@ TEST_P(RoundTripCli, ATargetInAMissingFolderEndsWithTheWorkersCodeThree) {
 }
 
 // The worker holds the export long enough for Ctrl-C to come while it runs: before it reads
-// the in queue (interface 0 applies its options first) or while the engine writes (interface 1).
+// the in queue (interface 0 gives the format record to the engine's policy first) or while
+// the engine writes (interface 1).
 ostrel::model::ScriptFile heldExport(int interfaceNumber) {
     ostrel::model::ScriptCall held;
     held.call = interfaceNumber == 0 ? "QOBOstPolicy::SetOptions" : "QOBIConverter::Convert";
@@ -236,9 +237,14 @@ TEST_P(RoundTripCli, CtrlCDuringAnExportEndsWithCodeFourAndAnEmptyInQueue) {
     ::setenv("OSTREL_STANDIN_EXPORT_SCRIPT", script.c_str(), 1);
     const fs::path target = callFolder("both") / "model.xqrm";
     fs::create_directories(callFolder("both"));
-    clitest::CliProcess cli(callFolder("both"),
-                            arguments({"import", m_model.string(), "--interface", interfaceNumber(), "export",
-                                       "--interface", interfaceNumber(), target.string()}));
+    const fs::path options = folder / "xqrm.json";
+    {
+        std::ofstream(options, std::ios::binary)
+            << R"({"records": [{"number": 24, "class": "exp::OptionsXQRM", "data": {"version": 0}}]})";
+    }
+    clitest::CliProcess cli(callFolder("both"), arguments({"import", m_model.string(), "--interface", interfaceNumber(),
+                                                           "export", "--interface", interfaceNumber(), "--options",
+                                                           options.string(), target.string()}));
     const bool exporting = cli.waitForOutput("\nEXPORT ", kCallTime);
     ::unsetenv("OSTREL_STANDIN_EXPORT_SCRIPT");
     ASSERT_TRUE(exporting) << cli.output();
@@ -249,7 +255,9 @@ TEST_P(RoundTripCli, CtrlCDuringAnExportEndsWithCodeFourAndAnEmptyInQueue) {
     EXPECT_TRUE(clitest::exitedWith(status, 1)) << output;
     EXPECT_TRUE(has(output, "interruption requested\n")) << output;
     EXPECT_TRUE(has(output, "EXPORT: code 4 (interrupted), not finished, message: Interrupted")) << output;
-    if (GetParam() == 0) EXPECT_TRUE(has(output, " objects taken back from the in queue\n")) << output;
+    if (GetParam() == 0) {
+        EXPECT_TRUE(has(output, " objects taken back from the in queue\n")) << output;
+    }
     EXPECT_FALSE(fs::exists(target));
     const std::string log = mp::testing::readFile(callFolder("both") / "zqk_ost.log");
     EXPECT_TRUE(has(log, "Command interrupted"));
