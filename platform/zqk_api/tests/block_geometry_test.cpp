@@ -155,6 +155,41 @@ TEST_F(BlockGeometryTest, FailedSaveAnswersFalseAndNamesNoBuffer) {
     EXPECT_EQ(restored.count(), 0);
 }
 
+// A buffer's bytes copied out outlive it, and make a fresh buffer that restores the same
+// geometry in the save version it was written in.
+TEST_F(BlockGeometryTest, CopiedKernelBytesOutliveTheBufferAndMakeAFreshOne) {
+    ASSERT_TRUE(set_save_file_version(26, 0).ok());
+    std::vector<unsigned char> copied;
+    std::wstring firstName;
+    {
+        auto geometry = std::make_shared<ExcBlockGeometry>();
+        ASSERT_TRUE(geometry->setGeometry(makeBoxes(), false));
+        firstName = geometry->bufferName();
+        ASSERT_TRUE(geometry->kernelBytes(copied));
+        EXPECT_EQ(copied.size(), geometry->bufferSize());
+    }
+    ASSERT_TRUE(set_save_file_version(tesk::kernel_major_version, 0).ok());
+    EXPECT_FALSE(ExcBlockGeometry::bufferExists(firstName));
+
+    auto fresh = std::make_shared<ExcBlockGeometry>();
+    ASSERT_TRUE(fresh->setKernelBytes(copied, false));
+    EXPECT_NE(fresh->bufferName(), firstName);
+    EXPECT_TRUE(fresh->isLoaded());
+    std::vector<unsigned char> again;
+    ASSERT_TRUE(fresh->kernelBytes(again));
+    EXPECT_EQ(again, copied);
+    kernel_file_header header;
+    ASSERT_TRUE(fresh->getFileHeader(header));
+    EXPECT_EQ(header.save_major, 26);
+    ENTITY_LIST restored;
+    ASSERT_TRUE(fresh->getGeometry(restored));
+    keep(restored);
+    EXPECT_EQ(restored.count(), 2);
+    const std::wstring freshName = fresh->bufferName();
+    fresh.reset();
+    EXPECT_FALSE(ExcBlockGeometry::bufferExists(freshName));
+}
+
 // The head tells the save version in force on the saving thread; a buffer not there tells nothing.
 TEST_F(BlockGeometryTest, FileHeaderTellsTheSaveVersionOfTheSave) {
     ASSERT_TRUE(set_save_file_version(26, 0).ok());
@@ -196,6 +231,9 @@ TEST_F(BlockGeometryTest, BadBufferReferencesAreRefused) {
         ENTITY_LIST restored;
         EXPECT_FALSE(receiver->getGeometry(restored)) << c.what;
         EXPECT_EQ(restored.count(), 0) << c.what;
+        std::vector<unsigned char> bytes{1, 2};
+        EXPECT_FALSE(receiver->kernelBytes(bytes)) << c.what;
+        EXPECT_EQ(bytes, (std::vector<unsigned char>{1, 2})) << c.what;
     }
     EXPECT_TRUE(ExcBlockGeometry::bufferExists(sender->bufferName()));
 }

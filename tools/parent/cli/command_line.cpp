@@ -10,7 +10,8 @@ namespace {
     std::cerr << "zqk-parent: " << problem << "\n"
               << "usage: zqk-parent --worker PATH [--log-level N] [--task ID] COMMAND...\n"
               << "       COMMAND: ping | info [--interface N]\n"
-              << "              | import PATH [--interface N] [--threads] [--options FILE]\n";
+              << "              | import PATH [--interface N] [--threads] [--options FILE] [--save FILE]\n"
+              << "              | export [--interface N] [--threads] [--options FILE] TARGET [--objects FILE]\n";
     std::exit(2);
 }
 
@@ -22,6 +23,12 @@ int parseNumber(const std::string& text, const char* what) {
     } catch (const std::exception&) {
     }
     usage(std::string(what) + " must be a number, not '" + text + "'");
+}
+
+Step* lastImport(Arguments& arguments) {
+    for (auto step = arguments.steps.rbegin(); step != arguments.steps.rend(); ++step)
+        if (step->kind == StepKind::Import) return &*step;
+    return nullptr;
 }
 
 Step stepOf(StepKind kind) {
@@ -57,10 +64,11 @@ Arguments parse(int argc, char** argv) {
                 step.interfaceNumber = parseNumber(value("--interface"), "--interface");
             }
             arguments.steps.push_back(step);
-        } else if (word == "import") {
-            Step step = stepOf(StepKind::Import);
-            step.path = value("import");
-            // The import's own flags follow its path, in any order.
+        } else if (word == "import" || word == "export") {
+            const bool isImport = word == "import";
+            Step step = stepOf(isImport ? StepKind::Import : StepKind::Export);
+            if (isImport) step.path = value("import");
+            // The command's own flags, in any order; an export's target stands among them.
             for (;;) {
                 if (nextIs("--interface")) {
                     ++i;
@@ -71,9 +79,23 @@ Arguments parse(int argc, char** argv) {
                 } else if (nextIs("--options")) {
                     ++i;
                     step.optionsFile = value("--options");
+                } else if (isImport && nextIs("--save")) {
+                    ++i;
+                    step.saveFile = value("--save");
+                } else if (!isImport && nextIs("--objects")) {
+                    ++i;
+                    step.objectsFile = value("--objects");
+                } else if (!isImport && step.path.empty() && i + 1 < words.size() && words[i + 1].rfind("--", 0) != 0) {
+                    step.path = words[++i];
                 } else {
                     break;
                 }
+            }
+            if (!isImport && step.path.empty()) usage("export needs a target");
+            if (!isImport && step.objectsFile.empty()) {
+                Step* earlier = lastImport(arguments);
+                if (!earlier) usage("export without --objects sends what an import before it received");
+                earlier->keepForExport = true;
             }
             arguments.steps.push_back(step);
         } else {

@@ -1,48 +1,64 @@
 #include "import_step.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "core/frame/encoding.h"
+#include "answered.h"
 #include "interruption_signal.h"
+#include "options_file.h"
 #include "parent/import_run.h"
 #include "parent/worker_client.h"
-#include "zqk_api/json.h"
 
 namespace cli {
 namespace {
 
-zqk::ImportOptionsPtr optionsOf(const Step& step) {
-    zqk::ImportOptionsPtr options = std::make_shared<zqk::ImportOptions>();
-    if (!step.optionsFile.empty()) {
-        std::ifstream in(step.optionsFile, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read the options file " + step.optionsFile);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// Copies of the objects as they come, each geometry buffer copied out before it goes.
+class ObjectKeeper {
+public:
+    void keep(const zqk::IExchangeObject& object) {
+        if (m_failure) return;
         try {
-            options = parent::readImportOptions(mp::utf8ToWide(text));
-        } catch (const zqk::JsonReadError& error) {
-            throw std::runtime_error("the options file " + step.optionsFile +
-                                     " holds no import options: " + error.what());
+            m_objects.push_back(parent::keepObject(object));
+        } catch (const std::exception& error) {
+            m_failure = error.what();
         }
     }
-    // The worker runs in a folder of its own choosing: it gets the file's whole path.
-    options->setPath(mp::utf8ToWide(std::filesystem::absolute(step.path).string()));
-    return options;
+    const std::optional<std::string>& failure() const { return m_failure; }
+    std::vector<parent::KeptObject>& objects() { return m_objects; }
+
+private:
+    std::vector<parent::KeptObject> m_objects;
+    std::optional<std::string> m_failure;
+};
+
+bool save(const std::string& file, const std::vector<parent::KeptObject>& objects) {
+    try {
+        parent::writeEnvelopeFile(file, objects);
+    } catch (const std::exception& error) {
+        std::cerr << "zqk-parent: " << file << " not saved: " << error.what() << "\n";
+        return false;
+    }
+    std::cout << "saved " << objects.size() << " objects to " << file << std::endl;
+    return true;
 }
 
 }  // namespace
 
-zqk::Result runImportStep(parent::ParentSession& session, const Step& step) {
-    const zqk::Command command = parent::importCommand(step.interfaceNumber, optionsOf(step), step.threads);
+bool runImportStep(parent::ParentSession& session, const Step& step,
+                   std::optional<std::vector<parent::KeptObject>>& received) {
+    received.reset();
+    const zqk::Command command = parent::importCommand(step.interfaceNumber, importOptionsOf(step), step.threads);
     InterruptionSignal signal;
+    ObjectKeeper keeper;
     parent::ImportRunOptions options;
     options.interruptionWanted = &InterruptionSignal::requested();
     options.onArrival = [](const parent::Arrival& arrival) {
         if (auto line = parent::arrivalLine(arrival)) std::cout << *line << std::endl;
     };
+    if (!step.saveFile.empty() || step.keepForExport)
+        options.onObject = [&keeper](const zqk::IExchangeObject& object) { keeper.keep(object); };
     std::cout << "IMPORT " << step.path << " (interface " << step.interfaceNumber << ")" << std::endl;
     parent::ImportOutcome outcome = parent::runImport(session, command, options);
     if (outcome.interruptionSet) std::cout << "interruption requested" << std::endl;
@@ -52,7 +68,20 @@ zqk::Result runImportStep(parent::ParentSession& session, const Step& step) {
     std::cout << parent::describeSummary(parent::summarize(outcome.arrivals));
     if (!outcome.result) throw std::runtime_error("the worker gave no result");
     std::cout << "IMPORT: " << parent::describeResult(*outcome.result) << std::endl;
-    return *outcome.result;
+    bool good = answered(*outcome.result);
+    if (keeper.failure()) {
+        std::cerr << "zqk-parent: what the import received cannot be kept: " << *keeper.failure() << "\n";
+        good = false;
+    }
+    if (!step.saveFile.empty()) {
+        if (good) {
+            good = save(step.saveFile, keeper.objects());
+        } else {
+            std::cerr << "zqk-parent: " << step.saveFile << " not saved: the import did not succeed\n";
+        }
+    }
+    if (good && step.keepForExport) received = std::move(keeper.objects());
+    return good;
 }
 
 }  // namespace cli

@@ -3,21 +3,29 @@
 //
 //   zqk-parent --worker PATH [--log-level N] [--task ID] COMMAND...
 //   COMMAND: ping | info [--interface N]
-//          | import PATH [--interface N] [--threads] [--options FILE]
+//          | import PATH [--interface N] [--threads] [--options FILE] [--save FILE]
+//          | export [--interface N] [--threads] [--options FILE] TARGET [--objects FILE]
 //
 // An import prints each progress, message and stage end as the worker sends it, then what
-// arrived by class and block, then the result; Ctrl-C asks the worker to interrupt it.
+// arrived by class and block, then the result; --save writes what it received to an envelope
+// file. An export sends the objects of an envelope file, or what the import before it received,
+// and prints how many went out, what the worker sent back and the result. Ctrl-C asks the
+// worker to interrupt either.
 //
 // Exit status: 0 when every command was answered with code 1 or 2, 1 otherwise, 2 for a
 // wrong command line.
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "answered.h"
 #include "command_line.h"
 #include "core/frame/encoding.h"
+#include "export_step.h"
 #include "import_step.h"
 #include "parent/worker_client.h"
 
@@ -32,13 +40,13 @@ std::string randomSuffix() {
     return suffix;
 }
 
-bool answered(const zqk::Result& result) {
-    return result.code == zqk::eResultSuccess || result.code == zqk::eResultSuccessWithMessage;
-}
+// What the last import of the call received, for the exports after it.
+using Received = std::optional<std::vector<parent::KeptObject>>;
 
-zqk::Result runStep(parent::ParentSession& session, parent::WorkerClient& client, const cli::Step& step) {
+bool runStep(parent::ParentSession& session, parent::WorkerClient& client, const cli::Step& step, Received& received) {
     switch (step.kind) {
-        case cli::StepKind::Import: return cli::runImportStep(session, step);
+        case cli::StepKind::Import: return cli::runImportStep(session, step, received);
+        case cli::StepKind::Export: return cli::runExportStep(session, step, received ? &*received : nullptr);
         case cli::StepKind::Info: {
             zqk::Result result = client.info(step.interfaceNumber);
             if (result.code == zqk::eResultSuccess) {
@@ -48,13 +56,13 @@ zqk::Result runStep(parent::ParentSession& session, parent::WorkerClient& client
             } else {
                 std::cout << "INFO: " << parent::describeResult(result) << "\n";
             }
-            return result;
+            return cli::answered(result);
         }
         case cli::StepKind::Ping: break;
     }
     zqk::Result result = client.ping();
     std::cout << "PING: " << parent::describeResult(result) << "\n";
-    return result;
+    return cli::answered(result);
 }
 
 }  // namespace
@@ -77,7 +85,8 @@ int main(int argc, char** argv) {
         }
         parent::WorkerClient client(session);
         bool allGood = true;
-        for (const cli::Step& step : arguments.steps) allGood = answered(runStep(session, client, step)) && allGood;
+        Received received;
+        for (const cli::Step& step : arguments.steps) allGood = runStep(session, client, step, received) && allGood;
         session.close();
         auto status = session.waitForExit(std::chrono::seconds(10));
         if (!status || !status->exited || status->code != 0) {

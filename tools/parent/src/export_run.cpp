@@ -118,7 +118,14 @@ ExportOutcome WorkerClient::runExport(const zqk::Command& command, const ExportS
     const auto started = std::chrono::steady_clock::now();
     m_session.post(commandText(command));
     StreamSender sender(m_session, stream);
+    std::size_t reported = 0;
+    auto reportSent = [&] {
+        const std::size_t sent = sender.sent();
+        if (options.onSent && sent != reported) options.onSent(sent, stream.size());
+        reported = sent;
+    };
     for (;;) {
+        reportSent();
         takeFromWorker(m_session, outcome, std::chrono::milliseconds(0));
         const bool commandTaken = std::chrono::steady_clock::now() - started >= kCommandTakenWithin;
         // A stream that cannot be written whole would leave the worker waiting for its end.
@@ -138,6 +145,7 @@ ExportOutcome WorkerClient::runExport(const zqk::Command& command, const ExportS
     }
     outcome.takenBack = takeBackLeftovers(m_session, sender);
     outcome.sent = sender.sent();
+    reportSent();
     while (takeFromWorker(m_session, outcome, options.quietAfterResult)) {
     }
     if (outcome.interruptionSet && outcome.result) m_session.setInterruption(false);

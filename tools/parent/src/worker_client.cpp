@@ -47,6 +47,15 @@ zqk::Command fileCommand(int type, int interfaceNumber, const std::wstring& path
     return command;
 }
 
+template <class Options>
+std::shared_ptr<Options> optionsFromText(std::wstring_view text) {
+    zqk::JsonDocument document;
+    zqk::parseJson(text, document);
+    auto options = std::make_shared<Options>();
+    options->readObject(document);
+    return options;
+}
+
 }  // namespace
 
 std::wstring commandText(const zqk::Command& command) {
@@ -95,17 +104,13 @@ zqk::Command importCommand(int interfaceNumber, zqk::ImportOptionsPtr options, b
     return command;
 }
 
-zqk::ImportOptionsPtr readImportOptions(std::wstring_view text) {
-    zqk::JsonDocument document;
-    zqk::parseJson(text, document);
-    auto options = std::make_shared<zqk::ImportOptions>();
-    options->readObject(document);
-    return options;
-}
+zqk::ImportOptionsPtr readImportOptions(std::wstring_view text) { return optionsFromText<zqk::ImportOptions>(text); }
 
 zqk::Command exportCommand(int interfaceNumber, const std::wstring& path, bool useMultiThreading) {
     return fileCommand(zqk::eCommandExport, interfaceNumber, path, useMultiThreading);
 }
+
+zqk::ExportOptionsPtr readExportOptions(std::wstring_view text) { return optionsFromText<zqk::ExportOptions>(text); }
 
 zqk::Result WorkerClient::run(const zqk::Command& command, std::chrono::milliseconds timeout) {
     std::optional<std::wstring> text = m_session.command(commandText(command), timeout);

@@ -90,13 +90,22 @@ struct ExcBlockGeometry::Buffer {
 };
 
 bool ExcBlockGeometry::setGeometry(const ENTITY_LIST& entities, bool handOver) {
+    std::vector<unsigned char> bytes;
+    if (!api_save_entity_list_to_buffer(entities, bytes).ok()) {
+        m_buffer.reset();
+        m_bufferName.clear();
+        m_bufferSize = 0;
+        m_bufferChecked = false;
+        return false;
+    }
+    return setKernelBytes(bytes, handOver);
+}
+
+bool ExcBlockGeometry::setKernelBytes(const std::vector<unsigned char>& bytes, bool handOver) {
     m_buffer.reset();
     m_bufferName.clear();
     m_bufferSize = 0;
     m_bufferChecked = false;
-
-    std::vector<unsigned char> bytes;
-    if (!api_save_entity_list_to_buffer(entities, bytes).ok()) return false;
 
     auto buffer = std::make_shared<Buffer>();
     buffer->name = freshName();
@@ -129,6 +138,13 @@ bool ExcBlockGeometry::getGeometry(ENTITY_LIST& entities) const {
     ENTITY_LIST restored;
     if (!api_restore_entity_list_from_buffer(payload.data, payload.size, restored).ok()) return false;
     entities.add(restored);
+    return true;
+}
+
+bool ExcBlockGeometry::kernelBytes(std::vector<unsigned char>& bytes) const {
+    MappedPayload payload;
+    if (!mapPayload(m_bufferName, m_bufferSize, payload)) return false;
+    bytes.assign(payload.data, payload.data + payload.size);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ struct ExportRunOptions {
     std::optional<std::chrono::milliseconds> timeout;
     // After the result, objects still on their way are taken until none came for this long.
     std::chrono::milliseconds quietAfterResult{300};
+    // Called on the calling thread when more envelopes went into the in queue (envelopes
+    // sent, envelopes of the stream), and once more at the end when the count changed since.
+    std::function<void(std::size_t, std::size_t)> onSent;
 };
 
 struct ExportOutcome {

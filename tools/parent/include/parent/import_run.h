@@ -22,6 +22,9 @@ struct ImportRunOptions {
     const std::atomic<bool>* interruptionWanted = nullptr;
     // Called on the calling thread for each object, in arrival order.
     std::function<void(const Arrival&)> onArrival;
+    // Called on the calling thread with each object itself, before it goes (and a block
+    // geometry's buffer with it), so the caller can keep a copy; must not raise.
+    std::function<void(const zqk::IExchangeObject&)> onObject;
     // No time limit: the run waits as long as the worker lives.
     std::optional<std::chrono::milliseconds> timeout;
     // After the result, objects still on their way are taken until none came for this long.

@@ -28,6 +28,8 @@ zqk::Command importCommand(int interfaceNumber, zqk::ImportOptionsPtr options, b
 // Import options from their text form; raises zqk::JsonReadError when the text is none.
 zqk::ImportOptionsPtr readImportOptions(std::wstring_view text);
 zqk::Command exportCommand(int interfaceNumber, const std::wstring& path, bool useMultiThreading);
+// Export options from their text form; raises zqk::JsonReadError when the text is none.
+zqk::ExportOptionsPtr readExportOptions(std::wstring_view text);
 
 class WorkerClient {
 public:

@@ -9,6 +9,7 @@
 #include "ostrel/connect/result.h"
 #include "core/utils/seconds_text.h"
 #include "tesk/api_block.h"
+#include "tesk/modeller.h"
 #include "zqk_api/exc/control.h"
 #include "zqk_api/log_line.h"
 
@@ -53,6 +54,9 @@ void IExporter::addTextOption(const char* name, const QOBIValue& value) {
 
 void IExporter::run(const ExportOptions& options) {
     ZQK_TRACE(kTraceSource);
+    // The engine saves the bodies it writes in the thread's save version, which an earlier
+    // import of this worker left at its own choice: the written file must not depend on it.
+    set_save_file_version(get_major_version(), 0);
     try {
         checkStop();
         receiveObjects(options);

@@ -12,6 +12,7 @@
 #include "mz_voy/time_meter.h"
 #include "ostrel/quarn/tesk_error.h"
 #include "tesk/api_block.h"
+#include "tesk/modeller.h"
 #include "zqk_api/exc/control.h"
 #include "zqk_api/log_line.h"
 
@@ -57,6 +58,9 @@ void IExporter::run(const ExportOptions& options) {
         threadPool->wait();
         LogLine(5) << "Total exporter time: " << secondsText(meter.elapsed()) << " " << meter.unit;
     });
+    // The engine saves the bodies it writes in the thread's save version, which an earlier
+    // import of this worker left at its own choice: the written file must not depend on it.
+    set_save_file_version(get_major_version(), 0);
     try {
         checkStop();
         receiveObjects(options);

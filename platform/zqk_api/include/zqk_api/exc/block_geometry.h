@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ENTITY_LIST;
 struct kernel_file_header;
@@ -35,12 +36,18 @@ public:
     // False when the kernel cannot save them or no buffer can be made; the object then
     // names no buffer.
     bool setGeometry(const ENTITY_LIST& entities, bool handOver);
+    // The same for bytes already in the kernel's file format (a buffer copied earlier), put
+    // in as they are. False when no buffer can be made; the object then names no buffer.
+    bool setKernelBytes(const std::vector<unsigned char>& bytes, bool handOver);
     // Restores the buffer's entities, appending them to `entities`. False when the buffer is
     // missing, damaged or not a kernel file; `entities` is then unchanged.
     bool getGeometry(ENTITY_LIST& entities) const;
     // Reads the head of the buffer's kernel file (its save version among it) without
     // restoring anything. False when the buffer is missing, damaged or not a kernel file.
     bool getFileHeader(kernel_file_header& header) const;
+    // Copies the buffer's kernel file bytes, so they outlive the buffer. False when the
+    // buffer is missing or damaged; `bytes` is then unchanged.
+    bool kernelBytes(std::vector<unsigned char>& bytes) const;
     // Takes (true) or gives up (false) the removal of the buffer.
     void own(bool owner);
     bool owns() const;
