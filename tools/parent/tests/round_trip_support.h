@@ -151,17 +151,30 @@ inline ostrel::model::GeneratorOptions modelOptions(LineKind kind) {
     return options;
 }
 
+// A record that keeps hidden and suppressed instances, where its format has the choice.
+template <class Record>
+std::shared_ptr<Record> keepingEverything() {
+    auto record = std::make_shared<Record>();
+    if constexpr (requires { record->setHiddenEntitiesMode(zqk::ETranslateHiddenEntitiesModeType(1)); })
+        record->setHiddenEntitiesMode(zqk::ETranslateHiddenEntitiesModeType(1));
+    if constexpr (requires { record->setSuppressedEntitiesMode(zqk::ETranslateSuppressedEntitiesModeType(1)); })
+        record->setSuppressedEntitiesMode(zqk::ETranslateSuppressedEntitiesModeType(1));
+    return record;
+}
+
 // One record of every import format, so the older importers keep assemblies (without its
-// record an older importer takes the file's bodies as one part); each reads only its own.
+// record an older importer takes the file's bodies as one part) and no importer leaves hidden
+// or suppressed instances out; each reads only its own.
 inline std::vector<zqk::FormatOptionsPtr> importRecords() {
-    auto xqrm = std::make_shared<zqk::imp::OptionsXQRM>();
+    using namespace zqk::imp;
+    auto xqrm = keepingEverything<OptionsXQRM>();
     xqrm->setImportGeometry(true);
-    return {std::make_shared<zqk::imp::OptionsParasolid>(), std::make_shared<zqk::imp::OptionsVelkorV5>(),
-            std::make_shared<zqk::imp::OptionsVelkorV4>(),  std::make_shared<zqk::imp::OptionsIGES>(),
-            std::make_shared<zqk::imp::OptionsSTEP>(),      std::make_shared<zqk::imp::OptionsCreo>(),
-            std::make_shared<zqk::imp::OptionsNX>(),        std::make_shared<zqk::imp::OptionsGrivelt>(),
-            std::make_shared<zqk::imp::OptionsSolidEdge>(), std::make_shared<zqk::imp::OptionsJT>(),
-            std::make_shared<zqk::imp::OptionsInventor>(),  xqrm};
+    return {keepingEverything<OptionsParasolid>(), keepingEverything<OptionsVelkorV5>(),
+            keepingEverything<OptionsVelkorV4>(),  keepingEverything<OptionsIGES>(),
+            keepingEverything<OptionsSTEP>(),      keepingEverything<OptionsCreo>(),
+            keepingEverything<OptionsNX>(),        keepingEverything<OptionsGrivelt>(),
+            keepingEverything<OptionsSolidEdge>(), keepingEverything<OptionsJT>(),
+            keepingEverything<OptionsInventor>(),  xqrm};
 }
 
 // What an import received: the arrivals, and the objects themselves (block geometry with its
@@ -259,16 +272,19 @@ inline parent::Arrival structureArrival(const ostrel::model::Model& model) {
 inline std::vector<parent::Arrival> writtenModelArrivals(const ostrel::model::Model& model) {
     std::vector<parent::Arrival> arrivals{structureArrival(model)};
     for (const auto& part : model.parts) {
-        parent::Arrival geometry;
-        geometry.className = L"ExcBlockGeometry";
-        geometry.blockId = part.reference;
-        for (const auto& body : part.bodies) {
-            parent::RestoredGeometry restored = parent::restoreGeometry(body.kernel.bytes);
-            geometry.geometry.restored = restored.restored;
-            geometry.geometry.saveVersion = restored.saveVersion;
-            for (auto& entity : restored.entities) geometry.geometry.entities.push_back(std::move(entity));
+        // An import sends no geometry for a part without bodies.
+        if (!part.bodies.empty()) {
+            parent::Arrival geometry;
+            geometry.className = L"ExcBlockGeometry";
+            geometry.blockId = part.reference;
+            for (const auto& body : part.bodies) {
+                parent::RestoredGeometry restored = parent::restoreGeometry(body.kernel.bytes);
+                geometry.geometry.restored = restored.restored;
+                geometry.geometry.saveVersion = restored.saveVersion;
+                for (auto& entity : restored.entities) geometry.geometry.entities.push_back(std::move(entity));
+            }
+            arrivals.push_back(std::move(geometry));
         }
-        arrivals.push_back(std::move(geometry));
         if (!part.misc) continue;
         auto mechanical = std::make_shared<zqk::ExcBlockMechanicalData>();
         mechanical->setBlockId(part.reference);
