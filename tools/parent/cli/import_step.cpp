@@ -58,7 +58,7 @@ bool runImportStep(parent::ParentSession& session, const Step& step,
         if (auto line = parent::arrivalLine(arrival)) std::cout << *line << std::endl;
     };
     if (!step.saveFile.empty() || step.keepForExport)
-        options.onObject = [&keeper](const zqk::IExchangeObject& object) { keeper.keep(object); };
+        options.onObject = [&keeper](const std::shared_ptr<zqk::IExchangeObject>& object) { keeper.keep(*object); };
     std::cout << "IMPORT " << step.path << " (interface " << step.interfaceNumber << ")" << std::endl;
     parent::ImportOutcome outcome = parent::runImport(session, command, options);
     if (outcome.interruptionSet) std::cout << "interruption requested" << std::endl;

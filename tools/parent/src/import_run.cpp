@@ -24,7 +24,7 @@ public:
             try {
                 std::shared_ptr<zqk::IExchangeObject> object = m_session.nextObject(next);
                 if (!object) return any;
-                if (m_options.onObject) m_options.onObject(*object);
+                if (m_options.onObject) m_options.onObject(object);
                 m_outcome.arrivals.push_back(describeObject(object));
             } catch (const zqk::JsonReadError& error) {
                 m_outcome.unreadable.emplace_back(error.what());

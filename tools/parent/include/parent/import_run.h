@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "parent/import_arrival.h"
 #include "parent/parent_session.h"
 #include "zqk_api/command.h"
+#include "zqk_api/exchange_object.h"
 #include "zqk_api/result.h"
 
 namespace parent {
@@ -22,9 +24,10 @@ struct ImportRunOptions {
     const std::atomic<bool>* interruptionWanted = nullptr;
     // Called on the calling thread for each object, in arrival order.
     std::function<void(const Arrival&)> onArrival;
-    // Called on the calling thread with each object itself, before it goes (and a block
-    // geometry's buffer with it), so the caller can keep a copy; must not raise.
-    std::function<void(const zqk::IExchangeObject&)> onObject;
+    // Called on the calling thread with each object itself, in arrival order, before its arrival
+    // is told; must not raise. A caller that keeps the object keeps a block geometry's buffer
+    // until its last copy goes.
+    std::function<void(const std::shared_ptr<zqk::IExchangeObject>&)> onObject;
     // No time limit: the run waits as long as the worker lives.
     std::optional<std::chrono::milliseconds> timeout;
     // After the result, objects still on their way are taken until none came for this long.
