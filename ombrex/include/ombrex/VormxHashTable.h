@@ -63,7 +63,7 @@ class HashTable {
   static constexpr std::uint32_t kEmptyIndex = 0xFFFFFFFFu;
   static constexpr std::uint8_t kInitialBits = 8;
   static constexpr unsigned kExtraBuckets = 16;
-  static constexpr unsigned kMaxInfo = 240;  // above: probe distance 15, an overflow
+  static constexpr unsigned kMaxInfo = 240;    // above: probe distance 15, an overflow
   static constexpr unsigned kNearBuckets = 4;  // buckets whose infos a probe tests at once
 
   explicit HashTable(H hash = H(), Eq equal = Eq()) : m_hash(std::move(hash)), m_equal(std::move(equal)) {
