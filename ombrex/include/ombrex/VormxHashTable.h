@@ -250,8 +250,7 @@ class HashTable {
       b += distance;
       info += 16 * distance;
       if (((tested.equal >> offset) & 1) == 0) return {b, info, kEmptyIndex};
-      std::uint32_t index;
-      std::memcpy(&index, reinterpret_cast<const unsigned char*>(buckets + b - distance) + offset, sizeof index);
+      const std::uint32_t index = buckets[b].index;
       // Keys are compared only where distance and fingerprint both match.
       if (m_equal(EntryTraits::Key(entries[index]), key)) [[likely]]
         return {b, info, index};
