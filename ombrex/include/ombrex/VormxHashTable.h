@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ombrex/VormxHash.h"
 #include "ombrex/VormxReportError.h"
@@ -58,7 +63,8 @@ class HashTable {
   static constexpr std::uint32_t kEmptyIndex = 0xFFFFFFFFu;
   static constexpr std::uint8_t kInitialBits = 8;
   static constexpr unsigned kExtraBuckets = 16;
-  static constexpr unsigned kMaxInfo = 240;  // above: probe distance 15, an overflow
+  static constexpr unsigned kMaxInfo = 240;    // above: probe distance 15, an overflow
+  static constexpr unsigned kNearBuckets = 4;  // buckets whose infos a probe tests at once
 
   explicit HashTable(H hash = H(), Eq equal = Eq()) : m_hash(std::move(hash)), m_equal(std::move(equal)) {
     _Rebuild(kInitialBits);
@@ -188,46 +194,101 @@ class HashTable {
   static unsigned _Fingerprint(std::uint64_t h) noexcept { return static_cast<unsigned>((h & 0x0E) | 1); }
   static bool _IsEmpty(const Bucket& bucket) noexcept { return bucket.index == kEmptyIndex && bucket.info == 0; }
 
+  // Where a search stopped: the bucket holding the key and the key's entry position, or the
+  // bucket and probing info at which the key would be placed and kEmptyIndex.
+  struct ProbeStop {
+    std::size_t bucket;
+    unsigned info;
+    std::uint32_t index;
+  };
+
+  // Which of kNearBuckets buckets from `first` hold an info not greater than, and which
+  // one equal to, the probing info there (`info` + 16 per bucket). Bit 5 × d stands for
+  // bucket first + d, so the lowest set bit is the byte offset of its bucket.
+  struct NearInfos {
+    unsigned notGreater;
+    unsigned equal;
+  };
+  static NearInfos _TestNear(const Bucket* first, unsigned info) noexcept {
+    static_assert(kNearBuckets == 4, "four infos are tested");
+#if defined(__SSE2__)
+    // One load holds the four infos, at bytes 0, 5, 10 and 15. The four probing infos are
+    // the bytes of one 32-bit word repeated, so those bytes get them in order; a probe
+    // starts a group at distance 12 at most, so no byte carries into the next.
+    const auto* infoBytes = reinterpret_cast<const unsigned char*>(first) + offsetof(Bucket, info);
+    const __m128i infos = _mm_loadu_si128(reinterpret_cast<const __m128i*>(infoBytes));
+    const __m128i probing = _mm_set1_epi32(static_cast<int>(info * 0x01010101u + 0x30201000u));
+    const __m128i excess = _mm_subs_epu8(infos, probing);  // 0 where the info is not greater
+    const auto mask = [](__m128i bytes) { return static_cast<unsigned>(_mm_movemask_epi8(bytes)) & 0x8421u; };
+    return {mask(_mm_cmpeq_epi8(excess, _mm_setzero_si128())), mask(_mm_cmpeq_epi8(infos, probing))};
+#else
+    NearInfos tested{0, 0};
+    for (unsigned d = 0; d < kNearBuckets; ++d) {
+      tested.notGreater |= unsigned{first[d].info <= info + 16 * d} << (5 * d);
+      tested.equal |= unsigned{first[d].info == info + 16 * d} << (5 * d);
+    }
+    return tested;
+#endif
+  }
+
+  // Steps 2 and 3 of a lookup from the home bucket and fingerprint of `h`. A run holds
+  // first the records whose info is greater than the probing info, then the equal ones,
+  // then the smaller ones, so step 2 finds its stop kNearBuckets buckets at a time, without
+  // a branch on each info: that branch is mispredicted whenever a key is not at home, and
+  // one that waits for a cache miss keeps the processor from overlapping the lookups that
+  // follow. No info is above 239, so at most 15 buckets from home are read.
+  ProbeStop _Probe(std::uint64_t h, const K& key) const {
+    const Bucket* const buckets = m_buckets.data();
+    const value_type* const entries = m_entries.data();
+    std::size_t b = _Home(h);
+    unsigned info = _Fingerprint(h);
+    for (;; b += kNearBuckets, info += 16 * kNearBuckets) {
+      const NearInfos tested = _TestNear(buckets + b, info);
+      if (tested.notGreater == 0) continue;
+      const unsigned offset = static_cast<unsigned>(__builtin_ctz(tested.notGreater));
+      const unsigned distance = offset / 5;
+      b += distance;
+      info += 16 * distance;
+      if (((tested.equal >> offset) & 1) == 0) return {b, info, kEmptyIndex};
+      const std::uint32_t index = buckets[b].index;
+      // Keys are compared only where distance and fingerprint both match.
+      if (m_equal(EntryTraits::Key(entries[index]), key)) [[likely]]
+        return {b, info, index};
+      break;
+    }
+    // Another key with the same fingerprint: step 3 goes on behind it.
+    for (++b, info += 16; info == buckets[b].info; ++b, info += 16) {
+      const std::uint32_t index = buckets[b].index;
+      if (m_equal(EntryTraits::Key(entries[index]), key)) return {b, info, index};
+    }
+    return {b, info, kEmptyIndex};
+  }
+
   // Entry position of the key, or size() (the hash functor is not called on an empty table).
-  // Returns the index read from the matching bucket, so the bucket is not read twice.
+  // Most keys are found in the first of the buckets nearest home whose info equals the
+  // probing info: the one the probe would compare first. Only the others take the probe.
   std::size_t _Find(const K& key) const {
     const std::size_t size = m_entries.size();
     if (size == 0) [[unlikely]]
       return size;
     const std::uint64_t h = m_hash(key);
-    const Bucket* bucket = m_buckets.data() + _Home(h);
-    const value_type* const entries = m_entries.data();
-    unsigned info = _Fingerprint(h);
-    while (info < bucket->info) {
-      ++bucket;
-      info += 16;
-    }
-    // Keys are compared only where distance and fingerprint both match.
-    while (info == bucket->info) {
-      const std::uint32_t index = bucket->index;
-      if (m_equal(EntryTraits::Key(entries[index]), key)) [[likely]]
+    const Bucket* const home = m_buckets.data() + _Home(h);
+    const unsigned equal = _TestNear(home, _Fingerprint(h)).equal;
+    if (equal != 0) [[likely]] {
+      std::uint32_t index;
+      const auto offset = static_cast<std::size_t>(__builtin_ctz(equal));  // 5 × distance
+      std::memcpy(&index, reinterpret_cast<const unsigned char*>(home) + offset, sizeof index);
+      if (m_equal(EntryTraits::Key(m_entries[index]), key)) [[likely]]
         return index;
-      ++bucket;
-      info += 16;
     }
-    return size;
+    const std::uint32_t index = _Probe(h, key).index;
+    return index == kEmptyIndex ? size : index;
   }
 
   std::size_t _FindBucket(const K& key) const {
     if (m_entries.empty()) return kNoBucket;
-    const std::uint64_t h = m_hash(key);
-    std::size_t b = _Home(h);
-    unsigned info = _Fingerprint(h);
-    while (info < m_buckets[b].info) {
-      ++b;
-      info += 16;
-    }
-    while (info == m_buckets[b].info) {
-      if (m_equal(EntryTraits::Key(m_entries[m_buckets[b].index]), key)) return b;
-      ++b;
-      info += 16;
-    }
-    return kNoBucket;
+    const ProbeStop stop = _Probe(m_hash(key), key);
+    return stop.index == kEmptyIndex ? kNoBucket : stop.bucket;
   }
 
   // (entry position, inserted); position size() when refused.
@@ -239,18 +300,10 @@ class HashTable {
         if (!_Grow()) return {m_entries.size(), false};
       }
       const std::uint64_t h = m_hash(static_cast<const K&>(key));
-      std::size_t b = _Home(h);
-      unsigned info = _Fingerprint(h);
-      while (info < m_buckets[b].info) {
-        ++b;
-        info += 16;
-      }
-      while (info == m_buckets[b].info) {
-        const std::uint32_t index = m_buckets[b].index;
-        if (m_equal(EntryTraits::Key(m_entries[index]), static_cast<const K&>(key))) return {index, false};
-        ++b;
-        info += 16;
-      }
+      const ProbeStop stop = _Probe(h, static_cast<const K&>(key));
+      if (stop.index != kEmptyIndex) return {stop.index, false};
+      std::size_t b = stop.bucket;
+      const unsigned info = stop.info;
       // The new record, or a record the shift would carry, would land at distance 15:
       // grow first, so that nothing changes before the table knows the key fits.
       const std::size_t overflowHome = _OverflowingHome(b, info, h);
