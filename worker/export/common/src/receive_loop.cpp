@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/spine/handler.h"
+#include "export/common/receive_journal.h"
 #include "zqk_api/exc/control.h"
 #include "zqk_api/log_line.h"
 
@@ -22,6 +23,7 @@ void receiveUntilStageFinished(const std::function<void()>& checkStop,
         if (object->objectName() == stageFinished) break;
     }
     LogLine(5) << "Received ExcStageFinished object, breaking loop.";
+    journalReceiveLoopEnd();
 }
 
 }  // namespace zqk::exp

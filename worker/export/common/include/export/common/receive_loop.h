@@ -10,7 +10,7 @@ namespace zqk::exp {
 
 // Waits 2000 ms at a time, without limit on empty waits; `checkStop` runs before each wait
 // and raises to end the loop early. Logs "Received ExcStageFinished object, breaking loop."
-// as it leaves.
+// as it leaves, and writes the receive journal's line (receive_journal.h).
 void receiveUntilStageFinished(const std::function<void()>& checkStop,
                                const std::function<void(const std::shared_ptr<IExchangeObject>&)>& process);
 
