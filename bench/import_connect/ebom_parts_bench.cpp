@@ -3,11 +3,9 @@
 // beside the same import without multithreading (every task inline on the main thread).
 #include "core/frame/testing/in_process_application.h"
 #include "core/spine/engine_module.h"
+#include "ebom_parts_model.h"
 #include "import_connect/parasolid_importer.h"
-#include "ostrel/model/generator.h"
 #include "parent/exchange_envelope.h"
-#include "tesk/kernel_file.h"
-#include "tesk/test_builder.h"
 #include "zqk_api/exc/control.h"
 #include "zqk_api/exc/product_structure.h"
 #include "zqk_api/options/import_records.h"
@@ -31,58 +29,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kParts = 512;
-constexpr int kFacesPerPart = 2000;
-
-// A Parasolid assembly of 512 parts placed straight under one root assembly, each one body of
-// a few thousand faces; written once per process into a folder of its own.
-std::filesystem::path partsModel() {
-    static const std::filesystem::path file = [] {
-        ostrel::model::GeneratorOptions options;
-        options.kind = ostrel::model::LineKind::ParasolidBinary;
-        options.parts = kParts;
-        options.depth = 2;
-        options.sharedUses = 0;
-        options.meshFaces = 0;
-        auto set = ostrel::model::generateSet(options, "ebom_parts");
-        ostrel::model::KernelData body;
-        {
-            tesk::testing::ModellerScope modeller;
-            ENTITY_LIST list;
-            list.add(tesk::testing::makeFaces(kFacesPerPart));
-            if (!api_save_entity_list_to_buffer(list, body.bytes).ok()) throw std::runtime_error("no body saved");
-            api_del_entity_list(list);
-        }
-        auto& model = set.front().model;
-        for (auto& part : model.parts) {
-            part.bodies.resize(1);
-            part.bodies.front().kernel = body;
-        }
-        // Every part placed once, straight under one root assembly.
-        ostrel::model::Reference root;
-        root.id = 0xFFFFFF;
-        root.name = "root";
-        root.part = false;
-        std::vector<ostrel::model::Reference> references;
-        for (const auto& part : model.parts) {
-            ostrel::model::Reference reference;
-            reference.id = part.reference;
-            reference.name = "part " + std::to_string(part.reference);
-            ostrel::model::Instance instance;
-            instance.target = part.reference;
-            instance.name = reference.name;
-            root.instances.push_back(instance);
-            references.push_back(reference);
-        }
-        references.push_back(root);
-        model.structure.references = references;
-        ostrel::model::Instance placed;
-        placed.target = root.id;
-        placed.name = "root";
-        model.structure.roots = {placed};
-        const auto folder = std::filesystem::temp_directory_path() / ("ebom-parts-bench-" + std::to_string(::getpid()));
-        return ostrel::model::writeSet(set, folder).front();
-    }();
+// Written once per process.
+const std::filesystem::path& partsModel() {
+    static const std::filesystem::path file =
+        ebombench::partsModelFile(ostrel::model::LineKind::ParasolidBinary, "ebom_parts.x_b");
     return file;
 }
 
