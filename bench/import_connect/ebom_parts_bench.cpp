@@ -6,6 +6,7 @@
 #include "ebom_parts_model.h"
 #include "import_connect/parasolid_importer.h"
 #include "parent/exchange_envelope.h"
+#include "support/out_queue_drainer.h"
 #include "zqk_api/exc/control.h"
 #include "zqk_api/exc/product_structure.h"
 #include "zqk_api/options/import_records.h"
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -36,36 +36,15 @@ const std::filesystem::path& partsModel() {
     return file;
 }
 
-// Takes every text off the out queue as it comes, noting when stage 1 and stage 2 ended; the
-// geometry buffers the texts name are removed afterwards, outside the measured time.
+// Notes when stage 1 and stage 2 ended as the drainer takes the texts off the out queue and
+// keeps the others; the geometry buffers the texts name are removed afterwards, outside the
+// measured time.
 class StageClock {
 public:
-    explicit StageClock(mp::MessageQueue& out) {
-        m_reader.openInMemory(out);
-        m_thread = std::thread([this] {
-            std::wstring text;
-            while (!m_done.load()) {
-                if (!m_reader.receive(text, 20)) continue;
-                const auto now = Clock::now();
-                std::lock_guard lock(m_mutex);
-                if (text.find(L"ExcProductStructure") != std::wstring::npos) {
-                    const auto structure = std::dynamic_pointer_cast<zqk::ExcProductStructure>(
-                        parent::readEnvelope(text));
-                    m_partBlocks = 0;
-                    for (const auto& block : structure->blocks()) m_partBlocks += block->isPart();
-                } else if (text.find(L"ExcStageFinished") != std::wstring::npos) {
-                    const auto stage = std::dynamic_pointer_cast<zqk::ExcStageFinished>(parent::readEnvelope(text));
-                    if (stage && stage->stage() == 1) m_stageOne = now;
-                    if (stage && stage->stage() == 2) m_stageTwo = now;
-                } else {
-                    m_texts.push_back(std::move(text));
-                }
-            }
-        });
-    }
+    explicit StageClock(mp::MessageQueue& out)
+        : m_drainer(out, [this](std::wstring& text) { take(text); }) {}
     ~StageClock() {
-        m_done.store(true);
-        m_thread.join();
+        m_drainer.stop();
         removeBuffers();
     }
     StageClock(const StageClock&) = delete;
@@ -107,14 +86,28 @@ public:
     }
 
 private:
-    mp::MessageQueue m_reader;
-    std::atomic<bool> m_done{false};
+    void take(std::wstring& text) {
+        const auto now = Clock::now();
+        std::lock_guard lock(m_mutex);
+        if (text.find(L"ExcProductStructure") != std::wstring::npos) {
+            const auto structure = std::dynamic_pointer_cast<zqk::ExcProductStructure>(parent::readEnvelope(text));
+            m_partBlocks = 0;
+            for (const auto& block : structure->blocks()) m_partBlocks += block->isPart();
+        } else if (text.find(L"ExcStageFinished") != std::wstring::npos) {
+            const auto stage = std::dynamic_pointer_cast<zqk::ExcStageFinished>(parent::readEnvelope(text));
+            if (stage && stage->stage() == 1) m_stageOne = now;
+            if (stage && stage->stage() == 2) m_stageTwo = now;
+        } else {
+            m_texts.push_back(std::move(text));
+        }
+    }
+
     std::mutex m_mutex;
     std::vector<std::wstring> m_texts;
     std::size_t m_partBlocks = 0;
     std::optional<Clock::time_point> m_stageOne;
     std::optional<Clock::time_point> m_stageTwo;
-    std::thread m_thread;
+    OutQueueDrainer m_drainer;  // last: it stops before what it fills goes
 };
 
 // The engine module on `threads` kernel worker threads (0: none, every task inline) and a
