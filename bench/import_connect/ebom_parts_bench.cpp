@@ -3,11 +3,10 @@
 // beside the same import without multithreading (every task inline on the main thread).
 #include "core/frame/testing/in_process_application.h"
 #include "core/spine/engine_module.h"
+#include "ebom_parts_model.h"
 #include "import_connect/parasolid_importer.h"
-#include "ostrel/model/generator.h"
 #include "parent/exchange_envelope.h"
-#include "tesk/kernel_file.h"
-#include "tesk/test_builder.h"
+#include "support/out_queue_drainer.h"
 #include "zqk_api/exc/control.h"
 #include "zqk_api/exc/product_structure.h"
 #include "zqk_api/options/import_records.h"
@@ -15,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -31,91 +29,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kParts = 512;
-constexpr int kFacesPerPart = 2000;
-
-// A Parasolid assembly of 512 parts placed straight under one root assembly, each one body of
-// a few thousand faces; written once per process into a folder of its own.
-std::filesystem::path partsModel() {
-    static const std::filesystem::path file = [] {
-        ostrel::model::GeneratorOptions options;
-        options.kind = ostrel::model::LineKind::ParasolidBinary;
-        options.parts = kParts;
-        options.depth = 2;
-        options.sharedUses = 0;
-        options.meshFaces = 0;
-        auto set = ostrel::model::generateSet(options, "ebom_parts");
-        ostrel::model::KernelData body;
-        {
-            tesk::testing::ModellerScope modeller;
-            ENTITY_LIST list;
-            list.add(tesk::testing::makeFaces(kFacesPerPart));
-            if (!api_save_entity_list_to_buffer(list, body.bytes).ok()) throw std::runtime_error("no body saved");
-            api_del_entity_list(list);
-        }
-        auto& model = set.front().model;
-        for (auto& part : model.parts) {
-            part.bodies.resize(1);
-            part.bodies.front().kernel = body;
-        }
-        // Every part placed once, straight under one root assembly.
-        ostrel::model::Reference root;
-        root.id = 0xFFFFFF;
-        root.name = "root";
-        root.part = false;
-        std::vector<ostrel::model::Reference> references;
-        for (const auto& part : model.parts) {
-            ostrel::model::Reference reference;
-            reference.id = part.reference;
-            reference.name = "part " + std::to_string(part.reference);
-            ostrel::model::Instance instance;
-            instance.target = part.reference;
-            instance.name = reference.name;
-            root.instances.push_back(instance);
-            references.push_back(reference);
-        }
-        references.push_back(root);
-        model.structure.references = references;
-        ostrel::model::Instance placed;
-        placed.target = root.id;
-        placed.name = "root";
-        model.structure.roots = {placed};
-        const auto folder = std::filesystem::temp_directory_path() / ("ebom-parts-bench-" + std::to_string(::getpid()));
-        return ostrel::model::writeSet(set, folder).front();
-    }();
+// Written once per process.
+const std::filesystem::path& partsModel() {
+    static const std::filesystem::path file =
+        ebombench::partsModelFile(ostrel::model::LineKind::ParasolidBinary, "ebom_parts.x_b");
     return file;
 }
 
-// Takes every text off the out queue as it comes, noting when stage 1 and stage 2 ended; the
-// geometry buffers the texts name are removed afterwards, outside the measured time.
+// Notes when stage 1 and stage 2 ended as the drainer takes the texts off the out queue and
+// keeps the others; the geometry buffers the texts name are removed afterwards, outside the
+// measured time.
 class StageClock {
 public:
-    explicit StageClock(mp::MessageQueue& out) {
-        m_reader.openInMemory(out);
-        m_thread = std::thread([this] {
-            std::wstring text;
-            while (!m_done.load()) {
-                if (!m_reader.receive(text, 20)) continue;
-                const auto now = Clock::now();
-                std::lock_guard lock(m_mutex);
-                if (text.find(L"ExcProductStructure") != std::wstring::npos) {
-                    const auto structure = std::dynamic_pointer_cast<zqk::ExcProductStructure>(
-                        parent::readEnvelope(text));
-                    m_partBlocks = 0;
-                    for (const auto& block : structure->blocks()) m_partBlocks += block->isPart();
-                } else if (text.find(L"ExcStageFinished") != std::wstring::npos) {
-                    const auto stage = std::dynamic_pointer_cast<zqk::ExcStageFinished>(parent::readEnvelope(text));
-                    if (stage && stage->stage() == 1) m_stageOne = now;
-                    if (stage && stage->stage() == 2) m_stageTwo = now;
-                } else {
-                    m_texts.push_back(std::move(text));
-                }
-            }
-        });
-    }
+    explicit StageClock(mp::MessageQueue& out)
+        : m_drainer(out, [this](std::wstring& text) { take(text); }) {}
     ~StageClock() {
-        m_done.store(true);
-        m_thread.join();
+        m_drainer.stop();
         removeBuffers();
     }
     StageClock(const StageClock&) = delete;
@@ -157,14 +86,28 @@ public:
     }
 
 private:
-    mp::MessageQueue m_reader;
-    std::atomic<bool> m_done{false};
+    void take(std::wstring& text) {
+        const auto now = Clock::now();
+        std::lock_guard lock(m_mutex);
+        if (text.find(L"ExcProductStructure") != std::wstring::npos) {
+            const auto structure = std::dynamic_pointer_cast<zqk::ExcProductStructure>(parent::readEnvelope(text));
+            m_partBlocks = 0;
+            for (const auto& block : structure->blocks()) m_partBlocks += block->isPart();
+        } else if (text.find(L"ExcStageFinished") != std::wstring::npos) {
+            const auto stage = std::dynamic_pointer_cast<zqk::ExcStageFinished>(parent::readEnvelope(text));
+            if (stage && stage->stage() == 1) m_stageOne = now;
+            if (stage && stage->stage() == 2) m_stageTwo = now;
+        } else {
+            m_texts.push_back(std::move(text));
+        }
+    }
+
     std::mutex m_mutex;
     std::vector<std::wstring> m_texts;
     std::size_t m_partBlocks = 0;
     std::optional<Clock::time_point> m_stageOne;
     std::optional<Clock::time_point> m_stageTwo;
-    std::thread m_thread;
+    OutQueueDrainer m_drainer;  // last: it stops before what it fills goes
 };
 
 // The engine module on `threads` kernel worker threads (0: none, every task inline) and a

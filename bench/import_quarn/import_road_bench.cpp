@@ -6,7 +6,7 @@
 #include "core/spine/thread_pool.h"
 #include "import_quarn/testing/test_importer.h"
 #include "ostrel/model/generator.h"
-#include "out_queue_drainer.h"
+#include "support/out_queue_drainer.h"
 #include "parts_model.h"
 
 #include <benchmark/benchmark.h>

@@ -15,6 +15,7 @@
 #include "ostrel/quarn/tesk_part_importer.h"
 #include "parent/exchange_envelope.h"
 #include "parts_model.h"
+#include "support/out_queue_drainer.h"
 #include "tesk/kernel_file.h"
 #include "tesk/test_builder.h"
 #include "zqk_api/exc/block_geometry.h"
@@ -27,7 +28,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -55,24 +55,17 @@ ostrel::model::GeneratorOptions mechanicalParts() {
     return options;
 }
 
-// Takes every text off the out queue as it comes and keeps it; the geometry buffers the texts
-// name are removed afterwards, outside the measured time.
+// Keeps every text the drainer takes off the out queue; the geometry buffers the texts name
+// are removed afterwards, outside the measured time.
 class KeepingDrainer {
 public:
-    explicit KeepingDrainer(mp::MessageQueue& out) {
-        m_reader.openInMemory(out);
-        m_thread = std::thread([this] {
-            std::wstring text;
-            while (!m_done.load()) {
-                if (!m_reader.receive(text, 20)) continue;
-                std::lock_guard lock(m_mutex);
-                m_texts.push_back(std::move(text));
-            }
-        });
-    }
+    explicit KeepingDrainer(mp::MessageQueue& out)
+        : m_drainer(out, [this](std::wstring& text) {
+              std::lock_guard lock(m_mutex);
+              m_texts.push_back(std::move(text));
+          }) {}
     ~KeepingDrainer() {
-        m_done.store(true);
-        m_thread.join();
+        m_drainer.stop();
         removeBuffers();
     }
     KeepingDrainer(const KeepingDrainer&) = delete;
@@ -99,11 +92,9 @@ public:
     }
 
 private:
-    mp::MessageQueue m_reader;
-    std::atomic<bool> m_done{false};
     std::mutex m_mutex;
     std::vector<std::wstring> m_texts;
-    std::thread m_thread;
+    OutQueueDrainer m_drainer;  // last: it stops before what its callback fills goes
 };
 
 // The engine module on `threads` kernel worker threads, a running application with a room

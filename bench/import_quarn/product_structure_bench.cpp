@@ -5,7 +5,7 @@
 #include "core/spine/testing/in_process_parent.h"
 #include "import_quarn/testing/test_importer.h"
 #include "ostrel/model/generator.h"
-#include "out_queue_drainer.h"
+#include "support/out_queue_drainer.h"
 
 #include <benchmark/benchmark.h>
 

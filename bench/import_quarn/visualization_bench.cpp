@@ -9,7 +9,7 @@
 #include "ostrel/model/model_io.h"
 #include "ostrel/quarn/visu_data.h"
 #include "ostrel/quarn/visualization_importer.h"
-#include "out_queue_drainer.h"
+#include "support/out_queue_drainer.h"
 #include "tesk/test_builder.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,6 @@
 // version over several commands, what a worker leaves in the kernel, and a kernel file whose
 // material collections form a ring.
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -46,7 +45,7 @@ struct ImportWish {
 
 class ConnectDriver : public e2e::RealWorkerTest {
 protected:
-    ConnectDriver() : RealWorkerTest("cdriver") {}
+    ConnectDriver() : RealWorkerTest("cdriver", 1) {}
 
     // Writes the generated TESK set under the file name (its ending chooses the mode).
     std::filesystem::path write(const std::string& fileName, om::GeneratorOptions options,
@@ -62,14 +61,7 @@ protected:
         auto options = std::make_shared<zqk::ImportOptions>();
         options->setPath(mp::utf8ToWide(file.string()));
         if (how.saveVersion) options->setTeskSaveVersion(*how.saveVersion);
-        std::atomic<bool> interrupt{false};
-        parent::ImportRunOptions run;
-        run.timeout = kCommandWait;
-        run.interruptionWanted = &interrupt;
-        run.onArrival = [&](const parent::Arrival& arrival) {
-            if (how.interruptWhen && how.interruptWhen(arrival)) interrupt.store(true);
-        };
-        auto outcome = parent::runImport(*m_session, parent::importCommand(1, options, how.threads), run);
+        auto outcome = m_worker->import(options, how.threads, how.interruptWhen, kCommandWait);
         if (!outcome.result) {
             ADD_FAILURE() << "no result came";
             outcome.result.emplace();

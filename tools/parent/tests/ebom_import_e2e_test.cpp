@@ -3,7 +3,6 @@
 // kernel's worker pool (4 threads) and without it.
 #include <sys/stat.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -36,56 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace om = ostrel::model;
-constexpr std::chrono::milliseconds kImportTime{60000};
-
-// One real worker for a test: its log and journal in the test's folder, its temporary folder
-// a folder of the test's own, so the E-BOM folders it makes can be watched.
-class EbomWorker {
-public:
-    EbomWorker(const fs::path& folder, bool threads) : m_folder(folder), m_threads(threads) {
-        fs::create_directories(temporaryFolder());
-        parent::SessionOptions options;
-        options.workerProgram = ZQK_OST;
-        options.taskId = mp::testing::uniqueName(L"ebom");
-        options.handshakeSuffix = "5a6978a5b4c3d2e1f00f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c4b8796";
-        options.process.workingDirectory = folder.string();
-        options.process.outputFile = (folder / "output.txt").string();
-        options.process.environment["MZ_VOY_LOG_LEVEL"] = std::string("5");
-        options.process.environment["MZ_VOY_THREADS_COUNT"] = std::string("4");
-        options.process.environment["OSTREL_JOURNAL"] = (folder / "journal.jsonl").string();
-        options.process.environment["TMPDIR"] = temporaryFolder().string();
-        m_session = std::make_unique<parent::ParentSession>(options);
-        m_session->start();
-        EXPECT_TRUE(m_session->handshake());
-    }
-    ~EbomWorker() {
-        m_session->close();
-        m_session->waitForExit(kImportTime);
-    }
-    fs::path temporaryFolder() const { return m_folder / "tmp"; }
-
-    parent::ImportOutcome import(const fs::path& file, std::function<bool(const parent::Arrival&)> interruptWhen = {},
-                                 std::function<void(const parent::Arrival&)> watch = {}) {
-        auto options = std::make_shared<zqk::ImportOptions>();
-        options->setPath(mp::utf8ToWide(file.string()));
-        options->setFormatOptions(std::make_shared<zqk::imp::OptionsParasolid>());
-        parent::ImportRunOptions run;
-        run.timeout = kImportTime;
-        std::atomic<bool> interrupt{false};
-        run.interruptionWanted = &interrupt;
-        run.onArrival = [&](const parent::Arrival& arrival) {
-            if (watch) watch(arrival);
-            if (interruptWhen && interruptWhen(arrival)) interrupt.store(true);
-        };
-        return parent::runImport(*m_session, parent::importCommand(1, std::move(options), m_threads), run);
-    }
-    std::string log() const { return mp::testing::readFile(m_folder / "zqk_ost.log"); }
-
-private:
-    fs::path m_folder;
-    bool m_threads;
-    std::unique_ptr<parent::ParentSession> m_session;
-};
 
 // One letter an arrival: S structure, E<n> stage end, G geometry, D mechanical data, M message.
 std::string sequenceOf(const parent::ImportOutcome& outcome) {
@@ -197,9 +146,16 @@ protected:
         if (previous != nullptr) m_previousTmp = previous;
         fs::create_directories(m_folder / "tmp");
         ::setenv("TMPDIR", (m_folder / "tmp").c_str(), 1);
-        m_worker = std::make_unique<EbomWorker>(m_folder, GetParam().threads);
+        // Its temporary folder a folder of the test's own, so the E-BOM folders it makes can be
+        // watched.
+        m_worker = std::make_unique<importe2e::ImportWorker>(
+            m_folder, 1,
+            std::map<std::string, std::optional<std::string>>{{"MZ_VOY_THREADS_COUNT", std::string("4")},
+                                                              {"TMPDIR", (m_folder / "tmp").string()}},
+            "ebom");
     }
     ~EbomImportE2E() override {
+        m_worker->closeAndReadLog();
         m_worker.reset();
         if (m_previousTmp) {
             ::setenv("TMPDIR", m_previousTmp->c_str(), 1);
@@ -208,6 +164,16 @@ protected:
         }
         std::error_code ignored;
         fs::remove_all(m_folder, ignored);
+    }
+    // An E-BOM import of the file with a Parasolid record; `watch` sees every arrival first.
+    parent::ImportOutcome import(const fs::path& file, std::function<bool(const parent::Arrival&)> interruptWhen = {},
+                                 std::function<void(const parent::Arrival&)> watch = {}) {
+        auto options = importe2e::ImportWorker::optionsFor(file);
+        options->setFormatOptions(std::make_shared<zqk::imp::OptionsParasolid>());
+        return m_worker->import(options, GetParam().threads, [&](const parent::Arrival& arrival) {
+            if (watch) watch(arrival);
+            return interruptWhen && interruptWhen(arrival);
+        });
     }
     // The E-BOM folders in the worker's temporary folder now.
     std::vector<fs::path> ebomFolders() const {
@@ -221,11 +187,11 @@ protected:
 
     fs::path m_folder = mp::testing::testFolder("zqk-ebom-e2e");
     std::optional<std::string> m_previousTmp;
-    std::unique_ptr<EbomWorker> m_worker;
+    std::unique_ptr<importe2e::ImportWorker> m_worker;
 };
 
 TEST_P(EbomImportE2E, ThreePartsAndASubAssemblyThreeTasksEachPartBetweenStageOneAndTwo) {
-    const parent::ImportOutcome outcome = m_worker->import(writeModel(m_folder, "asm", threePartsAndASubAssembly()));
+    const parent::ImportOutcome outcome = import(writeModel(m_folder, "asm", threePartsAndASubAssembly()));
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.result->code, 1) << mp::wideToAnsi(outcome.result->message);
     const std::string sequence = sequenceOf(outcome);
@@ -262,7 +228,7 @@ TEST_P(EbomImportE2E, ThreePartsAndASubAssemblyThreeTasksEachPartBetweenStageOne
 }
 
 TEST_P(EbomImportE2E, APartAnInstanceColoursLosesItsBodyColoursAndNeverReachesTheEngineAgain) {
-    const parent::ImportOutcome outcome = m_worker->import(writeModel(m_folder, "asm", threePartsAndASubAssembly()));
+    const parent::ImportOutcome outcome = import(writeModel(m_folder, "asm", threePartsAndASubAssembly()));
     ASSERT_TRUE(outcome.result);
     const auto blocks = blocksByName(outcome);
     ASSERT_EQ(blocks.size(), 5U);
@@ -289,7 +255,7 @@ TEST_P(EbomImportE2E, TwoImportsUseTwoOwnerOnlyFoldersGoneAfterEachResult) {
     for (int i = 0; i < 2; ++i) {
         std::vector<fs::path> during;
         fs::perms permissions = fs::perms::unknown;
-        const parent::ImportOutcome outcome = m_worker->import(model, {}, [&](const parent::Arrival& arrival) {
+        const parent::ImportOutcome outcome = import(model, {}, [&](const parent::Arrival& arrival) {
             if (arrival.className != L"ExcStageFinished" || arrival.stage != 1) return;
             during = ebomFolders();
             if (during.size() == 1) permissions = fs::status(during.front()).permissions();
@@ -346,7 +312,7 @@ TEST_P(EbomImportE2E, APartThatCannotBeImportedIsOneMessageTheOthersArriveAModel
         file.filePath = c.filePath;
         importe2e::scriptOf(model).partFiles.push_back(file);
         const fs::path input = writeModel(m_folder, "failing" + std::to_string(index++), model);
-        const parent::ImportOutcome outcome = m_worker->import(input);
+        const parent::ImportOutcome outcome = import(input);
         ASSERT_TRUE(outcome.result);
         EXPECT_EQ(outcome.result->code, 1) << mp::wideToAnsi(outcome.result->message);
         const auto blocks = blocksByName(outcome);
@@ -378,7 +344,7 @@ TEST_P(EbomImportE2E, AStopRequestWhileAPartFileIsHeldEndsWithCodeFourAndNoStage
     held.call = "OpenFile";
     held.delayMs = 1500;
     importe2e::scriptOf(model).calls.push_back(held);
-    const parent::ImportOutcome outcome = m_worker->import(
+    const parent::ImportOutcome outcome = import(
         writeModel(m_folder, "held", model),
         [](const auto& arrival) { return arrival.className == L"ExcStageFinished" && arrival.stage == 1; });
     ASSERT_TRUE(outcome.result);
@@ -413,7 +379,7 @@ TEST_P(EbomImportE2E, HostileStructuresEndWithCodeThreeAndNothingSent) {
         SCOPED_TRACE(c.what);
         om::Model model = threePartsAndASubAssembly();
         importe2e::scriptOf(model).ebom = c.ebom;
-        const parent::ImportOutcome outcome = m_worker->import(
+        const parent::ImportOutcome outcome = import(
             writeModel(m_folder, "hostile" + std::to_string(index++), model));
         ASSERT_TRUE(outcome.result);
         EXPECT_EQ(outcome.result->code, 3);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e_support.h"
+#include "export_e2e_support.h"
 #include "ostrel/model/model_io.h"
 #include "parent/export_stream.h"
 #include "parent/worker_client.h"
@@ -182,12 +183,7 @@ TEST_F(ConnectExport, AnEarlyResultNeverBlocksTheParentAndTheRestOfTheStreamIsTa
 TEST_F(ConnectExport, ATargetInAMissingFolderEndsWithTheSystemsText) {
     ExportStreamBuilder builder(L"product");
     builder.addReference(ExportStreamBuilder::kRoot, builder.addPart(L"part"));
-    const parent::ExportOutcome outcome = exportStream(target("missing/a.vda"), builder.stream());
-    ASSERT_TRUE(outcome.result);
-    EXPECT_EQ(outcome.result->code, 3);
-    EXPECT_NE(mp::wideToAnsi(outcome.result->message).find("cannot be written"), std::string::npos)
-        << mp::wideToAnsi(outcome.result->message);
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "missing"));
+    e2e::expectMissingFolderRefused(exportStream(target("missing/a.vda"), builder.stream()), m_folder / "missing");
 }
 
 TEST_F(ConnectExport, ASecondStructureIsIgnoredAndTheExportSucceedsWithCodeTwo) {

@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -124,38 +125,47 @@ private:
     std::vector<std::unique_ptr<rapidjson::Document>> m_lines;
 };
 
-// One real worker for one test, with the engine's journal in the test's folder; its imports
-// go to the importers of one interface number, and `environment` adds to or removes from the
-// worker's settings.
+// One real worker for one test, its log and the engine's journal in the test's folder, past
+// the handshake once made; its imports go to the importers of one interface number,
+// `environment` adds to or removes from the worker's settings, and `label` names its task.
 class ImportWorker {
 public:
     explicit ImportWorker(const std::filesystem::path& folder, int interfaceNumber = 0,
-                          const std::map<std::string, std::optional<std::string>>& environment = {})
+                          const std::map<std::string, std::optional<std::string>>& environment = {},
+                          const std::string& label = "imp")
         : m_folder(folder), m_interface(interfaceNumber) {
         parent::SessionOptions options;
         options.workerProgram = ZQK_OST;
-        options.taskId = mp::testing::uniqueName(L"imp");
+        options.taskId = mp::testing::uniqueName(mp::utf8ToWide(label));
         options.handshakeSuffix = "8796a5b4c3d2e1f00f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c4b5a6978";
         options.process.workingDirectory = folder.string();
         options.process.outputFile = (folder / "output.txt").string();
         options.process.environment["MZ_VOY_LOG_LEVEL"] = std::string("5");
         options.process.environment["MZ_VOY_THREADS_COUNT"] = std::to_string(poolThreads());
-        options.process.environment["OSTREL_JOURNAL"] = (folder / "journal.jsonl").string();
+        options.process.environment["OSTREL_JOURNAL"] = journalFile().string();
         for (const auto& [name, value] : environment) options.process.environment[name] = value;
         m_session = std::make_unique<parent::ParentSession>(options);
         m_session->start();
-        EXPECT_TRUE(m_session->handshake());
+        m_ready = m_session->handshake();
+        EXPECT_TRUE(m_ready);
+        m_client = std::make_unique<parent::WorkerClient>(*m_session);
     }
     ~ImportWorker() {
         if (!m_closed) close();
     }
 
-    // Runs one IMPORT; `interruptWhen` sets the interruption flag at the first arrival it
-    // answers true for.
+    // Past the handshake.
+    bool ready() const { return m_ready; }
+    parent::ParentSession& session() { return *m_session; }
+    parent::WorkerClient& client() { return *m_client; }
+
+    // Runs one IMPORT; `interruptWhen` sees every arrival and sets the interruption flag at
+    // the first it answers true for.
     parent::ImportOutcome import(zqk::ImportOptionsPtr options, bool threads,
-                                 std::function<bool(const parent::Arrival&)> interruptWhen = {}) {
+                                 std::function<bool(const parent::Arrival&)> interruptWhen = {},
+                                 std::chrono::milliseconds timeout = kImportTime) {
         parent::ImportRunOptions run;
-        run.timeout = kImportTime;
+        run.timeout = timeout;
         std::atomic<bool> interrupt{false};
         run.interruptionWanted = &interrupt;
         run.onArrival = [&](const parent::Arrival& arrival) {
@@ -173,21 +183,48 @@ public:
         return options;
     }
 
+    // Runs any command; its result and the objects that came before it (and right after),
+    // in order. Geometry buffers are taken over and removed with the objects.
+    struct Collected {
+        zqk::Result result;
+        std::vector<std::shared_ptr<zqk::IExchangeObject>> objects;
+    };
+    Collected runCollecting(const zqk::Command& command, std::chrono::milliseconds timeout) {
+        m_session->startDraining();
+        Collected collected{m_client->run(command, timeout), {}};
+        while (auto object = m_session->nextObject(std::chrono::milliseconds(300)))
+            collected.objects.push_back(std::move(object));
+        return collected;
+    }
+
+    // The log so far.
+    std::string log() const { return mp::testing::readFile(m_folder / "zqk_ost.log"); }
+    // Closes the worker (once) and gives its log, however the worker ended.
+    std::string closeAndReadLog() {
+        if (!m_closed) {
+            m_closed = true;
+            m_session->close();
+            m_exit = m_session->waitForExit(kImportTime);
+        }
+        return log();
+    }
     // Closes the worker (it must end cleanly) and gives its log.
     std::string close() {
-        m_closed = true;
-        m_session->close();
-        auto status = m_session->waitForExit(kImportTime);
-        EXPECT_TRUE(status && status->exited && status->code == 0) << "the worker did not end cleanly";
-        return mp::testing::readFile(m_folder / "zqk_ost.log");
+        std::string text = closeAndReadLog();
+        EXPECT_TRUE(m_exit && m_exit->exited && m_exit->code == 0) << "the worker did not end cleanly";
+        return text;
     }
-    Journal journal() const { return Journal(m_folder / "journal.jsonl"); }
+    std::filesystem::path journalFile() const { return m_folder / "journal.jsonl"; }
+    Journal journal() const { return Journal(journalFile()); }
 
 private:
     std::filesystem::path m_folder;
     int m_interface;
     std::unique_ptr<parent::ParentSession> m_session;
+    std::unique_ptr<parent::WorkerClient> m_client;
+    bool m_ready = false;
     bool m_closed = false;
+    std::optional<parent::ExitStatus> m_exit;
 };
 
 // Positions of the arrivals of a class (and, for stage ends, of a stage).

@@ -4,10 +4,10 @@
 
 #include "core/frame/exceptions.h"
 #include "core/frame/interruption.h"
-#include "core/spine/handler.h"
 #include "mz_voy/time_meter.h"
 #include "ostrel/connect/result.h"
 #include "core/utils/seconds_text.h"
+#include "export/common/receive_loop.h"
 #include "tesk/api_block.h"
 #include "tesk/modeller.h"
 #include "zqk_api/exc/control.h"
@@ -86,20 +86,7 @@ void IExporter::receiveAndBuild(const ExportOptions& options) {
 }
 
 void IExporter::receiveLoop() {
-    const std::wstring stageFinished = ExcStageFinished::objName();
-    for (;;) {
-        checkStop();
-        std::shared_ptr<IExchangeObject> object = Handler::receiveObject(2000);
-        if (!object) {
-            LogLine(5) << "Received null exchange object (timeout)";
-            continue;
-        }
-        processObject(object);
-        if (isA(*object, stageFinished)) {
-            LogLine(5) << "Received ExcStageFinished object, breaking loop.";
-            break;
-        }
-    }
+    exp::receiveUntilStageFinished(&IExporter::checkStop, [this](const auto& object) { processObject(object); });
     if (m_unreadableGeometries > 0) {
         note(std::to_wstring(m_unreadableGeometries) + (m_unreadableGeometries == 1
                                                             ? L" block geometry could not be read"

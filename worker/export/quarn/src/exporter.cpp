@@ -8,6 +8,7 @@
 #include "core/spine/engine_module.h"
 #include "core/spine/handler.h"
 #include "core/utils/seconds_text.h"
+#include "export/common/receive_loop.h"
 #include "mz_voy/call_on_scope_leaving.h"
 #include "mz_voy/time_meter.h"
 #include "ostrel/quarn/tesk_error.h"
@@ -94,18 +95,7 @@ void IExporter::receiveAndBuild(const ExportOptions& options) {
 }
 
 void IExporter::receiveLoop() {
-    const std::wstring stageFinished = ExcStageFinished::objName();
-    for (;;) {
-        checkStop();
-        std::shared_ptr<IExchangeObject> object = Handler::receiveObject(2000);
-        if (!object) {
-            LogLine(5) << "Received null exchange object (timeout)";
-            continue;
-        }
-        processObject(object);
-        if (isA(*object, stageFinished)) break;
-    }
-    LogLine(5) << "Received ExcStageFinished object, breaking loop.";
+    exp::receiveUntilStageFinished(&IExporter::checkStop, [this](const auto& object) { processObject(object); });
 }
 
 void IExporter::awaitTasks() {

@@ -1,0 +1,33 @@
+#include "export/common/receive_journal.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace zqk::exp {
+namespace {
+
+constexpr std::string_view kLineStart = R"({"kind":"receiveLoopEnd","steadyNanoseconds":)";
+
+}  // namespace
+
+void journalReceiveLoopEnd() {
+    const char* path = std::getenv(kReceiveJournalVariable);
+    if (path == nullptr || *path == '\0') return;
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    std::ofstream(path, std::ios::app) << kLineStart << nanoseconds << "}\n";
+}
+
+std::optional<std::chrono::steady_clock::time_point> receiveLoopEndOf(std::string_view line) {
+    if (line.substr(0, kLineStart.size()) != kLineStart) return std::nullopt;
+    const std::string rest(line.substr(kLineStart.size()));
+    char* end = nullptr;
+    const long long nanoseconds = std::strtoll(rest.c_str(), &end, 10);
+    if (end == rest.c_str() || *end != '}') return std::nullopt;
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(nanoseconds)));
+}
+
+}  // namespace zqk::exp

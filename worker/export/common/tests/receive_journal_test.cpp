@@ -1,0 +1,76 @@
+// The receive journal's line that marks the receive loop's end for a parent, written through
+// the loop in the in-process application.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/frame/testing/test_folder.h"
+#include "core/spine/testing/in_process_parent.h"
+#include "export/common/receive_journal.h"
+#include "export/common/receive_loop.h"
+#include "zqk_api/exc/control.h"
+
+namespace zqk::exp {
+namespace {
+
+class ReceiveJournal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_file = mp::testing::testFolder("zqk-receive-journal") / "receive.jsonl";
+        ::setenv(kReceiveJournalVariable, m_file.c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv(kReceiveJournalVariable); }
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(mp::testing::readFile(m_file));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    static void receive() {
+        receiveUntilStageFinished([] {}, [](const auto&) {});
+    }
+
+    zqk::testing::InProcessTask task;
+    std::filesystem::path m_file;
+};
+
+TEST_F(ReceiveJournal, EachLoopAppendsOneLineWithTheMomentItEnded) {
+    for (int run = 0; run < 2; ++run) {
+        task.parent.send(std::make_shared<ExcStageFinished>(run));
+        const auto before = std::chrono::steady_clock::now();
+        receive();
+        const auto after = std::chrono::steady_clock::now();
+        const std::vector<std::string> written = lines();
+        ASSERT_EQ(written.size(), static_cast<std::size_t>(run + 1));
+        const auto ended = receiveLoopEndOf(written.back());
+        ASSERT_TRUE(ended) << written.back();
+        EXPECT_LE(before, *ended);
+        EXPECT_LE(*ended, after);
+    }
+}
+
+TEST_F(ReceiveJournal, WithoutTheSettingNothingIsWritten) {
+    ::unsetenv(kReceiveJournalVariable);
+    task.parent.send(std::make_shared<ExcStageFinished>(1));
+    receive();
+    EXPECT_FALSE(std::filesystem::exists(m_file));
+}
+
+TEST(ReceiveJournalLine, OtherLinesHaveNoMoment) {
+    for (const char* line : {"", "{\"kind\":\"call\"}", R"({"kind":"receiveLoopEnd","steadyNanoseconds":})",
+                             R"({"kind":"receiveLoopEnd","steadyNanoseconds":12)"})
+        EXPECT_FALSE(receiveLoopEndOf(line)) << line;
+    EXPECT_EQ(receiveLoopEndOf(R"({"kind":"receiveLoopEnd","steadyNanoseconds":12})")->time_since_epoch(),
+              std::chrono::nanoseconds(12));
+}
+
+}  // namespace
+}  // namespace zqk::exp
