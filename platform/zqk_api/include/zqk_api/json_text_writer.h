@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace zqk {
 
@@ -31,6 +32,11 @@ public:
         if (static_cast<std::size_t>(end_ - next_) < count) [[unlikely]] grow(count);
     }
     void PutUnsafe(wchar_t c) { *next_++ = c; }
+    void write(const wchar_t* text, std::size_t count) {
+        Reserve(count);
+        std::char_traits<wchar_t>::copy(next_, text, count);
+        next_ += count;
+    }
     void Flush() {}
     void finish() { text_.resize(static_cast<std::size_t>(next_ - text_.data())); }
 
@@ -66,6 +72,13 @@ namespace zqk {
 class JsonTextWriter : public rapidjson::Writer<WideTextStream, JsonEncoding, JsonEncoding> {
 public:
     explicit JsonTextWriter(WideTextStream& stream) : Writer(stream) {}
+
+    // A key given as the text a writer wrote for it (quotes and all): copied, not escaped
+    // again, with the same separator Key would write before it.
+    void writtenKey(std::wstring_view text) {
+        Prefix(rapidjson::kStringType);
+        os_->write(text.data(), text.size());
+    }
 };
 
 // What every writer raises for a value JSON cannot carry.

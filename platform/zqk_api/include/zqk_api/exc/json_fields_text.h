@@ -147,9 +147,7 @@ void writeRecordText(const Record& record, JsonTextWriter& writer) {
     const auto& keys = keyTexts<Record>();
     writer.StartObject();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((writer.RawValue(keys[I].data(), keys[I].size(), rapidjson::kStringType),
-          writeText(record.*(std::get<I>(fields).member), writer)),
-         ...);
+        ((writer.writtenKey(keys[I]), writeText(record.*(std::get<I>(fields).member), writer)), ...);
     }(std::make_index_sequence<std::tuple_size_v<std::decay_t<decltype(fields)>>>{});
     if constexpr (requires { requires Record::kWritesKindNumber; }) {
         writer.Key(L"kind", 4);
