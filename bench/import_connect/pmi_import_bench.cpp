@@ -64,18 +64,23 @@ BENCHMARK(BM_ImportPmi)->Unit(benchmark::kMillisecond);
 
 // importPmi's reading and converting without the record's envelope text: what the sending
 // adds is the difference to BM_ImportPmi.
+zqk::ostrel::connect::PmiViewTable collectAndConvert() {
+    std::uint64_t counter = 1;
+    ENTITY_LIST carriers;
+    zqk::ostrel::connect::collectPmiEntities(scene().list, carriers);
+    zqk::ostrel::connect::PmiViewTable table;
+    std::int32_t views = 0;
+    for (ENTITY* carrier : carriers) {
+        auto view = zqk::ostrel::connect::viewForDisplayPlane(table, views, carrier->attrib());
+        zqk::ostrel::connect::convertNotes(counter, carrier, *view);
+    }
+    return table;
+}
+
 void BM_CollectAndConvert(benchmark::State& state) {
-    Scene& s = scene();
+    scene();
     for (auto _ : state) {
-        std::uint64_t counter = 1;
-        ENTITY_LIST carriers;
-        zqk::ostrel::connect::collectPmiEntities(s.list, carriers);
-        zqk::ostrel::connect::PmiViewTable table;
-        std::int32_t views = 0;
-        for (ENTITY* carrier : carriers) {
-            auto view = zqk::ostrel::connect::viewForDisplayPlane(table, views, carrier->attrib());
-            zqk::ostrel::connect::convertNotes(counter, carrier, *view);
-        }
+        const zqk::ostrel::connect::PmiViewTable table = collectAndConvert();
         benchmark::DoNotOptimize(table.size());
     }
     state.SetItemsProcessed(state.iterations() * kAnnotations);
@@ -120,16 +125,7 @@ BENCHMARK(BM_BareWalk)->Unit(benchmark::kMillisecond);
 // The envelope text alone of the record importPmi sends, built once from the same views: what
 // the sending costs at the least, whatever the record's text is written with.
 std::shared_ptr<zqk::ExcBlockMechanicalData> sentRecord() {
-    Scene& s = scene();
-    std::uint64_t counter = 1;
-    ENTITY_LIST carriers;
-    zqk::ostrel::connect::collectPmiEntities(s.list, carriers);
-    zqk::ostrel::connect::PmiViewTable table;
-    std::int32_t views = 0;
-    for (ENTITY* carrier : carriers) {
-        auto view = zqk::ostrel::connect::viewForDisplayPlane(table, views, carrier->attrib());
-        zqk::ostrel::connect::convertNotes(counter, carrier, *view);
-    }
+    const zqk::ostrel::connect::PmiViewTable table = collectAndConvert();
     auto set = std::make_shared<zqk::ExcPMIAnnotationSet>();
     set->setBlockId(1);
     set->setName(L"Default");

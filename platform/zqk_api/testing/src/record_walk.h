@@ -94,41 +94,26 @@ public:
             if (!m_source.link(m_depth)) return;
             nested([&] { value = linked<typename IsSharedPtr<T>::Element>(); });
         } else if constexpr (IsVector<T>::value) {
-            const std::size_t count = m_source.count(m_depth, 2);
-            if (count == 0) return;
-            nested([&] {
-                value.clear();
-                for (std::size_t i = 0; i < count; ++i) {
-                    typename T::value_type element{};
-                    fill(element);
-                    value.push_back(std::move(element));
-                }
+            fillElements(value, 2, [&](T& list) {
+                typename T::value_type element{};
+                fill(element);
+                list.push_back(std::move(element));
             });
         } else if constexpr (IsArray<T>::value) {
             for (auto& element : value) fill(element);
         } else if constexpr (MapLike<T>) {
-            const std::size_t count = m_source.count(m_depth, 1);
-            if (count == 0) return;
-            nested([&] {
-                value.clear();
-                for (std::size_t i = 0; i < count; ++i) {
-                    typename T::key_type key{};
-                    typename T::mapped_type mapped{};
-                    fill(key);
-                    fill(mapped);
-                    value.emplace(std::move(key), std::move(mapped));
-                }
+            fillElements(value, 1, [&](T& map) {
+                typename T::key_type key{};
+                typename T::mapped_type mapped{};
+                fill(key);
+                fill(mapped);
+                map.emplace(std::move(key), std::move(mapped));
             });
         } else if constexpr (SetLike<T>) {
-            const std::size_t count = m_source.count(m_depth, 1);
-            if (count == 0) return;
-            nested([&] {
-                value.clear();
-                for (std::size_t i = 0; i < count; ++i) {
-                    typename T::value_type element{};
-                    fill(element);
-                    value.insert(std::move(element));
-                }
+            fillElements(value, 1, [&](T& set) {
+                typename T::value_type element{};
+                fill(element);
+                set.insert(std::move(element));
             });
         } else if constexpr (std::is_base_of_v<ExcVectorBase<2>, T> || std::is_base_of_v<ExcVectorBase<3>, T>) {
             for (std::size_t i = 0; i < value.coordinates().size(); ++i) value[i] = m_source.coordinate(i);
@@ -150,6 +135,18 @@ public:
     }
 
 private:
+    // A list, set or map of as many elements as the source chooses (`usual` is its usual
+    // count), each added by `addOne`; left as it is when the source chooses none.
+    template <class Container, class AddOne>
+    void fillElements(Container& value, std::size_t usual, AddOne addOne) {
+        const std::size_t count = m_source.count(m_depth, usual);
+        if (count == 0) return;
+        nested([&] {
+            value.clear();
+            for (std::size_t i = 0; i < count; ++i) addOne(value);
+        });
+    }
+
     template <class Body>
     void nested(Body&& body) {
         ++m_depth;
