@@ -6,6 +6,8 @@
 #include "ostrel/pmi/pmi_test_builder.h"
 #include "tesk/attributes.h"
 #include "tesk/test_builder.h"
+#include "zqk_api/envelope_text.h"
+#include "zqk_api/exc/mechanical.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,18 +64,23 @@ BENCHMARK(BM_ImportPmi)->Unit(benchmark::kMillisecond);
 
 // importPmi's reading and converting without the record's envelope text: what the sending
 // adds is the difference to BM_ImportPmi.
+zqk::ostrel::connect::PmiViewTable collectAndConvert() {
+    std::uint64_t counter = 1;
+    ENTITY_LIST carriers;
+    zqk::ostrel::connect::collectPmiEntities(scene().list, carriers);
+    zqk::ostrel::connect::PmiViewTable table;
+    std::int32_t views = 0;
+    for (ENTITY* carrier : carriers) {
+        auto view = zqk::ostrel::connect::viewForDisplayPlane(table, views, carrier->attrib());
+        zqk::ostrel::connect::convertNotes(counter, carrier, *view);
+    }
+    return table;
+}
+
 void BM_CollectAndConvert(benchmark::State& state) {
-    Scene& s = scene();
+    scene();
     for (auto _ : state) {
-        std::uint64_t counter = 1;
-        ENTITY_LIST carriers;
-        zqk::ostrel::connect::collectPmiEntities(s.list, carriers);
-        zqk::ostrel::connect::PmiViewTable table;
-        std::int32_t views = 0;
-        for (ENTITY* carrier : carriers) {
-            auto view = zqk::ostrel::connect::viewForDisplayPlane(table, views, carrier->attrib());
-            zqk::ostrel::connect::convertNotes(counter, carrier, *view);
-        }
+        const zqk::ostrel::connect::PmiViewTable table = collectAndConvert();
         benchmark::DoNotOptimize(table.size());
     }
     state.SetItemsProcessed(state.iterations() * kAnnotations);
@@ -114,5 +121,34 @@ void BM_BareWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kAnnotations);
 }
 BENCHMARK(BM_BareWalk)->Unit(benchmark::kMillisecond);
+
+// The envelope text alone of the record importPmi sends, built once from the same views: what
+// the sending costs at the least, whatever the record's text is written with.
+std::shared_ptr<zqk::ExcBlockMechanicalData> sentRecord() {
+    const zqk::ostrel::connect::PmiViewTable table = collectAndConvert();
+    auto set = std::make_shared<zqk::ExcPMIAnnotationSet>();
+    set->setBlockId(1);
+    set->setName(L"Default");
+    for (const auto& [key, view] : table.views()) set->addView(view);
+    auto data = std::make_shared<zqk::ExcPMIData>();
+    data->addAnnotationSet(set);
+    auto record = std::make_shared<zqk::ExcBlockMechanicalData>();
+    record->setBlockId(1);
+    record->setPMIData(data);
+    return record;
+}
+
+void BM_SentRecordTextAlone(benchmark::State& state) {
+    static const auto record = sentRecord();
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        const std::wstring text = zqk::envelopeText(record);
+        characters = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["text_mchars"] = static_cast<double>(characters) / 1e6;
+    state.SetItemsProcessed(state.iterations() * kAnnotations);
+}
+BENCHMARK(BM_SentRecordTextAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace

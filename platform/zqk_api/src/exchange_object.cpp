@@ -1,5 +1,7 @@
 #include "zqk_api/exchange_object.h"
 
+#include "zqk_api/json_text_writer.h"
+
 namespace zqk {
 
 namespace {
@@ -29,6 +31,12 @@ bool IExchangeObject::load() {
     }
     m_loaded = true;
     return true;
+}
+
+void IExchangeObject::writeText(JsonTextWriter& writer) const {
+    JsonDocument value;
+    writeObject(value, value.GetAllocator());
+    if (!value.Accept(writer)) throwUnwritableNumber();
 }
 
 void IExchangeObject::keepPayload(std::unique_ptr<JsonDocument> payload) {

@@ -2,33 +2,47 @@
 
 #include "core/frame/encoding.h"
 #include "zqk_api/exchange_object_factory.h"
-#include "json_text.h"
+#include "zqk_api/json_text_writer.h"
 
 #include <stdexcept>
 
 namespace zqk {
 
-void ExchangeObjectWrapper::writeJson(JsonValue& value, JsonAllocator& allocator) const {
+const IExchangeObject& ExchangeObjectWrapper::objectToWrite() const {
     if (!m_object) throw std::logic_error("the exchange object envelope holds no object");
     if (m_object->hasKeptPayload()) m_object->load();
+    return *m_object;
+}
+
+void ExchangeObjectWrapper::writeJson(JsonValue& value, JsonAllocator& allocator) const {
+    const IExchangeObject& object = objectToWrite();
     value.SetObject();
-    addString(value, L"class", m_object->objectName(), allocator);
+    addString(value, L"class", object.objectName(), allocator);
     JsonValue data;
-    m_object->writeObject(data, allocator);
+    object.writeObject(data, allocator);
     value.AddMember(L"data", data, allocator);
 }
 
 void ExchangeObjectWrapper::writeObject(std::wostream& out) const {
-    JsonDocument document;
-    writeJson(document, document.GetAllocator());
-    zqk::writeJson(out, document);
+    const std::wstring written = text();
+    out.write(written.data(), static_cast<std::streamsize>(written.size()));
 }
 
+// The same text as writeJson's value gives, written straight from the record.
 std::wstring ExchangeObjectWrapper::text() const {
-    JsonDocument document;
-    writeJson(document, document.GetAllocator());
-    // A document's text takes about a character for each wide character its storage could hold.
-    return toJsonText(document, document.GetAllocator().Size() / sizeof(wchar_t));
+    const IExchangeObject& object = objectToWrite();
+    std::wstring text;
+    WideTextStream stream(text, 0);
+    JsonTextWriter writer(stream);
+    writer.StartObject();
+    writer.Key(L"class", 5);
+    const std::wstring className = object.objectName();
+    writer.String(className.data(), static_cast<rapidjson::SizeType>(className.size()));
+    writer.Key(L"data", 4);
+    object.writeText(writer);
+    writer.EndObject();
+    stream.finish();
+    return text;
 }
 
 void ExchangeObjectWrapper::readText(std::wstring_view text) {

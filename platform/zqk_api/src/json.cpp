@@ -1,5 +1,5 @@
 #include "zqk_api/json.h"
-#include "json_text.h"
+#include "zqk_api/json_text_writer.h"
 
 #include <algorithm>
 #include <rapidjson/error/en.h>
@@ -125,68 +125,22 @@ struct ParseIntoDocument {
     }
 };
 
-// A RapidJSON output stream that writes straight into the text handed back, so a large text
-// is not built in a buffer first and copied out of it. The text is grown ahead of the writing
-// and cut to what was written by finish().
-class WideTextStream {
-public:
-    using Ch = wchar_t;
-    WideTextStream(std::wstring& text, std::size_t expectedLength) : text_(text) {
-        text_.resize(std::max<std::size_t>(expectedLength, 256));
-        next_ = text_.data();
-        end_ = next_ + text_.size();
-    }
-    void Put(wchar_t c) {
-        Reserve(1);
-        PutUnsafe(c);
-    }
-    void Reserve(std::size_t count) {
-        if (static_cast<std::size_t>(end_ - next_) < count) grow(count);
-    }
-    void PutUnsafe(wchar_t c) { *next_++ = c; }
-    void Flush() {}
-    void finish() { text_.resize(static_cast<std::size_t>(next_ - text_.data())); }
-
-private:
-    void grow(std::size_t count) {
-        const auto used = static_cast<std::size_t>(next_ - text_.data());
-        text_.resize(std::max(2 * text_.size(), used + count));
-        next_ = text_.data() + used;
-        end_ = text_.data() + text_.size();
-    }
-
-    std::wstring& text_;
-    wchar_t* next_ = nullptr;
-    wchar_t* end_ = nullptr;
-};
-
 }  // namespace
-}  // namespace zqk
 
-namespace rapidjson {
-template <>
-inline void PutReserve(zqk::WideTextStream& stream, size_t count) {
-    stream.Reserve(count);
-}
-template <>
-inline void PutUnsafe(zqk::WideTextStream& stream, wchar_t c) {
-    stream.PutUnsafe(c);
-}
-}  // namespace rapidjson
-
-namespace zqk {
 namespace {
 
 // The writer stops at a value it cannot write (RapidJSON refuses NaN and infinities) and
 // leaves the text cut off there; such a text is never handed on.
 void writeInto(rapidjson::GenericStringBuffer<JsonEncoding>& buffer, const JsonValue& value) {
     rapidjson::Writer<rapidjson::GenericStringBuffer<JsonEncoding>, JsonEncoding, JsonEncoding> writer(buffer);
-    if (!value.Accept(writer)) {
-        throw JsonWriteError("JSON write error: the value holds a number that JSON cannot carry (NaN or infinite)");
-    }
+    if (!value.Accept(writer)) throwUnwritableNumber();
 }
 
 }  // namespace
+
+void throwUnwritableNumber() {
+    throw JsonWriteError("JSON write error: the value holds a number that JSON cannot carry (NaN or infinite)");
+}
 
 void parseJson(std::wstring_view text, JsonDocument& document) {
     ViewStream stream(text);
@@ -228,15 +182,11 @@ void parseJson(std::wistream& in, JsonDocument& document) {
     parseJson(text, document);
 }
 
-std::wstring toJsonText(const JsonValue& value) { return toJsonText(value, 0); }
-
-std::wstring toJsonText(const JsonValue& value, std::size_t expectedLength) {
+std::wstring toJsonText(const JsonValue& value) {
     std::wstring text;
-    WideTextStream stream(text, expectedLength);
-    rapidjson::Writer<WideTextStream, JsonEncoding, JsonEncoding> writer(stream);
-    if (!value.Accept(writer)) {
-        throw JsonWriteError("JSON write error: the value holds a number that JSON cannot carry (NaN or infinite)");
-    }
+    WideTextStream stream(text, 0);
+    JsonTextWriter writer(stream);
+    if (!value.Accept(writer)) throwUnwritableNumber();
     stream.finish();
     return text;
 }

@@ -6,6 +6,8 @@
 
 namespace zqk {
 
+class JsonTextWriter;
+
 // A top-level exchange record: the kind of object that travels on a queue inside an
 // ExchangeObjectWrapper.
 //
@@ -32,6 +34,10 @@ public:
     // readObject logs and skips what it cannot take, so this answers true; classes with
     // their own storage answer false when their payload cannot be had.
     virtual bool load();
+    // Writes the record's JSON payload as text, the same text as writeObject's value gives.
+    // The field-table records write it straight from their fields; this one builds the value
+    // and writes it. Raises JsonWriteError for a value JSON cannot carry.
+    virtual void writeText(JsonTextWriter& writer) const;
 
     // Used by the envelope: keeps a payload for a later load(). The document's root is the
     // payload value.

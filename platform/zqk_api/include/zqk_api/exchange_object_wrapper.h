@@ -29,16 +29,21 @@ public:
     // nobody registered, or carries no "data". The wrapper keeps its object then.
     void readObject(std::wistream& in) override;
 
-    // The text writeObject writes, built without a stream.
+    // The text writeObject writes, written straight from the record's fields (no JSON
+    // value is built for records with a field table).
     std::wstring text() const;
     // The same as readObject, over a text parsed where it lies.
     void readText(std::wstring_view text);
 
+    // The envelope as a JSON value; its text is the text above.
     void writeJson(JsonValue& value, JsonAllocator& allocator) const;
     // The same as readObject, over a whole document that the wrapper may take apart.
     void readDocument(std::unique_ptr<JsonDocument> document);
 
 private:
+    // The object, loaded first when it still keeps an unread payload.
+    const IExchangeObject& objectToWrite() const;
+
     std::shared_ptr<IExchangeObject> m_object;
     bool m_delayedLoading = false;
 };

@@ -1,4 +1,5 @@
 #include "zqk_api/exc/block_geometry.h"
+#include "zqk_api/exc/json_fields_text.h"
 
 #include "core/frame/encoding.h"
 #include "tesk/kernel_file.h"

@@ -1,5 +1,6 @@
 // JSON reader and writer of the records of zqk_api/exc/mechanical.h.
 #include "zqk_api/exc/mechanical.h"
+#include "zqk_api/exc/json_fields_text.h"
 
 namespace zqk {
 

@@ -1,4 +1,5 @@
 #include "zqk_api/exc/mfg.h"
+#include "zqk_api/exc/json_fields_text.h"
 
 #include "zqk_api/log_line.h"
 

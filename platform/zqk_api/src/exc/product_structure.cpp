@@ -1,4 +1,5 @@
 #include "zqk_api/exc/product_structure.h"
+#include "zqk_api/exc/json_fields_text.h"
 
 namespace zqk {
 

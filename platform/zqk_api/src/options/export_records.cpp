@@ -1,4 +1,5 @@
 #include "zqk_api/options/export_records.h"
+#include "zqk_api/exc/json_fields_text.h"
 
 namespace zqk::exp {
 

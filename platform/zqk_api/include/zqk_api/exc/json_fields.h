@@ -1,6 +1,10 @@
 #pragma once
 // JSON form of the exchange records, derived from one field table per record.
 //
+// Each record has two writers that give the same text: writeObject fills a JSON value (the
+// library's interface), writeText writes the record's text straight into an envelope's
+// text (zqk_api/exc/json_fields_text.h), with no value built first.
+//
 // A record declares its fields once, in a list macro of entries
 //     F(Type, m_member, getter, setter, L"key")
 // and ZQK_EXC_FIELDS turns that list into the members, their getters and setters, and the
@@ -464,9 +468,12 @@ private:                                                          \
 #define ZQK_EXC_WIDEN2(text) L##text
 #define ZQK_EXC_WIDEN(text) ZQK_EXC_WIDEN2(text)
 
+// JsonFieldsOwner names the class whose field table this is: a derived class without a
+// table of its own (and so with a JSON form of its own) is not written by its base's table.
 #define ZQK_EXC_FIELDS_COMMON(Record, Base, FIELDS)                                            \
     FIELDS(ZQK_EXC_DECLARE_MEMBER)                                                             \
 public:                                                                                        \
+    using JsonFieldsOwner = Record;                                                            \
     static const char* recordName() noexcept { return #Record; }                               \
     static const auto& jsonFields() {                                                          \
         using Self [[maybe_unused]] = Record;                                                  \
@@ -481,6 +488,7 @@ public:                                                                         
 #define ZQK_EXC_FIELDS(Record, Base, FIELDS)                 \
     ZQK_EXC_FIELDS_COMMON(Record, Base, FIELDS)              \
     void readObject(const ::zqk::JsonValue& value) override; \
+    void writeText(::zqk::JsonTextWriter& writer) const;     \
                                                              \
 private:
 
@@ -504,19 +512,27 @@ private:
     std::shared_ptr<::zqk::IExchangeObject> clone() const override { return std::make_shared<Record>(*this); } \
     bool supportsDelayedLoading() const override { return answer; }                                            \
     bool carriesModelData() const override { return answer; }                                                  \
-    void readObject(const ::zqk::JsonValue& value) override;
+    void readObject(const ::zqk::JsonValue& value) override;                                                   \
+    void writeText(::zqk::JsonTextWriter& writer) const override;
 
-// The JSON reader and writer of a record, in one source file of the library (so that the
-// field-table code is compiled there once, not in every file that uses the record).
+// The JSON reader and writers of a record, in one source file of the library (so that the
+// field-table code is compiled there once, not in every file that uses the record). That
+// file includes zqk_api/exc/json_fields_text.h, the text writer's half.
 #define ZQK_EXC_DEFINE_RECORD(Record)                                                          \
     void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const { \
         ::zqk::json::writeRecord(*this, value, allocator);                                     \
+    }                                                                                          \
+    void Record::writeText(::zqk::JsonTextWriter& writer) const {                              \
+        ::zqk::json::writeRecordText(*this, writer);                                           \
     }                                                                                          \
     void Record::readObject(const ::zqk::JsonValue& value) { ::zqk::json::readRecord(*this, value); }
 
 #define ZQK_EXC_DEFINE_OBJECT(Record)                                                          \
     void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const { \
         ::zqk::json::writeRecord(*this, value, allocator);                                     \
+    }                                                                                          \
+    void Record::writeText(::zqk::JsonTextWriter& writer) const {                              \
+        ::zqk::json::writeRecordText(*this, writer);                                           \
     }                                                                                          \
     void Record::readObject(const ::zqk::JsonValue& value) { ::zqk::json::readExchangeObject(*this, value); }
 
