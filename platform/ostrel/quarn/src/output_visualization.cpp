@@ -8,29 +8,32 @@
 
 using namespace ostrel::quarn::detail;
 
+namespace {
+
+// The scripted part, then what the visualization holds now, taken before the object's lock.
+template <class Data>
+bool keepVisualization(Call& call, std::optional<std::uint32_t> reference, Data& data,
+                       const QOBOstVisuOutputData& visualization) {
+    runExportCall(call, reference);
+    std::shared_ptr<const ostrel::model::VisuData> kept = snapshotOf(visualization);
+    const std::lock_guard guard(data.lock);
+    data.visualization = std::move(kept);
+    return true;
+}
+
+}  // namespace
+
 bool QOBOstOutputPart::SetVisualizationOutputData(const QOBOstVisuOutputData& visualization) {
     static Call call("QOBOstOutputPart::SetVisualizationOutputData");
-    runExportCall(call);
-    std::shared_ptr<const ostrel::model::VisuData> kept = snapshotOf(visualization);
-    const std::lock_guard guard(m_data->lock);
-    m_data->visualization = std::move(kept);
-    return true;
+    return keepVisualization(call, std::nullopt, *m_data, visualization);
 }
 
 bool QOBOstOutputPSReference::SetOutputVisualization(const QOBOstVisuOutputData& visualization) {
     static Call call("QOBOstOutputPSReference::SetOutputVisualization");
-    runExportCall(call, m_data->id);
-    std::shared_ptr<const ostrel::model::VisuData> kept = snapshotOf(visualization);
-    const std::lock_guard guard(m_data->lock);
-    m_data->visualization = std::move(kept);
-    return true;
+    return keepVisualization(call, m_data->id, *m_data, visualization);
 }
 
 bool QOBOstOutputProductStructure::SetRootOutputVisualization(const QOBOstVisuOutputData& visualization) {
     static Call call("QOBOstOutputProductStructure::SetRootOutputVisualization");
-    runExportCall(call);
-    std::shared_ptr<const ostrel::model::VisuData> kept = snapshotOf(visualization);
-    const std::lock_guard guard(m_data->lock);
-    m_data->visualization = std::move(kept);
-    return true;
+    return keepVisualization(call, std::nullopt, *m_data, visualization);
 }

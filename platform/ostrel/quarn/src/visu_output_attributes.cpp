@@ -1,6 +1,6 @@
 #include "ostrel/quarn/visu_output_attributes.h"
 
-#include "visu_output_call.h"
+#include "visu_output_styled.h"
 
 using namespace ostrel::quarn::detail;
 using ostrel::model::VisuAttributes;
@@ -19,26 +19,17 @@ QOBOstVisuOutputAttributes::QOBOstVisuOutputAttributes() {
 
 QOBOstVisuOutputFont QOBOstVisuOutputAttributes::AddFont() {
     static Call call("QOBOstVisuOutputAttributes::AddFont");
-    return changeVisu(call, *this, [&](VisuAttributes& attributes) {
-        if (!attributes.font) attributes.font.emplace();
-        return QOBOstVisuOutputFont(m_tree, &*attributes.font);
-    });
+    return addFontOf(call, *this);
 }
 
 bool QOBOstVisuOutputAttributes::SetRGBColor(std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
     static Call call("QOBOstVisuOutputAttributes::SetRGBColor");
-    return changeVisu(call, *this, [&](VisuAttributes& attributes) {
-        attributes.rgb = ostrel::model::Rgb16{red, green, blue};
-        return true;
-    });
+    return setRgbOf(call, *this, red, green, blue);
 }
 
 bool QOBOstVisuOutputAttributes::SetAlphaColor(std::uint16_t alpha) {
     static Call call("QOBOstVisuOutputAttributes::SetAlphaColor");
-    return changeVisu(call, *this, [&](VisuAttributes& attributes) {
-        attributes.alpha = alpha;
-        return true;
-    });
+    return setAlphaOf(call, *this, alpha);
 }
 
 bool QOBOstVisuOutputAttributes::SetHidden(bool hidden) {

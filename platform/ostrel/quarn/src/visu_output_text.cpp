@@ -1,7 +1,7 @@
 #include "ostrel/quarn/visu_output_text.h"
 
-#include "visu_output_call.h"
 #include "visu_output_checks.h"
+#include "visu_output_styled.h"
 #include "wide_text.h"
 
 using namespace ostrel::quarn::detail;
@@ -26,24 +26,15 @@ bool QOBOstVisuOutputText::SetTextString(const QOBOstWString& text, const float 
 
 QOBOstVisuOutputFont QOBOstVisuOutputText::AddFont() {
     static Call call("QOBOstVisuOutputText::AddFont");
-    return changeVisu(call, *this, [&](VisuText& values) {
-        if (!values.font) values.font.emplace();
-        return QOBOstVisuOutputFont(m_tree, &*values.font);
-    });
+    return addFontOf(call, *this);
 }
 
 bool QOBOstVisuOutputText::SetRGBColor(std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
     static Call call("QOBOstVisuOutputText::SetRGBColor");
-    return changeVisu(call, *this, [&](VisuText& values) {
-        values.rgb = ostrel::model::Rgb16{red, green, blue};
-        return true;
-    });
+    return setRgbOf(call, *this, red, green, blue);
 }
 
 bool QOBOstVisuOutputText::SetAlphaColor(std::uint16_t alpha) {
     static Call call("QOBOstVisuOutputText::SetAlphaColor");
-    return changeVisu(call, *this, [&](VisuText& values) {
-        values.alpha = alpha;
-        return true;
-    });
+    return setAlphaOf(call, *this, alpha);
 }
