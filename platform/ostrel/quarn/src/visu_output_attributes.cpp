@@ -1,0 +1,41 @@
+#include "ostrel/quarn/visu_output_attributes.h"
+
+#include "visu_output_styled.h"
+
+using namespace ostrel::quarn::detail;
+using ostrel::model::VisuAttributes;
+
+namespace {
+
+// A free attributes object: a data of its own that holds nothing but these attributes.
+std::shared_ptr<VisuOutputTree> freeTree() { return std::make_shared<VisuOutputTree>(); }
+
+}  // namespace
+
+QOBOstVisuOutputAttributes::QOBOstVisuOutputAttributes() {
+    m_tree = freeTree();
+    m_element = &m_tree->loose;
+}
+
+QOBOstVisuOutputFont QOBOstVisuOutputAttributes::AddFont() {
+    static Call call("QOBOstVisuOutputAttributes::AddFont");
+    return addFontOf(call, *this);
+}
+
+bool QOBOstVisuOutputAttributes::SetRGBColor(std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
+    static Call call("QOBOstVisuOutputAttributes::SetRGBColor");
+    return setRgbOf(call, *this, red, green, blue);
+}
+
+bool QOBOstVisuOutputAttributes::SetAlphaColor(std::uint16_t alpha) {
+    static Call call("QOBOstVisuOutputAttributes::SetAlphaColor");
+    return setAlphaOf(call, *this, alpha);
+}
+
+bool QOBOstVisuOutputAttributes::SetHidden(bool hidden) {
+    static Call call("QOBOstVisuOutputAttributes::SetHidden");
+    return changeVisu(call, *this, [&](VisuAttributes& attributes) {
+        attributes.hidden = hidden;
+        return true;
+    });
+}
