@@ -125,9 +125,13 @@ VisuNode SectionMaker::mesh(const std::string& name, std::size_t faces) {
         // Now and then the polygon iterator counts more polygons than it yields.
         if (m_faces++ % 3 == 2) face.polygonCount = static_cast<std::int32_t>(face.polygons.size() + 1);
         if (m_random.chance(50)) face.attributes = attributes(false);
+        // The names a writer keeps; the first face of a mesh has them, the others none.
+        if (f == 0) face.names = {"Face-" + name, "face-" + name, "mech-face-" + name};
         node.leaf->faces.push_back(std::move(face));
     }
     node.leaf->edges.push_back(edge(4));
+    node.leaf->edges.back().names = {"Edge-" + name, "edge-" + name, "mech-edge-" + name};
+    node.leaf->points = std::vector<float>{0, 0, 0};
     return node;
 }
 
@@ -148,8 +152,15 @@ VisuData SectionMaker::partVisualization(std::uint32_t id) {
     for (std::size_t p = 0; p < m_options.pointSets; ++p) {
         VisuNode points = leafNode(9, "points-" + std::to_string(p));
         points.leaf->pointSets.push_back(
-            {coordinates(9), {0, 1, 2}, m_random.between(0, 12), Rgb16{1, 2, 3}, std::nullopt});
-        points.leaf->pointSets.push_back({coordinates(6), {0, 1}, std::nullopt, std::nullopt, std::uint16_t{7}});
+            {coordinates(9), {0, 1, 2}, m_random.between(0, 12), Rgb16{1, 2, 3}, std::nullopt, {}});
+        // The second group has the names a writer keeps.
+        points.leaf->pointSets.push_back(
+            {coordinates(6),
+             {0, 1},
+             std::nullopt,
+             std::nullopt,
+             std::uint16_t{7},
+             {"Points-" + std::to_string(p), "points-" + std::to_string(p), "mech-points-" + std::to_string(p)}});
         root.children.push_back(std::move(points));
     }
     for (std::size_t p = 0; p < m_options.pmiLeaves; ++p) {

@@ -49,6 +49,37 @@ TEST(ModelRoundTrip, GeneratedModelsOfEveryKindAndSectionReadBackEqualAndWriteAg
     }
 }
 
+// What an export writer keeps beyond the read-out (element names, a leaf's own points) is left
+// out until given, so files without it write as before, and comes back when given.
+TEST(ModelRoundTrip, ElementNamesAndLeafPointsAreWrittenOnlyWhenGiven) {
+    Model model;
+    model.structure.references.push_back({});
+    VisuLeaf& leaf = model.parts.emplace_back().visualization.scene.emplace_back().leaf.emplace();
+    leaf.faces.emplace_back();
+    leaf.edges.emplace_back();
+    leaf.pointSets.emplace_back();
+    const std::string bare = writeModel(model);
+    EXPECT_NE(
+        bare.find(R"("faces":[{"vertices":[],"normals":[],"polygons":[]}],)"
+                  R"("edges":[{"points":[],"lineType":0,"indices":[]}],"pointSets":[{"points":[],"indices":[]}])"),
+        std::string::npos)
+        << bare;
+    EXPECT_NE(bare.find(R"("linkedElements":[]})"), std::string::npos) << "no points of the leaf's own";
+
+    leaf.faces[0].names = {"Face", "face-1", "mech-face-1"};
+    leaf.edges[0].names.mechanicalId = "mech-edge-1";
+    leaf.pointSets[0].names.id = "points-1";
+    leaf.points = std::vector<float>{1, 2, 3};
+    expectStableRoundTrip(model, "element names");
+    const Model read = readModel(writeModel(model));
+    const VisuLeaf& back = *read.parts[0].visualization.scene[0].leaf;
+    EXPECT_EQ(back.faces[0].names.mechanicalId, "mech-face-1");
+    EXPECT_EQ(back.edges[0].names.mechanicalId, "mech-edge-1");
+    EXPECT_FALSE(back.edges[0].names.id.has_value());
+    EXPECT_EQ(back.pointSets[0].names.id, "points-1");
+    EXPECT_EQ(back.points, (std::vector<float>{1, 2, 3}));
+}
+
 TEST(ModelRoundTrip, NumbersAndTextsAtTheirEdgesComeBackBitForBit) {
     Model model;
     Part part;

@@ -25,6 +25,7 @@ struct OutputPartData {
     mutable std::mutex lock;
     ENTITY_LIST entities;  // the caller's; never dereferenced but to save bodies when written
     std::optional<model::MiscData> misc;
+    std::shared_ptr<const model::VisuData> visualization;  // what it was last given; null: none
 };
 
 // An instance knows its reference by id: references of one structure may place each other in
@@ -45,6 +46,7 @@ struct OutputReferenceData {
     bool defined = false;
     std::vector<std::shared_ptr<OutputInstanceData>> instances;
     std::shared_ptr<OutputPartData> part;
+    std::shared_ptr<const model::VisuData> visualization;  // the reference's own
 };
 
 struct OutputStructureData {
@@ -54,6 +56,7 @@ struct OutputStructureData {
     std::optional<model::StructureMiscData> misc;
     std::map<std::uint32_t, std::shared_ptr<OutputReferenceData>> references;
     std::vector<std::shared_ptr<OutputInstanceData>> roots;
+    std::shared_ptr<const model::VisuData> visualization;  // the root assembly's
 };
 
 // What every setter of the output objects does: its scripted part, then the change under the

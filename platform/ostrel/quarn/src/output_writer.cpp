@@ -60,6 +60,7 @@ model::Part partOf(const OutputPartData& data, std::uint32_t reference, const ch
     model::Part part;
     part.reference = reference;
     part.misc = data.misc;
+    if (data.visualization) part.visualization = *data.visualization;
     for (ENTITY* entity : data.entities) {
         if (!is_BODY(entity)) continue;
         ENTITY_LIST one;
@@ -74,6 +75,27 @@ model::Part partOf(const OutputPartData& data, std::uint32_t reference, const ch
         part.bodies.push_back(std::move(body));
     }
     return part;
+}
+
+// A defined reference's part data: its part's, and its own visualization where it was given
+// one (an assembly's lives there, in the part data of its reference). A file holds one
+// visualization per reference.
+model::Part contentOf(const OutputPartData* part, const std::shared_ptr<const model::VisuData>& visualization,
+                      const model::Reference& reference, const char* call) {
+    model::Part content;
+    content.reference = reference.id;
+    if (part != nullptr) content = partOf(*part, reference.id, call);
+    if (!visualization) return content;
+    if (part != nullptr) {
+        const std::lock_guard guard(part->lock);
+        if (part->visualization) {
+            refuse(ostrel::kExportRefusedId, call,
+                   reference.name + " (reference " + std::to_string(reference.id) +
+                       "): a visualization of its own beside its part's; a file holds one");
+        }
+    }
+    content.visualization = *visualization;
+    return content;
 }
 
 model::Instance instanceOf(const OutputInstanceData& data) {
@@ -119,16 +141,20 @@ model::Model describeOutputStructure(const OutputStructureData& structure, const
     model::Model out = headOf(policy, target, call);
     std::vector<std::shared_ptr<OutputReferenceData>> references;
     std::vector<std::shared_ptr<OutputInstanceData>> roots;
+    std::shared_ptr<const model::VisuData> rootVisualization;
     {
         const std::lock_guard guard(structure.lock);
         out.structure.productName = structure.productName;
         out.structure.misc = structure.misc;
         for (const auto& [id, reference] : structure.references) references.push_back(reference);
         roots = structure.roots;
+        rootVisualization = structure.visualization;
     }
+    if (rootVisualization) out.rootVisualization = *rootVisualization;
     for (const auto& data : references) {
         std::vector<std::shared_ptr<OutputInstanceData>> instances;
         std::shared_ptr<OutputPartData> part;
+        std::shared_ptr<const model::VisuData> visualization;
         model::Reference reference;
         {
             const std::lock_guard guard(data->lock);
@@ -139,11 +165,12 @@ model::Model describeOutputStructure(const OutputStructureData& structure, const
             if (data->defined) {
                 instances = data->instances;
                 part = data->part;
+                visualization = data->visualization;
             }
         }
         for (const auto& instance : instances) reference.instances.push_back(instanceOf(*instance));
         reference.part = reference.instances.empty();
-        if (part) out.parts.push_back(partOf(*part, reference.id, call));
+        if (part || visualization) out.parts.push_back(contentOf(part.get(), visualization, reference, call));
         out.structure.references.push_back(std::move(reference));
     }
     for (const auto& root : roots) out.structure.roots.push_back(instanceOf(*root));

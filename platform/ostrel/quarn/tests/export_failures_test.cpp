@@ -15,22 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-om::ScriptFailure failureAt(const std::string& call, std::int32_t errorId = 3101) {
-    om::ScriptFailure failure;
-    failure.call = call;
-    failure.errorId = errorId;
-    failure.request = "Writing the output";
-    failure.advice = "Try again";
-    failure.diagnostic = "scripted at " + call;
-    return failure;
-}
-
-void scriptFailures(std::vector<om::ScriptFailure> failures) {
-    om::Script script;
-    script.failures = std::move(failures);
-    ostrel::testing::setExportScript(script);
-}
-
 using ExportFailures = ExportFolder;
 
 TEST_F(ExportFailures, ATargetThatCannotBeWrittenRaisesTheSystemsText) {

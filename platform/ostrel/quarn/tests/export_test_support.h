@@ -68,6 +68,23 @@ private:
     std::size_t m_liveAtStart = 0;
 };
 
+// A scripted failure of the call, with texts that name it.
+inline om::ScriptFailure failureAt(const std::string& call, std::int32_t errorId = 3101) {
+    om::ScriptFailure failure;
+    failure.call = call;
+    failure.errorId = errorId;
+    failure.request = "Writing the output";
+    failure.advice = "Try again";
+    failure.diagnostic = "scripted at " + call;
+    return failure;
+}
+
+inline void scriptFailures(std::vector<om::ScriptFailure> failures) {
+    om::Script script;
+    script.failures = std::move(failures);
+    ostrel::testing::setExportScript(script);
+}
+
 inline std::string bytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

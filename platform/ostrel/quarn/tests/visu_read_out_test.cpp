@@ -124,10 +124,10 @@ om::VisuData partVisualization() {
 
     om::VisuNode wire = leaf(7, "wire");
     wire.leaf->mechanicalId = "mech-wire";
-    wire.leaf->edges = {om::VisuEdge{{0, 0, 0, 1, 0, 0}, 9, {0, 1}, std::nullopt}};
+    wire.leaf->edges = {om::VisuEdge{{0, 0, 0, 1, 0, 0}, 9, {0, 1}, std::nullopt, {}}};
 
     om::VisuNode points = leaf(9, "points");
-    points.leaf->pointSets = {om::VisuPoints{{1, 2, 3, 4, 5, 6}, {0, 1}, 13, std::nullopt, std::uint16_t{7}}};
+    points.leaf->pointSets = {om::VisuPoints{{1, 2, 3, 4, 5, 6}, {0, 1}, 13, std::nullopt, std::uint16_t{7}, {}}};
 
     om::VisuNode note = leaf(12, "note");
     om::VisuText text;

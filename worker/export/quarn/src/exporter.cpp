@@ -165,7 +165,15 @@ void IExporter::processObject(const std::shared_ptr<IExchangeObject>& object) {
 }
 
 void IExporter::dispatchObject(const std::shared_ptr<IExchangeObject>& object) {
-    if (isA(*object, ExcBlockGeometry::objName())) {
+    if (isA(*object, ExcRootAssemblyVisualization::objName())) {
+        if (auto visualization = std::dynamic_pointer_cast<ExcRootAssemblyVisualization>(object))
+            objectTasks.push_back(threadPool->enqueueTask(
+                objectTask(this, &IExporter::exportRootVisualization, std::move(visualization))));
+    } else if (isA(*object, ExcBlockVisualization::objName())) {
+        if (auto visualization = std::dynamic_pointer_cast<ExcBlockVisualization>(object))
+            objectTasks.push_back(threadPool->enqueueTask(
+                objectTask(this, &IExporter::exportBlockVisualization, std::move(visualization))));
+    } else if (isA(*object, ExcBlockGeometry::objName())) {
         if (auto geometry = std::dynamic_pointer_cast<ExcBlockGeometry>(object))
             objectTasks.push_back(
                 threadPool->enqueueTask(objectTask(this, &IExporter::exportBlockGeometry, std::move(geometry))));

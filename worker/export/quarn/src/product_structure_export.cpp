@@ -69,6 +69,7 @@ void IExporter::exportBlock(const std::shared_ptr<ExcBlock>& block) {
     references.emplace(id, std::move(reference));
     referencedBlocks.emplace(id, block.get());
     if (block->isPart()) parts.emplace(id, std::make_shared<PartSlot>());
+    else referenceVisualizationMutexes.emplace(id, std::make_unique<std::mutex>());
 }
 
 void IExporter::exportBlockInstances(const std::shared_ptr<ExcBlock>& block) {

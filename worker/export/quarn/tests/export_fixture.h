@@ -135,6 +135,13 @@ inline const ::ostrel::model::Reference* referenceOf(const ::ostrel::model::Mode
     return nullptr;
 }
 
+// The part data of a block in a written model, or null.
+inline const ::ostrel::model::Part* partOf(const ::ostrel::model::Model& model, std::uint64_t blockId) {
+    for (const auto& part : model.parts)
+        if (part.reference == static_cast<std::uint32_t>(blockId)) return &part;
+    return nullptr;
+}
+
 // The largest coordinate of a written body's vertices, its placement applied: how far the
 // geometry was scaled.
 double largestCoordinate(const ::ostrel::model::Body& body);

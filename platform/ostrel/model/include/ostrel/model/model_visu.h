@@ -130,6 +130,19 @@ struct VisuAttributes {
         v("lineAttribute", s.lineAttribute);
     }
 };
+// The names a writer gives a face, an edge or a points element; absent: never given. Listed
+// among the element's own members, so they read as members of the element.
+struct ElementNames {
+    std::optional<std::string> displayName;
+    std::optional<std::string> id;
+    std::optional<std::string> mechanicalId;
+    template <class S, class V>
+    static void listed(S& s, V& v) {
+        v("displayName", s.displayName);
+        v("id", s.id);
+        v("mechanicalId", s.mechanicalId);
+    }
+};
 struct VisuPolygon {
     std::optional<std::int32_t> type;  // absent: the engine does not write it
     std::vector<std::int32_t> indices;
@@ -146,6 +159,7 @@ struct VisuFace {
     // What the polygon iterator's GetCount answers; absent: the number of polygons.
     std::optional<std::int32_t> polygonCount;
     std::optional<VisuAttributes> attributes;  // what the node answers for this face
+    ElementNames names;                        // what a writer was given; the read-out hands none out
     template <class S, class V>
     static void members(S& s, V& v) {
         v("vertices", s.vertices);
@@ -153,6 +167,7 @@ struct VisuFace {
         v("polygons", s.polygons);
         v("polygonCount", s.polygonCount);
         v("attributes", s.attributes);
+        ElementNames::listed(s.names, v);
     }
 };
 struct VisuEdge {
@@ -160,12 +175,14 @@ struct VisuEdge {
     std::int32_t lineType = 0;
     std::vector<std::int32_t> indices;
     std::optional<VisuAttributes> attributes;
+    ElementNames names;
     template <class S, class V>
     static void members(S& s, V& v) {
         v("points", s.points);
         v("lineType", s.lineType);
         v("indices", s.indices);
         v("attributes", s.attributes);
+        ElementNames::listed(s.names, v);
     }
 };
 struct VisuPoints {
@@ -174,6 +191,7 @@ struct VisuPoints {
     std::optional<std::int32_t> markerStyle;
     std::optional<Rgb16> rgb;
     std::optional<std::uint16_t> alpha;
+    ElementNames names;
     template <class S, class V>
     static void members(S& s, V& v) {
         v("points", s.points);
@@ -181,6 +199,7 @@ struct VisuPoints {
         v("markerStyle", s.markerStyle);
         v("rgb", s.rgb);
         v("alpha", s.alpha);
+        ElementNames::listed(s.names, v);
     }
 };
 struct VisuText {
@@ -208,11 +227,12 @@ struct VisuLeaf {
     std::optional<std::string> id;
     std::optional<std::string> mechanicalId;
     std::int32_t geometryType = 1;
-    std::vector<VisuFace> faces;            // mesh
-    std::vector<VisuEdge> edges;            // mesh, wire, PMI
-    std::vector<VisuPoints> pointSets;      // point set
-    std::vector<VisuText> texts;            // PMI
-    std::vector<EntityRef> linkedElements;  // PMI
+    std::vector<VisuFace> faces;               // mesh
+    std::vector<VisuEdge> edges;               // mesh, wire, PMI
+    std::vector<VisuPoints> pointSets;         // point set
+    std::vector<VisuText> texts;               // PMI
+    std::vector<EntityRef> linkedElements;     // PMI
+    std::optional<std::vector<float>> points;  // the leaf's own, 3 per point: what a writer was given
     template <class S, class V>
     static void members(S& s, V& v) {
         v("displayName", s.displayName);
@@ -224,6 +244,7 @@ struct VisuLeaf {
         v("pointSets", s.pointSets);
         v("texts", s.texts);
         v("linkedElements", s.linkedElements);
+        v("points", s.points);
     }
 };
 struct NodeTransform {

@@ -42,6 +42,7 @@
 #include "ostrel/quarn/visu_data.h"
 #include "ostrel/quarn/visu_entity.h"
 #include "ostrel/quarn/visu_import_result.h"
+#include "ostrel/quarn/visu_output_data.h"
 #include "ostrel/quarn/visu_ps_import_result.h"
 #include "ostrel/quarn/visualization_importer.h"
 #include "ostrel/quarn/visualization_product_structure_importer.h"

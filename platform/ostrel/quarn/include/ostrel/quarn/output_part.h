@@ -14,6 +14,8 @@ struct OutputAccess;
 // reference given it (QOBOstOutputPSReference::SetOutputPartData) sees what is set later.
 // Each part has its own lock: different parts serve different threads at once. Setters may
 // fail or wait as scripted (call "QOBOstOutputPart::<setter>", no reference).
+class QOBOstVisuOutputData;
+
 class QOBOstOutputPart {
 public:
     QOBOstOutputPart();
@@ -23,6 +25,8 @@ public:
 
     // Copies the misc data in, replacing what an earlier call gave.
     bool SetOutputMiscData(const QOBOstMiscOutputPartData& misc);
+    // Keeps what the visualization holds now, replacing what an earlier call gave.
+    bool SetVisualizationOutputData(const QOBOstVisuOutputData& visualization);
 
 protected:
     friend struct ostrel::quarn::detail::OutputAccess;

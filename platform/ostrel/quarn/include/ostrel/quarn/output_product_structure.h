@@ -11,6 +11,7 @@ struct OutputAccess;
 }  // namespace ostrel::quarn::detail
 
 class QOBOstOutputPSInstance;
+class QOBOstVisuOutputData;
 
 // Stands in for the engine's output product structure: a product name, root misc data, the
 // references made on it (QOBOstOutputPSReference; each belongs to the structure from its
@@ -29,6 +30,9 @@ public:
     // Raises QOBOstTeskError (ostrel::kInvalidRequestId) for an instance of another
     // structure's reference.
     bool AddToRoot(const QOBOstOutputPSInstance& instance);
+    // The root-assembly visualization: keeps what the visualization holds now, replacing what
+    // an earlier call gave.
+    bool SetRootOutputVisualization(const QOBOstVisuOutputData& visualization);
 
 private:
     friend struct ostrel::quarn::detail::OutputAccess;

@@ -15,6 +15,7 @@ struct OutputAccess;
 class QOBOstOutputPart;
 class QOBOstOutputProductStructure;
 class QOBOstOutputPSInstance;
+class QOBOstVisuOutputData;
 
 // Stands in for the engine's output reference. It is made on a structure under an id that is
 // unique there: an id already in use raises QOBOstTeskError (ostrel::kIdInUseId), and so
@@ -40,6 +41,10 @@ public:
     bool AddInstance(const QOBOstOutputPSInstance& instance);
     // The reference's content: the part is kept as a handle (QOBOstOutputPart).
     bool SetOutputPartData(const QOBOstOutputPart& part);
+    // The reference's own visualization (an assembly's): keeps what the visualization holds
+    // now, replacing what an earlier call gave. A file holds one visualization per reference,
+    // so a writer refuses a reference given one whose part has one too.
+    bool SetOutputVisualization(const QOBOstVisuOutputData& visualization);
 
 private:
     friend struct ostrel::quarn::detail::OutputAccess;

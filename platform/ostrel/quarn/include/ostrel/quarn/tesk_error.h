@@ -32,7 +32,8 @@ inline constexpr int kInjectedFailureId = 2004;
 // The progress callback asked the engine to stop.
 inline constexpr int kAbortedId = 2005;
 // A structure, reference or instance asked for something it does not have (an index past
-// the end, an unknown id, a handle without a structure).
+// the end, an unknown id, a handle without a structure), or visualization output that cannot
+// be drawn (an index outside its points, a count that cannot be, a float that is not finite).
 inline constexpr int kInvalidRequestId = 2006;
 // The kernel refused the part's data (a corrupt kernel file, no modeller on the thread); the
 // diagnostic names the body's JSON path and the kernel's error.

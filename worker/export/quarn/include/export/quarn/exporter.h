@@ -1,8 +1,8 @@
 #pragma once
 // The base of the exporters that write files through the engine's newer API (interface 0):
 // it puts the command's options into the engine policy, takes the parent's exchange objects
-// until a stage ends, rebuilds structure, part geometry and part misc data as engine output
-// objects in one pool task per object, and has the engine's part or product-structure
+// until a stage ends, rebuilds structure, part geometry, part misc data and visualization as
+// engine output objects in one pool task per object, and has the engine's part or product-structure
 // exporter write the target file.
 #include <cstdint>
 #include <future>
@@ -25,6 +25,7 @@
 #include "zqk_api/exc/block_geometry.h"
 #include "zqk_api/exc/mechanical.h"
 #include "zqk_api/exc/product_structure.h"
+#include "zqk_api/exc/visualization.h"
 #include "zqk_api/exchange_object.h"
 
 namespace zqk::ostrel::quarn {
@@ -92,7 +93,10 @@ private:
     void exportRootInstance(const std::shared_ptr<ExcBlockReference>& reference);
     void fillInstance(QOBOstOutputPSInstance& instance, const ExcBlockReference& reference);
 
-    // The object tasks (geometry_export.cpp, mechanical_data_export.cpp).
+    // The object tasks (geometry_export.cpp, mechanical_data_export.cpp,
+    // visualization_export.cpp).
+    void exportRootVisualization(const std::shared_ptr<ExcRootAssemblyVisualization>& visualization);
+    void exportBlockVisualization(const std::shared_ptr<ExcBlockVisualization>& visualization);
     void exportBlockGeometry(const std::shared_ptr<ExcBlockGeometry>& geometry);
     void exportBlockMechanicalData(const std::shared_ptr<ExcBlockMechanicalData>& data);
     void scaleToMillimetres(const ENTITY_LIST& entities) const;
@@ -107,6 +111,10 @@ private:
     std::shared_ptr<ThreadPool> threadPool;
     std::unordered_map<std::uint64_t, std::shared_ptr<QOBOstOutputPSReference>> references;
     std::unordered_map<std::uint64_t, std::shared_ptr<PartSlot>> parts;
+    // Serialise the visualizations set on an assembly block's reference, and on the root:
+    // a stream may carry two of one. A part block's go under its part's mutex.
+    std::unordered_map<std::uint64_t, std::unique_ptr<std::mutex>> referenceVisualizationMutexes;
+    std::mutex rootVisualizationMutex;
     // The block each kept reference was made for, and the full id behind each engine id.
     std::unordered_map<std::uint64_t, const ExcBlock*> referencedBlocks;
     std::unordered_map<std::uint32_t, std::uint64_t> engineIds;
