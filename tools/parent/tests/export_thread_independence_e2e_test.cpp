@@ -1,6 +1,7 @@
 // The model for load through the real worker on interface 0: the file written inline (no
 // kernel pool) is byte for byte the one written on 2, 4 and 8 kernel threads, and it holds what
-// was sent (every part's bodies and misc data), so the comparison is not one of empty files.
+// was sent (every part's bodies, misc data and visualization, the assemblies' visualization and
+// the root's), so the comparison is not one of empty files.
 #include <filesystem>
 #include <string>
 
@@ -35,7 +36,19 @@ void expectEverythingSentIsWritten(const ostrel::model::Model& written, const pa
         const ostrel::model::Part& part = *found;
         EXPECT_EQ(part.bodies.size(), 1u) << "part " << id;
         EXPECT_TRUE(part.misc) << "part " << id;
+        ASSERT_EQ(part.visualization.scene.size(), 1u) << "part " << id;
+        ASSERT_EQ(part.visualization.scene[0].children.size(), 1u) << "part " << id;
+        const auto& leaf = part.visualization.scene[0].children[0].leaf;
+        ASSERT_TRUE(leaf) << "part " << id;
+        EXPECT_EQ(leaf->faces.size(), 1u) << "part " << id;
     }
+    for (std::uint64_t id : sent.assemblies) {
+        const ostrel::model::Part* own = e2e::writtenPart(written, id);
+        ASSERT_TRUE(own) << "assembly " << id << ": its visualization is its reference's part data";
+        EXPECT_FALSE(own->visualization.scene.empty()) << "assembly " << id;
+    }
+    ASSERT_TRUE(written.rootVisualization);
+    EXPECT_FALSE(written.rootVisualization->scene.empty());
 }
 
 TEST(ExportThreadIndependence, TheLoadModelIsWrittenInlineByteForByteAsOnTwoFourAndEightKernelThreads) {
