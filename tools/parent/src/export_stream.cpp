@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "tesk/test_builder.h"
 
@@ -22,6 +23,26 @@ std::shared_ptr<zqk::ExcMiscPropertiesGroup> groupOf(const PropertyGroup& group)
     return made;
 }
 
+std::shared_ptr<zqk::ExcBlockGeometry> geometryOf(std::uint64_t partId, const std::vector<double>& boxSizes) {
+    tesk::testing::ModellerScope modeller;
+    ENTITY_LIST bodies;
+    for (double size : boxSizes) bodies.add(tesk::testing::makeBox(size));
+    auto geometry = std::make_shared<zqk::ExcBlockGeometry>();
+    geometry->setBlockId(partId);
+    const bool saved = geometry->setGeometry(bodies, true);
+    api_del_entity_list(bodies);
+    if (!saved) throw std::runtime_error("the kernel could not save a part's bodies");
+    return geometry;
+}
+
+std::shared_ptr<zqk::ExcBlockMechanicalData> mechanicalOf(std::uint64_t partId,
+                                                          std::shared_ptr<zqk::ExcMechanicalMiscData> misc) {
+    auto data = std::make_shared<zqk::ExcBlockMechanicalData>();
+    data->setBlockId(partId);
+    data->setMiscData(std::move(misc));
+    return data;
+}
+
 }  // namespace
 
 ExportStreamBuilder::ExportStreamBuilder(std::wstring productName, bool part, zqk::ELengthUnitType units)
@@ -40,6 +61,8 @@ std::uint64_t ExportStreamBuilder::addPart(const std::wstring& name, std::vector
     m_partIds.push_back(part->id());
     m_boxSizes.push_back(std::move(boxSizes));
     m_partMisc.emplace_back();
+    m_moreGeometries.emplace_back();
+    m_moreMisc.emplace_back();
     return part->id();
 }
 
@@ -121,10 +144,37 @@ void ExportStreamBuilder::addCoordinateSystem(std::uint64_t partId, const zqk::E
 std::shared_ptr<zqk::ExcBlockMechanicalData> ExportStreamBuilder::mechanicalData(std::uint64_t partId) const {
     const auto& misc = m_partMisc[partIndex(partId)];
     if (!misc) return nullptr;
-    auto data = std::make_shared<zqk::ExcBlockMechanicalData>();
-    data->setBlockId(partId);
-    data->setMiscData(misc);
-    return data;
+    return mechanicalOf(partId, misc);
+}
+
+void ExportStreamBuilder::addGeometry(std::uint64_t partId, std::vector<double> boxSizes) {
+    m_moreGeometries[partIndex(partId)].push_back(std::move(boxSizes));
+}
+
+void ExportStreamBuilder::addMechanicalData(std::uint64_t partId, std::shared_ptr<zqk::ExcMechanicalMiscData> misc) {
+    m_moreMisc[partIndex(partId)].push_back(std::move(misc));
+}
+
+void ExportStreamBuilder::addBlockVisualization(std::uint64_t blockId,
+                                                std::shared_ptr<zqk::ExcVisualizationData> data) {
+    m_visualizations.push_back({blockId, std::move(data)});
+}
+
+void ExportStreamBuilder::addRootVisualization(std::shared_ptr<zqk::ExcVisualizationData> data) {
+    m_visualizations.push_back({std::nullopt, std::move(data)});
+}
+
+std::shared_ptr<zqk::IExchangeObject> ExportStreamBuilder::visualizationObject(
+    const Visualization& visualization) const {
+    if (!visualization.blockId) {
+        auto root = std::make_shared<zqk::ExcRootAssemblyVisualization>();
+        root->setVisualizationData(visualization.data);
+        return root;
+    }
+    auto block = std::make_shared<zqk::ExcBlockVisualization>();
+    block->setBlockId(*visualization.blockId);
+    block->setVisualizationData(visualization.data);
+    return block;
 }
 
 const std::vector<double>& ExportStreamBuilder::boxSizes(std::uint64_t partId) const {
@@ -132,15 +182,7 @@ const std::vector<double>& ExportStreamBuilder::boxSizes(std::uint64_t partId) c
 }
 
 std::shared_ptr<zqk::ExcBlockGeometry> ExportStreamBuilder::geometry(std::uint64_t partId) const {
-    tesk::testing::ModellerScope modeller;
-    ENTITY_LIST bodies;
-    for (double size : boxSizes(partId)) bodies.add(tesk::testing::makeBox(size));
-    auto geometry = std::make_shared<zqk::ExcBlockGeometry>();
-    geometry->setBlockId(partId);
-    const bool saved = geometry->setGeometry(bodies, true);
-    api_del_entity_list(bodies);
-    if (!saved) throw std::runtime_error("the kernel could not save a part's bodies");
-    return geometry;
+    return geometryOf(partId, boxSizes(partId));
 }
 
 std::vector<std::shared_ptr<zqk::ExcBlockGeometry>> ExportStreamBuilder::geometries() const {
@@ -151,9 +193,19 @@ std::vector<std::shared_ptr<zqk::ExcBlockGeometry>> ExportStreamBuilder::geometr
 
 std::vector<std::shared_ptr<zqk::IExchangeObject>> ExportStreamBuilder::objects() const {
     std::vector<std::shared_ptr<zqk::IExchangeObject>> all{m_structure};
-    for (std::uint64_t id : m_partIds) {
+    for (std::size_t part = 0; part < m_partIds.size(); ++part) {
+        const std::uint64_t id = m_partIds[part];
         all.push_back(geometry(id));
+        for (const auto& sizes : m_moreGeometries[part]) all.push_back(geometryOf(id, sizes));
         if (auto mechanical = mechanicalData(id)) all.push_back(mechanical);
+        for (const auto& misc : m_moreMisc[part]) all.push_back(mechanicalOf(id, misc));
+        for (const Visualization& visualization : m_visualizations)
+            if (visualization.blockId == id) all.push_back(visualizationObject(visualization));
+    }
+    for (const Visualization& visualization : m_visualizations) {
+        const bool ofPart = visualization.blockId &&
+                            std::find(m_partIds.begin(), m_partIds.end(), *visualization.blockId) != m_partIds.end();
+        if (!ofPart) all.push_back(visualizationObject(visualization));
     }
     all.push_back(std::make_shared<zqk::ExcStageFinished>(1));
     return all;

@@ -2,11 +2,14 @@
 // Builds the stream a parent sends for an EXPORT, for tests and benchmarks: a product
 // structure of blocks and references (placements, colours, names, GUIDs, flags), misc data
 // and world orientation of blocks, the block geometry of its parts (boxes) with their
-// mechanical data (property groups, coordinate systems), and the closing stage-finished
-// object. Larger shapes come ready-made: many parts in many instances, deep chains, blocks
-// shared between sub-assemblies.
+// mechanical data (property groups, coordinate systems), block and root-assembly visualization
+// (parent/visualization_records.h makes its trees), and the closing stage-finished object. A
+// stream may repeat the objects of one block, as a parent that sends twice does. Larger shapes
+// come ready-made: many parts in many instances, deep chains, blocks shared between
+// sub-assemblies (and parent/load_model.h's model for load).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "zqk_api/exc/control.h"
 #include "zqk_api/exc/mechanical.h"
 #include "zqk_api/exc/product_structure.h"
+#include "zqk_api/exc/visualization.h"
 
 namespace parent {
 
@@ -69,6 +73,16 @@ public:
     // Null for a part given no mechanical data.
     std::shared_ptr<zqk::ExcBlockMechanicalData> mechanicalData(std::uint64_t partId) const;
 
+    // More objects of a part: another geometry, sent right after its first, and a mechanical
+    // data object of its own, sent after the one the part's property groups and coordinate
+    // systems make (when they make one).
+    void addGeometry(std::uint64_t partId, std::vector<double> boxSizes);
+    void addMechanicalData(std::uint64_t partId, std::shared_ptr<zqk::ExcMechanicalMiscData> misc);
+    // A visualization of a block (any id: one of no block reaches the worker too), and of the
+    // root assembly; several of one block or of the root go in order of addition.
+    void addBlockVisualization(std::uint64_t blockId, std::shared_ptr<zqk::ExcVisualizationData> data);
+    void addRootVisualization(std::shared_ptr<zqk::ExcVisualizationData> data);
+
     zqk::ExcProductStructure& structure() { return *m_structure; }
     std::shared_ptr<zqk::ExcProductStructure> structurePtr() const { return m_structure; }
     // The geometry of one part block, its buffer handed over with its envelope. Builds kernel
@@ -77,8 +91,9 @@ public:
     // Every part block's geometry, in order of addition.
     std::vector<std::shared_ptr<zqk::ExcBlockGeometry>> geometries() const;
 
-    // The structure, every part's geometry (each followed by the part's mechanical data when
-    // it has some), then a stage-finished object.
+    // The structure; for every part its geometries, its mechanical data and its
+    // visualizations; the visualizations of the other blocks and of the root, in order of
+    // addition; then a stage-finished object.
     ExportStream stream() const;
     // The same objects, for an in-process parent.
     std::vector<std::shared_ptr<zqk::IExchangeObject>> objects() const;
@@ -94,14 +109,23 @@ public:
     static ExportStreamBuilder deepChain(int depth);
 
 private:
+    struct Visualization {
+        std::optional<std::uint64_t> blockId;  // none: the root assembly's
+        std::shared_ptr<zqk::ExcVisualizationData> data;
+    };
+
     zqk::ExcBlock& block(std::uint64_t id);
     std::size_t partIndex(std::uint64_t partId) const;
     zqk::ExcMechanicalMiscData& partMisc(std::uint64_t partId);
+    std::shared_ptr<zqk::IExchangeObject> visualizationObject(const Visualization& visualization) const;
 
     std::shared_ptr<zqk::ExcProductStructure> m_structure;
     std::vector<std::uint64_t> m_partIds;
-    std::vector<std::vector<double>> m_boxSizes;                          // by part, in m_partIds' order
-    std::vector<std::shared_ptr<zqk::ExcMechanicalMiscData>> m_partMisc;  // by part; null: none
+    std::vector<std::vector<double>> m_boxSizes;                                       // by part, in m_partIds' order
+    std::vector<std::shared_ptr<zqk::ExcMechanicalMiscData>> m_partMisc;               // by part; null: none
+    std::vector<std::vector<std::vector<double>>> m_moreGeometries;                    // by part
+    std::vector<std::vector<std::shared_ptr<zqk::ExcMechanicalMiscData>>> m_moreMisc;  // by part
+    std::vector<Visualization> m_visualizations;  // in order of addition
     std::uint64_t m_nextId = 1;
 };
 
