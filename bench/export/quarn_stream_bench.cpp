@@ -79,8 +79,8 @@ std::size_t utf16Bytes(const std::vector<std::wstring>& texts) {
 
 void BM_ExportStream_RealWorker(benchmark::State& state) {
     tesk::testing::ModellerScope modeller;
-    const std::filesystem::path journal =
-        std::filesystem::temp_directory_path() / ("qexport-receive-" + std::to_string(::getpid()) + ".jsonl");
+    const std::filesystem::path journal = std::filesystem::temp_directory_path() /
+                                          ("qexport-receive-" + std::to_string(::getpid()) + ".jsonl");
     std::filesystem::remove(journal);
     parent::SessionOptions options;
     options.workerProgram = ZQK_OST;

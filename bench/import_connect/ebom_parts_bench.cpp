@@ -31,8 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 // Written once per process.
 const std::filesystem::path& partsModel() {
-    static const std::filesystem::path file =
-        ebombench::partsModelFile(ostrel::model::LineKind::ParasolidBinary, "ebom_parts.x_b");
+    static const std::filesystem::path file = ebombench::partsModelFile(ostrel::model::LineKind::ParasolidBinary,
+                                                                        "ebom_parts.x_b");
     return file;
 }
 
@@ -41,8 +41,7 @@ const std::filesystem::path& partsModel() {
 // measured time.
 class StageClock {
 public:
-    explicit StageClock(mp::MessageQueue& out)
-        : m_drainer(out, [this](std::wstring& text) { take(text); }) {}
+    explicit StageClock(mp::MessageQueue& out) : m_drainer(out, [this](std::wstring& text) { take(text); }) {}
     ~StageClock() {
         m_drainer.stop();
         removeBuffers();

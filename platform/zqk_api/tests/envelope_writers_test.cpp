@@ -360,7 +360,8 @@ std::shared_ptr<IExchangeObject> patternAnchorAt(double x) {
 }
 
 TEST(EnvelopeWriters, BothRefuseNaNAndInfinitiesWhereverTheyStand) {
-    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    for (double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         for (const auto& record : {noteAt(bad), meshVertexAt(static_cast<float>(bad)), patternAnchorAt(bad)}) {
             const auto texts = writeEnvelopeBothWays(record);
             EXPECT_FALSE(texts.fromRecord.has_value()) << "written: " << narrow(texts.fromRecord.value_or(L""));

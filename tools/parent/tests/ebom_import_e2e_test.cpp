@@ -344,9 +344,9 @@ TEST_P(EbomImportE2E, AStopRequestWhileAPartFileIsHeldEndsWithCodeFourAndNoStage
     held.call = "OpenFile";
     held.delayMs = 1500;
     importe2e::scriptOf(model).calls.push_back(held);
-    const parent::ImportOutcome outcome = import(
-        writeModel(m_folder, "held", model),
-        [](const auto& arrival) { return arrival.className == L"ExcStageFinished" && arrival.stage == 1; });
+    const parent::ImportOutcome outcome = import(writeModel(m_folder, "held", model), [](const auto& arrival) {
+        return arrival.className == L"ExcStageFinished" && arrival.stage == 1;
+    });
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.result->code, 4);
     const std::string sequence = sequenceOf(outcome);
@@ -379,8 +379,7 @@ TEST_P(EbomImportE2E, HostileStructuresEndWithCodeThreeAndNothingSent) {
         SCOPED_TRACE(c.what);
         om::Model model = threePartsAndASubAssembly();
         importe2e::scriptOf(model).ebom = c.ebom;
-        const parent::ImportOutcome outcome = import(
-            writeModel(m_folder, "hostile" + std::to_string(index++), model));
+        const parent::ImportOutcome outcome = import(writeModel(m_folder, "hostile" + std::to_string(index++), model));
         ASSERT_TRUE(outcome.result);
         EXPECT_EQ(outcome.result->code, 3);
         EXPECT_EQ(mp::wideToAnsi(outcome.result->message), "an error occurred in product structure processing");

@@ -29,7 +29,8 @@ public:
     }
     // Called for every value and character run: kept inline, the growing out of line.
     [[gnu::always_inline]] void Reserve(std::size_t count) {
-        if (static_cast<std::size_t>(end_ - next_) < count) [[unlikely]] grow(count);
+        if (static_cast<std::size_t>(end_ - next_) < count) [[unlikely]]
+            grow(count);
     }
     void PutUnsafe(wchar_t c) { *next_++ = c; }
     void write(const wchar_t* text, std::size_t count) {

@@ -124,13 +124,14 @@ private:
         const std::uint8_t kind = m_bits.byte();
         const std::uint32_t pick = m_bits.byte();
         switch (kind % 8) {
-            case 0: return static_cast<wchar_t>(0x20 + pick % 95);             // printable ASCII
+            case 0: return static_cast<wchar_t>(0x20 + pick % 95);                    // printable ASCII
             case 1: return static_cast<wchar_t>(pick % 33 == 32 ? 0x7F : pick % 32);  // control characters
             case 2: return L"\"\\/"[pick % 3];
-            case 3: return static_cast<wchar_t>(0x80 + pick % 128);             // Latin-1 beyond ASCII
-            case 4: return static_cast<wchar_t>(0x100 + (m_bits.word() % 0xFF00));  // the rest of the BMP, surrogates too
+            case 3: return static_cast<wchar_t>(0x80 + pick % 128);  // Latin-1 beyond ASCII
+            case 4:
+                return static_cast<wchar_t>(0x100 + (m_bits.word() % 0xFF00));  // the rest of the BMP, surrogates too
             case 5: return static_cast<wchar_t>(0x10000 + (m_bits.word() % 0x100000));  // beyond the BMP
-            case 6: return static_cast<wchar_t>(pick % 2 ? 0x110000 + pick : -1);  // no character at all
+            case 6: return static_cast<wchar_t>(pick % 2 ? 0x110000 + pick : -1);       // no character at all
             default: return static_cast<wchar_t>(L'a' + pick % 26);
         }
     }

@@ -28,7 +28,9 @@
 namespace zqk::testing::detail {
 
 template <class T>
-concept HasFieldTable = requires { T::jsonFields(); };
+concept HasFieldTable = requires {
+    T::jsonFields();
+};
 
 template <class T>
 struct IsSharedPtr : std::false_type {};
@@ -55,7 +57,9 @@ concept SetLike = requires(T s, typename T::value_type v) {
 &&std::is_same_v<typename T::key_type, typename T::value_type>;
 
 template <class T>
-concept MapLike = requires { typename T::mapped_type; };
+concept MapLike = requires {
+    typename T::mapped_type;
+};
 
 template <class T>
 struct IsHoleType : std::false_type {};

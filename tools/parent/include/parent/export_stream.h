@@ -125,7 +125,7 @@ private:
     std::vector<std::shared_ptr<zqk::ExcMechanicalMiscData>> m_partMisc;               // by part; null: none
     std::vector<std::vector<std::vector<double>>> m_moreGeometries;                    // by part
     std::vector<std::vector<std::shared_ptr<zqk::ExcMechanicalMiscData>>> m_moreMisc;  // by part
-    std::vector<Visualization> m_visualizations;  // in order of addition
+    std::vector<Visualization> m_visualizations;                                       // in order of addition
     std::uint64_t m_nextId = 1;
 };
 

@@ -31,8 +31,8 @@ TEST_F(ReceiveLoop, HandsOnEveryObjectUpToTheStageEndAndLeavesWhatCameAfter) {
     task.parent.send(std::make_shared<ExcMessage>(L"note"));
     task.parent.send(std::make_shared<ExcStageFinished>(7));
     task.parent.send(std::make_shared<ExcMessage>(L"for the next command"));
-    EXPECT_EQ(receive(), (std::vector<std::wstring>{ExcProgress::objName(), ExcMessage::objName(),
-                                                    ExcStageFinished::objName()}));
+    EXPECT_EQ(receive(),
+              (std::vector<std::wstring>{ExcProgress::objName(), ExcMessage::objName(), ExcStageFinished::objName()}));
     const auto left = Handler::receiveObject(0);
     ASSERT_TRUE(left);
     EXPECT_EQ(left->objectName(), ExcMessage::objName());
@@ -41,8 +41,7 @@ TEST_F(ReceiveLoop, HandsOnEveryObjectUpToTheStageEndAndLeavesWhatCameAfter) {
 TEST_F(ReceiveLoop, AStopRaisedBeforeAWaitEndsTheLoopWithoutTakingAnything) {
     task.parent.send(std::make_shared<ExcStageFinished>(1));
     std::size_t handedOn = 0;
-    EXPECT_THROW(receiveUntilStageFinished([] { throw std::runtime_error("stop"); },
-                                           [&](const auto&) { ++handedOn; }),
+    EXPECT_THROW(receiveUntilStageFinished([] { throw std::runtime_error("stop"); }, [&](const auto&) { ++handedOn; }),
                  std::runtime_error);
     EXPECT_EQ(handedOn, 0u);
     EXPECT_TRUE(Handler::receiveObject(0));

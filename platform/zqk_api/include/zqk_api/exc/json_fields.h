@@ -518,22 +518,18 @@ private:
 // The JSON reader and writers of a record, in one source file of the library (so that the
 // field-table code is compiled there once, not in every file that uses the record). That
 // file includes zqk_api/exc/json_fields_text.h, the text writer's half.
-#define ZQK_EXC_DEFINE_RECORD(Record)                                                          \
-    void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const { \
-        ::zqk::json::writeRecord(*this, value, allocator);                                     \
-    }                                                                                          \
-    void Record::writeText(::zqk::JsonTextWriter& writer) const {                              \
-        ::zqk::json::writeRecordText(*this, writer);                                           \
-    }                                                                                          \
+#define ZQK_EXC_DEFINE_RECORD(Record)                                                                            \
+    void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const {                   \
+        ::zqk::json::writeRecord(*this, value, allocator);                                                       \
+    }                                                                                                            \
+    void Record::writeText(::zqk::JsonTextWriter& writer) const { ::zqk::json::writeRecordText(*this, writer); } \
     void Record::readObject(const ::zqk::JsonValue& value) { ::zqk::json::readRecord(*this, value); }
 
-#define ZQK_EXC_DEFINE_OBJECT(Record)                                                          \
-    void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const { \
-        ::zqk::json::writeRecord(*this, value, allocator);                                     \
-    }                                                                                          \
-    void Record::writeText(::zqk::JsonTextWriter& writer) const {                              \
-        ::zqk::json::writeRecordText(*this, writer);                                           \
-    }                                                                                          \
+#define ZQK_EXC_DEFINE_OBJECT(Record)                                                                            \
+    void Record::writeObject(::zqk::JsonValue& value, ::zqk::JsonAllocator& allocator) const {                   \
+        ::zqk::json::writeRecord(*this, value, allocator);                                                       \
+    }                                                                                                            \
+    void Record::writeText(::zqk::JsonTextWriter& writer) const { ::zqk::json::writeRecordText(*this, writer); } \
     void Record::readObject(const ::zqk::JsonValue& value) { ::zqk::json::readExchangeObject(*this, value); }
 
 // A record without fields of its own beyond its base's.

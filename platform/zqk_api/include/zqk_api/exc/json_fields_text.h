@@ -28,7 +28,10 @@ void writeText(const T& value, JsonTextWriter& writer);
 
 // The records whose JSON form is their own field table.
 template <class T>
-concept OwnFieldTable = requires { typename T::JsonFieldsOwner; } && std::is_same_v<typename T::JsonFieldsOwner, T>;
+concept OwnFieldTable = requires {
+    typename T::JsonFieldsOwner;
+}
+&&std::is_same_v<typename T::JsonFieldsOwner, T>;
 
 template <class T>
 concept CoordinateVector = std::is_base_of_v<ExcVectorBase<2>, T> || std::is_base_of_v<ExcVectorBase<3>, T>;
@@ -148,7 +151,8 @@ void writeRecordText(const Record& record, JsonTextWriter& writer) {
     writer.StartObject();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((writer.writtenKey(keys[I]), writeText(record.*(std::get<I>(fields).member), writer)), ...);
-    }(std::make_index_sequence<std::tuple_size_v<std::decay_t<decltype(fields)>>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<std::decay_t<decltype(fields)>>>{});
     if constexpr (requires { requires Record::kWritesKindNumber; }) {
         writer.Key(L"kind", 4);
         writer.Int64(record.type());
