@@ -1,8 +1,9 @@
 include(GoogleTest)
 
-# zqk_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...])
+# zqk_add_test(NAME name SOURCES ... [LIBS ...] [LABELS label])
 # One GoogleTest program; its cases are registered with CTest one by one.
-# Give LABELS threads to a program whose cases exercise several threads: scripts/test
+# LABELS holds one label: the discovery script splits a list of them into properties of
+# their own. Give LABELS threads to a program whose cases exercise several threads: scripts/test
 # runs those again under ThreadSanitizer, building only them (the target threads_tests).
 function(zqk_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})

@@ -144,6 +144,29 @@ std::shared_ptr<zqk::IExchangeObject> freshObject(const KeptObject& kept) {
 EnvelopeFileError::EnvelopeFileError(std::size_t line, const std::string& reason)
     : std::runtime_error(line == 0 ? reason : "line " + std::to_string(line) + ": " + reason), m_line(line) {}
 
+namespace {
+
+// A file saved again with fewer geometry lines would leave the earlier save's later geometry
+// files beside it, named by no line: every "<file>.<n>.kgeo" the new save did not write goes.
+void removeStaleGeometryFiles(const fs::path& file, const std::vector<fs::path>& written) {
+    const std::string prefix = file.filename().string() + ".";
+    const std::string suffix = ".kgeo";
+    std::error_code error;
+    for (fs::directory_iterator entry(folderOf(file), error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (number.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (std::find(written.begin(), written.end(), entry->path()) != written.end()) continue;
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored)) fs::remove(entry->path(), ignored);
+    }
+}
+
+}  // namespace
+
 struct EnvelopeFileWriter::State {
     fs::path file;
     fs::path folder;
@@ -223,6 +246,7 @@ void EnvelopeFileWriter::commit() {
     fs::rename(state.linesPart, state.file, error);
     if (error) fail(0, "cannot put " + state.file.string() + " in place: " + error.message());
     state.committed = true;
+    removeStaleGeometryFiles(state.file, state.placed);
 }
 
 void writeEnvelopeFile(const fs::path& file, const std::vector<KeptObject>& objects) {

@@ -35,11 +35,6 @@ namespace roundtrip {
 
 using ostrel::model::LineKind;
 
-// LEAD: set to true once the newer engine's visualization outputs (qvisu-engine) and the
-// newer-API visualization export (qvisu-export) are merged: the newer-API rows then carry
-// visualization and graphic PMI.
-constexpr bool kNewerExportCarriesVisualization = false;
-
 constexpr int kNewer = 0;  // interface numbers
 constexpr int kOlder = 1;
 constexpr std::chrono::milliseconds kCommandTime{60000};
@@ -120,15 +115,16 @@ inline parent::RoadCarriage carriageOf(int importInterface, int exportInterface,
         return road;
     }
     // Also instance names by the naming rule, hidden and suppressed, world orientation, user
-    // and BIM property groups and coordinate systems; never captures, visualization materials
-    // or textures, layers, semantic PMI or manufacturing features.
+    // and BIM property groups, coordinate systems, visualization and graphic PMI; never
+    // captures, visualization materials or textures, layers, semantic PMI or manufacturing
+    // features.
     road.instanceNamesByRule = true;
     road.hiddenAndSuppressed = true;
     road.worldOrientation = true;
     road.propertyGroups = true;
     road.coordinateSystems = true;
-    road.visualization = kNewerExportCarriesVisualization;
-    road.graphicPmi = kNewerExportCarriesVisualization;
+    road.visualization = true;
+    road.graphicPmi = true;
     return road;
 }
 
