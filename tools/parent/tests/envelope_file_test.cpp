@@ -245,17 +245,17 @@ TEST_F(EnvelopeFile, AWriteThatFailsLeavesNothingOfItselfAndTheEarlierFileStays)
     EXPECT_EQ(namesIn(folder), earlierNames) << "a writer gone without its commit leaves nothing";
 }
 
-
 TEST_F(EnvelopeFile, SavingAgainWithFewerGeometriesLeavesNoGeometryFileOfTheEarlierSave) {
-    parent::writeEnvelopeFile(file, kept({geometryOf(1, kKernelBytes), geometryOf(2, kKernelBytes),
-                                          geometryOf(3, kKernelBytes)}));
+    parent::writeEnvelopeFile(
+        file, kept({geometryOf(1, kKernelBytes), geometryOf(2, kKernelBytes), geometryOf(3, kKernelBytes)}));
     // Files of another envelope file, and names that only look alike, are not the save's own.
     for (const char* name : {"other.envelopes.2.kgeo", "model.envelopes.x2.kgeo", "model.envelopes.2.kgeo.bak"})
         std::ofstream(folder / name) << "kept";
 
     parent::writeEnvelopeFile(file, kept({structureOf(1.5), geometryOf(4, kKernelBytes)}));
-    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"model.envelopes", "model.envelopes.2.kgeo", "other.envelopes.2.kgeo",
-                                                      "model.envelopes.x2.kgeo", "model.envelopes.2.kgeo.bak"}));
+    EXPECT_EQ(namesIn(folder),
+              (std::set<std::string>{"model.envelopes", "model.envelopes.2.kgeo", "other.envelopes.2.kgeo",
+                                     "model.envelopes.x2.kgeo", "model.envelopes.2.kgeo.bak"}));
     const std::vector<parent::KeptObject> read = parent::readEnvelopeFile(file);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[1].kernelBytes, kKernelBytes);
