@@ -123,8 +123,10 @@ inline parent::RoadCarriage carriageOf(int importInterface, int exportInterface,
     road.worldOrientation = true;
     road.propertyGroups = true;
     road.coordinateSystems = true;
-    road.visualization = true;
-    road.graphicPmi = true;
+    // An older import's blocks are the import mode's own (see above), so visualization, which
+    // goes by block, is compared only where the first import was a newer one.
+    road.visualization = importInterface == kNewer;
+    road.graphicPmi = importInterface == kNewer;
     return road;
 }
 
