@@ -72,6 +72,10 @@ TEST_F(ThreadPoolOnKernelThreads, TasksRunOnModellerThreadsWithFuturesThatCarryE
     }
     auto failing = pool->enqueueTask([] { throw std::runtime_error("task failed"); });
     for (auto& future : onKernel) EXPECT_TRUE(future.get());
+    // Every worker lets go of its task first, so the exception's last owner is this thread: its
+    // reference counts live in the uninstrumented runtime, where the thread sanitizer cannot see
+    // a release on a worker ordered after the read here.
+    pool->wait();
     try {
         failing.get();
         FAIL();
