@@ -113,7 +113,7 @@ def summarise(report):
         if run.get("error_occurred"):
             errors[name] = run.get("error_message", "error")
             continue
-        field = "real_time" if "/real_time" in name else "cpu_time"
+        field = "real_time" if "/real_time" in name or "/manual_time" in name else "cpu_time"
         times.setdefault(name, []).append(run[field] * NANOSECONDS[run.get("time_unit", "ns")])
     summary = {}
     for name, values in times.items():
