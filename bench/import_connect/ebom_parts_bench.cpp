@@ -1,18 +1,27 @@
 // The part phase of a 512-part E-BOM import (stage 1 to stage 2 as the parent sees them): the
 // parts' kernel files loaded and sent by pool tasks on 1, 2, 4 and 8 kernel worker threads,
-// beside the same import without multithreading (every task inline on the main thread).
+// beside the same import without multithreading (every task inline on the main thread), and
+// the floor under it: the kernel work of the part tasks alone on as many plain threads.
 #include "core/frame/testing/in_process_application.h"
 #include "core/spine/engine_module.h"
 #include "ebom_parts_model.h"
+#include "tesk/kernel_file.h"
+#include "tesk/test_builder.h"
 #include "import_connect/parasolid_importer.h"
 #include "parent/exchange_envelope.h"
 #include "support/out_queue_drainer.h"
+#include "zqk_api/exc/block_geometry.h"
 #include "zqk_api/exc/control.h"
 #include "zqk_api/exc/product_structure.h"
 #include "zqk_api/options/import_records.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <barrier>
+#include <cstdio>
+#include <fstream>
 
 #include <chrono>
 #include <cstdlib>
@@ -162,5 +171,87 @@ void BM_EbomPartPhase(benchmark::State& state) {
     state.counters["parts"] = static_cast<double>(task.clock.partBlocks());
 }
 BENCHMARK(BM_EbomPartPhase)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The kernel work of the part tasks without the worker: each of `threads` plain threads
+// (kernel set up on each, as on the pool) takes parts in turn, restores the part's kernel file
+// and saves its entities into a geometry buffer, as a part task does before its send. Its
+// scaling is what the part phase cannot pass: what is left is the worker's own.
+class BarePartFiles {
+public:
+    BarePartFiles() : m_folder(std::filesystem::temp_directory_path() / ("ebom-bare-" + std::to_string(::getpid()))) {
+        tesk::testing::ModellerScope modeller;
+        ENTITY_LIST list;
+        list.add(tesk::testing::makeFaces(ebombench::kFacesPerPart));
+        std::vector<unsigned char> bytes;
+        const bool saved = api_save_entity_list_to_buffer(list, bytes).ok();
+        api_del_entity_list(list);
+        if (!saved) throw std::runtime_error("no body saved");
+        std::filesystem::create_directories(m_folder);
+        for (std::size_t part = 0; part < ebombench::kParts; ++part) {
+            m_files.push_back(m_folder / ("part" + std::to_string(part) + ".kvb"));
+            std::ofstream(m_files.back(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+    ~BarePartFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    BarePartFiles(const BarePartFiles&) = delete;
+    BarePartFiles& operator=(const BarePartFiles&) = delete;
+    const std::vector<std::filesystem::path>& files() const { return m_files; }
+
+private:
+    std::filesystem::path m_folder;
+    std::vector<std::filesystem::path> m_files;
+};
+
+void BM_BarePartWorkOnThreads(benchmark::State& state) {
+    const auto threads = static_cast<std::size_t>(state.range(0));
+    static const BarePartFiles parts;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    bool stop = false;
+    std::barrier start(static_cast<std::ptrdiff_t>(threads + 1));
+    std::barrier done(static_cast<std::ptrdiff_t>(threads + 1));
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            tesk::testing::ModellerScope own;
+            std::vector<std::unique_ptr<ENTITY_LIST>> kept;  // released after the phase, as the import does
+            for (;;) {
+                start.arrive_and_wait();
+                if (stop) return;
+                for (std::size_t part; (part = next.fetch_add(1)) < parts.files().size();) {
+                    auto entities = std::make_unique<ENTITY_LIST>();
+                    std::FILE* file = std::fopen(parts.files()[part].c_str(), "rb");
+                    const bool restored = file != nullptr && api_restore_entity_list(file, 0, *entities).ok();
+                    if (file != nullptr) std::fclose(file);
+                    zqk::ExcBlockGeometry geometry;
+                    if (!restored || !geometry.setGeometry(*entities, false)) failed = true;
+                    kept.push_back(std::move(entities));
+                }
+                done.arrive_and_wait();
+                for (auto& entities : kept) api_del_entity_list(*entities);
+                kept.clear();
+                done.arrive_and_wait();
+            }
+        });
+    }
+    for (auto _ : state) {
+        next = 0;
+        const auto began = Clock::now();
+        start.arrive_and_wait();
+        done.arrive_and_wait();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
+        done.arrive_and_wait();  // the release, untimed
+    }
+    stop = true;
+    start.arrive_and_wait();
+    for (std::thread& worker : workers) worker.join();
+    if (failed) state.SkipWithError("a part was not restored or saved");
+    state.counters["parts"] = static_cast<double>(ebombench::kParts);
+}
+BENCHMARK(BM_BarePartWorkOnThreads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

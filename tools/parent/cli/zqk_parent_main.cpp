@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
     const cli::Arguments arguments = cli::parse(argc, argv);
     parent::SessionOptions options;
     options.workerProgram = arguments.worker;
-    options.taskId = mp::utf8ToWide(arguments.task.empty() ? "cli" + std::to_string(::getpid()) : arguments.task);
+    // The default task id is random: the objects' names already carry this process's id, and
+    // objects a killed earlier call with the same id left behind must not refuse this one.
+    options.taskId = mp::utf8ToWide(arguments.task.empty() ? "cli" + randomSuffix().substr(0, 16) : arguments.task);
     options.handshakeSuffix = randomSuffix();
     // Ctrl-C reaches this process alone; the worker hears of it through the interruption flag.
     options.process.ownProcessGroup = true;
