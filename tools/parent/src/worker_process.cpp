@@ -29,6 +29,12 @@ ExitStatus decode(int raw) {
 
 }  // namespace
 
+std::string describeExit(const std::optional<ExitStatus>& status) {
+    if (!status) return "did not end";
+    if (status->exited) return "exited with code " + std::to_string(status->code);
+    return "ended by signal " + std::to_string(status->signal) + " (" + ::strsignal(status->signal) + ")";
+}
+
 WorkerProcess WorkerProcess::start(const ProcessOptions& options) {
     // Everything the child needs is built before fork: between fork and exec it may only
     // make async-signal-safe calls.

@@ -211,7 +211,8 @@ public:
     // Closes the worker (it must end cleanly) and gives its log.
     std::string close() {
         std::string text = closeAndReadLog();
-        EXPECT_TRUE(m_exit && m_exit->exited && m_exit->code == 0) << "the worker did not end cleanly";
+        EXPECT_TRUE(m_exit && m_exit->exited && m_exit->code == 0)
+            << "the worker did not end cleanly: " << parent::describeExit(m_exit);
         return text;
     }
     std::filesystem::path journalFile() const { return m_folder / "journal.jsonl"; }

@@ -319,7 +319,8 @@ public:
     ~RoundTripSession() {
         m_session->close();
         const auto status = m_session->waitForExit(kCommandTime);
-        EXPECT_TRUE(status && status->exited && status->code == 0) << "the worker did not end cleanly";
+        EXPECT_TRUE(status && status->exited && status->code == 0)
+            << "the worker did not end cleanly: " << parent::describeExit(status);
     }
 
     Received import(int interfaceNumber, const std::filesystem::path& file) {
@@ -378,8 +379,12 @@ public:
     const std::filesystem::path& folder() const { return m_folder; }
 
 private:
-    static std::string resultText(const std::optional<zqk::Result>& result) {
-        if (!result) return "no result";
+    std::string resultText(const std::optional<zqk::Result>& result) {
+        // Without a result, whether the worker is still there says most: a worker that died
+        // names its signal.
+        if (!result)
+            return "no result, the worker " +
+                   parent::describeExit(m_session->waitForExit(std::chrono::milliseconds(0)));
         return "code " + std::to_string(result->code) + " " + mp::wideToAnsi(result->message);
     }
 

@@ -1,6 +1,7 @@
 // The workplanes of a Solid Edge assembly through the real worker: a record whose free-planes
-// mode is not 1 drops them from every part, and they are released all the same; otherwise
-// they go on with the part's other bodies.
+// mode is not 1 drops them from every part, and they are released all the same, never before
+// their part's result is converted (its references may resolve to them until then);
+// otherwise they go on with the part's other bodies.
 #include <algorithm>
 #include <optional>
 
@@ -68,9 +69,14 @@ TEST_P(WorkplaneFilter, DroppedWorkplanesAreReleasedApartAndNothingOutlivesTheIm
     // Dropped workplanes come back as lists of their own, one a part, beside the converted
     // bodies; kept ones go back with the others.
     std::vector<int> listed;
+    std::size_t convertedLists = 0;
+    std::size_t workplaneLists = 0;
     for (const auto* line : journal.lines("release")) {
         listed.push_back(intOf(*line, "listed"));
         EXPECT_EQ(intOf(*line, "released"), intOf(*line, "listed"));
+        // A part's workplanes go back after (or with) its converted bodies, never ahead of them.
+        (listed.back() == 1 ? workplaneLists : convertedLists) += 1;
+        EXPECT_LE(workplaneLists, convertedLists) << "release " << listed.size();
     }
     std::sort(listed.begin(), listed.end());
     std::vector<int> expected;

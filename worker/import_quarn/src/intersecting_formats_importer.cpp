@@ -199,16 +199,8 @@ void IntersectingFormatsImporter::applySolidEdgeOptionsKernel(const ImportOption
 ENTITY_LIST IntersectingFormatsImporter::filterPartEntities(const ENTITY_LIST& entities) {
     if (keepWorkplanes) return entities;
     ENTITY_LIST kept;
-    ENTITY_LIST dropped;
-    for (ENTITY* entity : entities) {
-        if (isWorkplaneEntity(entity)) dropped.add(entity);
-        else kept.add(entity);
-    }
-    // No converter ever sees the workplanes, so none would hand them back for release.
-    if (dropped.count() > 0) {
-        std::lock_guard lock(pendingEntityListsMutex);
-        pendingEntityLists.push(std::move(dropped));
-    }
+    for (ENTITY* entity : entities)
+        if (!isWorkplaneEntity(entity)) kept.add(entity);
     return kept;
 }
 

@@ -59,10 +59,18 @@ void IImporter::importPart(const QOBOstInputPSReference& reference, bool usePoli
             ENTITY_LIST entities;
             QOBOstPartImportResult engineResult = usePolicy ? importer.ImportWithPolicy(policy, document, entities)
                                                             : importer.Import(document, entities);
-            entities = filterPartEntities(entities);
-            if (entities.count() == 0) return;
-            auto result = std::make_shared<MechanicalImportResult>(std::move(engineResult), std::move(entities),
-                                                                   blockId);
+            ENTITY_LIST kept = filterPartEntities(entities);
+            // What the filter left out is released with the result's own entities, once the
+            // result is converted: its references may still resolve to them on a pool worker.
+            ENTITY_LIST dropped;
+            for (ENTITY* entity : entities)
+                if (kept.lookup(entity) < 0) dropped.add(entity);
+            if (kept.count() == 0) {
+                if (dropped.count() > 0) queueEntityList(dropped);
+                return;
+            }
+            auto result = std::make_shared<MechanicalImportResult>(std::move(engineResult), std::move(kept), blockId);
+            result->dropped = std::move(dropped);
             finalizer->addDependency(result);
             submitSubTask(result);
         });

@@ -37,8 +37,19 @@ void IImporter::dispatchResult(const std::shared_ptr<IResult>& result) {
     if (auto* mechanical = dynamic_cast<MechanicalImportResult*>(result.get())) {
         mz_voy::TimeMeter meter;
         // The converter releases the entities on every way out, so the settling must not.
-        if (mechanical->claimEntitiesForRelease())
-            process(mechanical->result, mechanical->entities, mechanical->blockId);
+        if (mechanical->claimEntitiesForRelease()) {
+            // The entities left out by the filter go once the conversion is over, on every way out.
+            const auto releaseDropped = [this, mechanical] {
+                if (mechanical->dropped.count() > 0) queueEntityList(mechanical->dropped);
+            };
+            try {
+                process(mechanical->result, mechanical->entities, mechanical->blockId);
+            } catch (...) {
+                releaseDropped();
+                throw;
+            }
+            releaseDropped();
+        }
         LogLine(5) << "Block PMI sent in " << secondsText(meter.elapsed()) << " " << meter.unit;
         return;
     }

@@ -84,7 +84,9 @@ void IImporter::waitForFinalizers() {
 }
 
 void IImporter::handOverEntities(MechanicalImportResult& result) {
-    if (result.claimEntitiesForRelease()) queueEntityList(result.entities);
+    if (!result.claimEntitiesForRelease()) return;
+    queueEntityList(result.entities);
+    if (result.dropped.count() > 0) queueEntityList(result.dropped);
 }
 
 void IImporter::queueEntityList(const ENTITY_LIST& entities) {

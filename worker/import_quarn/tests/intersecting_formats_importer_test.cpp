@@ -206,7 +206,7 @@ TEST_F(WorkplaneFilter, WithoutASolidEdgeRecordOrWithFreePlanesOnEveryEntityStay
     }
 }
 
-TEST_F(WorkplaneFilter, ASolidEdgeRecordWithoutFreePlanesDropsTheWorkplanesAndQueuesThemForRelease) {
+TEST_F(WorkplaneFilter, ASolidEdgeRecordWithoutFreePlanesDropsTheWorkplanes) {
     for (int freePlanes : {0, 2}) {
         SCOPED_TRACE(freePlanes);
         applySolidEdgeRecord(freePlanes);
@@ -219,8 +219,13 @@ TEST_F(WorkplaneFilter, ASolidEdgeRecordWithoutFreePlanesDropsTheWorkplanesAndQu
             for (ENTITY* entity : part)
                 if (!isWorkplaneEntity(entity)) rest.push_back(entity);
             EXPECT_EQ(std::vector<ENTITY*>(filtered.begin(), filtered.end()), rest);
-            // What a converter hands back once it is done with the part.
+            // What a converter hands back once it is done with the part, and the part import's
+            // release of what the filter left out, after the conversion.
             importer.queueEntities(filtered);
+            ENTITY_LIST dropped;
+            for (ENTITY* entity : part)
+                if (isWorkplaneEntity(entity)) dropped.add(entity);
+            importer.queueEntities(dropped);
         }
         // Each part's workplane list and its converted list wait for the main thread.
         EXPECT_EQ(importer.queuedEntityLists(), 6u);

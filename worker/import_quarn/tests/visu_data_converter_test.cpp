@@ -265,7 +265,7 @@ TEST_F(VisuDataConverter, PointsCountFloatsWhileEdgesAndFacesCountTriples) {
     edge.lineType = 4;
     mesh.leaf->edges = {edge};
     auto points = leafNode(9, "points");
-    points.leaf->pointSets = {{{1, 2, 3, 4, 5, 6}, {0, 1}, 42, std::nullopt, std::nullopt}};
+    points.leaf->pointSets = {{{1, 2, 3, 4, 5, 6}, {0, 1}, 42, std::nullopt, std::nullopt, {}}};
     sceneOf({mesh, points});
     const auto tree = convert();
     const auto& leaves = tree->sceneRootNodes()[0]->childNodes();

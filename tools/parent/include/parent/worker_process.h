@@ -16,6 +16,9 @@ struct ExitStatus {
     int signal = 0;  // the signal that ended it, when it did not exit
 };
 
+// "exited with code N", "ended by signal N (name)", or "did not end" for none.
+std::string describeExit(const std::optional<ExitStatus>& status);
+
 struct ProcessOptions {
     std::string program;
     std::vector<std::string> arguments;  // without the program name

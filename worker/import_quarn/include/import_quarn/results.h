@@ -94,6 +94,9 @@ public:
 
     std::unique_ptr<QOBOstPartImportResult> result;
     ENTITY_LIST entities;
+    // Entities of the part that the importer's filter left out: never converted, but the
+    // result's references may resolve to them, so they go to release with `entities`.
+    ENTITY_LIST dropped;
     std::uint64_t blockId;
 
 private:
