@@ -46,9 +46,47 @@ std::wstring ExchangeObjectWrapper::text() const {
 }
 
 void ExchangeObjectWrapper::readText(std::wstring_view text) {
+    if (m_delayedLoading) {
+        readText(std::wstring(text));
+        return;
+    }
     auto document = std::make_unique<JsonDocument>();
     parseJson(text, *document);
     readDocument(std::move(document));
+}
+
+void ExchangeObjectWrapper::readText(std::wstring&& text) {
+    if (m_delayedLoading) {
+        auto kept = std::make_shared<const std::wstring>(std::move(text));
+        if (keepPayloadUnparsed(kept)) return;
+        auto document = std::make_unique<JsonDocument>();
+        parseJson(*kept, *document);
+        readDocument(std::move(document));
+        return;
+    }
+    auto document = std::make_unique<JsonDocument>();
+    parseJson(text, *document);
+    readDocument(std::move(document));
+}
+
+bool ExchangeObjectWrapper::keepPayloadUnparsed(std::shared_ptr<const std::wstring>& kept) {
+    static constexpr std::wstring_view kHead = L"{\"class\":\"";
+    static constexpr std::wstring_view kData = L"\",\"data\":";
+    const std::wstring_view text(*kept);
+    if (text.size() < kHead.size() + kData.size() + 2 || text.substr(0, kHead.size()) != kHead || text.back() != L'}')
+        return false;
+    const std::size_t nameEnd = text.find(L'"', kHead.size());
+    if (nameEnd == std::wstring_view::npos || text.substr(nameEnd, kData.size()) != kData) return false;
+    const std::wstring_view name = text.substr(kHead.size(), nameEnd - kHead.size());
+    // A name with an escape is read the long way, which undoes it.
+    if (name.find(L'\\') != std::wstring_view::npos) return false;
+    std::shared_ptr<IExchangeObject> object = ExchangeObjectFactory::instance().create(std::wstring(name));
+    // Unknown classes and records read at once take the long way too, with its errors.
+    if (!object || !object->supportsDelayedLoading()) return false;
+    const std::size_t payloadStart = nameEnd + kData.size();
+    object->keepPayloadText(std::move(kept), payloadStart, text.size() - 1 - payloadStart);
+    m_object = std::move(object);
+    return true;
 }
 
 void ExchangeObjectWrapper::readObject(std::wistream& in) {

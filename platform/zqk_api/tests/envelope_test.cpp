@@ -54,6 +54,48 @@ TEST(Envelope, DelayedLoadingKeepsPayloadUntilLoad) {
     EXPECT_EQ(copy->label, L"later");
 }
 
+// A delayed-loading read of the form the wrapper writes keeps the payload as text: a payload
+// that is no JSON value is found only by load, which raises each time and leaves the record
+// unloaded. Every other form is parsed whole at once, with its errors.
+TEST(Envelope, DelayedReadingLeavesOnlyTheWrittenFormsPayloadToLoad) {
+    enum class Fails { AtRead, AtLoad };
+    struct Case {
+        const char* what;
+        std::wstring text;
+        Fails fails;
+    };
+    const Case cases[] = {
+        {"written form", LR"({"class":"ProbeRecord","data":{"label":"a","count":]})", Fails::AtLoad},
+        {"member after the payload", LR"({"class":"ProbeRecord","data":{"label":"a"},"more":1})", Fails::AtLoad},
+        {"empty payload", LR"({"class":"ProbeRecord","data":})", Fails::AtLoad},
+        {"NUL in the payload", std::wstring(LR"({"class":"ProbeRecord","data":{"label":"a)") + L'\0' + LR"("}})",
+         Fails::AtLoad},
+        {"spaces", LR"({"class": "ProbeRecord", "data": {"label":"a","count":]})", Fails::AtRead},
+        {"members swapped", LR"({"data":{"label":"a","count":]},"class":"ProbeRecord"})", Fails::AtRead},
+        {"escaped name", LR"({"class":"Probe\u0052ecord","data":{"label":"a","count":]})", Fails::AtRead},
+        {"record read at once", LR"({"class":"EagerRecord","data":{"label":]})", Fails::AtRead},
+        {"unknown class", LR"({"class":"NoSuchRecord","data":{}})", Fails::AtRead},
+        {"text after the envelope", LR"({"class":"ProbeRecord","data":{"label":"a"}} x)", Fails::AtRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fails == Fails::AtRead) {
+            EXPECT_THROW(readEnvelope(c.text, true), JsonReadError);
+            continue;
+        }
+        const auto read = readEnvelope(c.text, true);
+        ASSERT_TRUE(std::dynamic_pointer_cast<ProbeRecord>(read));
+        EXPECT_FALSE(read->isLoaded());
+        const auto copy = read->clone();
+        for (const auto& record : {read, read, copy}) {
+            EXPECT_THROW(record->load(), JsonReadError);
+            EXPECT_FALSE(record->isLoaded());
+        }
+    }
+    // Read at once, the written form's broken payload fails at once.
+    EXPECT_THROW(readEnvelope(cases[0].text, false), JsonReadError);
+}
+
 TEST(Envelope, RecordWithoutDelayedLoadingReadsAtOnce) {
     auto eager = std::make_shared<EagerRecord>();
     eager->label = L"now";

@@ -362,9 +362,15 @@ public:
         const parent::ExportOutcome exported = exportReceived(exportInterface, target, written, first);
         if (!exported.result || exported.result->code != 1) return "export failed: " + resultText(exported.result);
         parent::RoadCarriage road = carriageOf(importInterface, exportInterface, target.format);
+        // An STL file is read as visualization alone; the re-import reads the written file
+        // with the records above, which ask for geometry only, so it brings no visualization.
+        if (source.kind == LineKind::Stl) road.visualization = road.graphicPmi = false;
         std::vector<parent::Arrival> second;
         if (target.format == ExportFormat::Pdf3d) {
-            road.coordinateSystems = false;  // the written file's systems are not read back here
+            // The written file's systems and visualization are not read back here.
+            road.coordinateSystems = false;
+            road.visualization = false;
+            road.graphicPmi = false;
             second = writtenModelArrivals(ostrel::model::readModelFile(written));
         } else {
             Received again = import(importInterface, written);

@@ -1,6 +1,7 @@
 #pragma once
 #include "zqk_api/json_object.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,8 +12,9 @@ class JsonTextWriter;
 // A top-level exchange record: the kind of object that travels on a queue inside an
 // ExchangeObjectWrapper.
 //
-// Payload storage: an object read with delayed loading keeps its parsed payload aside and
-// answers isLoaded() false until load() reads it. Objects made in the process answer false
+// Payload storage: an object read with delayed loading keeps its payload aside, as a parsed
+// value or as the unparsed text it came in, and answers isLoaded() false until load() reads
+// it (parsing the text first). Objects made in the process answer false
 // as well (nothing was ever stored) until load() is called; load() on them has nothing to
 // read and only marks them loaded. Classes whose payload lives elsewhere (block geometry in
 // shared memory) override isLoaded() and load().
@@ -32,7 +34,8 @@ public:
     virtual bool isLoaded() const { return m_loaded; }
     // Reads the kept payload, if any, through readObject and marks the object loaded.
     // readObject logs and skips what it cannot take, so this answers true; classes with
-    // their own storage answer false when their payload cannot be had.
+    // their own storage answer false when their payload cannot be had. A payload kept as text
+    // that is not one JSON value raises JsonReadError; it stays kept and the object unloaded.
     virtual bool load();
     // Writes the record's JSON payload as text, the same text as writeObject's value gives.
     // The field-table records write it straight from their fields; this one builds the value
@@ -42,7 +45,9 @@ public:
     // Used by the envelope: keeps a payload for a later load(). The document's root is the
     // payload value.
     void keepPayload(std::unique_ptr<JsonDocument> payload);
-    bool hasKeptPayload() const { return m_payload != nullptr; }
+    // The same for a payload still unparsed: `length` characters of `text` from `offset`.
+    void keepPayloadText(std::shared_ptr<const std::wstring> text, std::size_t offset, std::size_t length);
+    bool hasKeptPayload() const { return m_payload != nullptr || m_payloadText != nullptr; }
 
 protected:
     IExchangeObject() = default;
@@ -54,6 +59,10 @@ protected:
 
 private:
     std::unique_ptr<JsonDocument> m_payload;
+    // Shared, never changed: copies of the object share it.
+    std::shared_ptr<const std::wstring> m_payloadText;
+    std::size_t m_payloadOffset = 0;
+    std::size_t m_payloadLength = 0;
     bool m_loaded = false;
 };
 

@@ -13,8 +13,11 @@ namespace zqk {
 //
 // Reading makes a fresh record of the named class through ExchangeObjectFactory. With
 // delayed loading on, a record that supportsDelayedLoading() keeps its payload unread until
-// its load() (the payload is parsed once, with the envelope, and kept as a JSON value);
-// every other record reads its payload at once.
+// its load(); every other record reads its payload at once. A text read with delayed
+// loading that has the exact form this wrapper writes ({"class":"<name>","data":<payload>},
+// nothing else) keeps its payload as unparsed text, so the thread that receives it only finds
+// the class; the payload's faults then come out of load(). Any other text is parsed whole
+// at once and its payload kept as a JSON value.
 class ExchangeObjectWrapper : public mp::ISerializable {
 public:
     void set(std::shared_ptr<IExchangeObject> object) { m_object = std::move(object); }
@@ -34,6 +37,8 @@ public:
     std::wstring text() const;
     // The same as readObject, over a text parsed where it lies.
     void readText(std::wstring_view text);
+    // The same, over a text the wrapper may keep (no copy of a kept payload is made).
+    void readText(std::wstring&& text);
 
     // The envelope as a JSON value; its text is the text above.
     void writeJson(JsonValue& value, JsonAllocator& allocator) const;
@@ -41,6 +46,8 @@ public:
     void readDocument(std::unique_ptr<JsonDocument> document);
 
 private:
+    // Keeps the payload of a text of the written form unparsed; false for any other text.
+    bool keepPayloadUnparsed(std::shared_ptr<const std::wstring>& text);
     // The object, loaded first when it still keeps an unread payload.
     const IExchangeObject& objectToWrite() const;
 

@@ -240,10 +240,11 @@ std::shared_ptr<IExchangeObject> Handler::receiveObject(int, bool) {
         }
     }
     if (LogLine line(5); line) line << "Received exchange object: " << text;
+    // The text is kept, not copied: a record that loads later parses its payload from it on
+    // the thread that loads it, so this thread only finds the class.
     ExchangeObjectWrapper wrapper;
     wrapper.setDelayedLoading(true);
-    std::wistringstream stream(text);
-    wrapper.readObject(stream);
+    wrapper.readText(std::move(text));
     return wrapper.get();
 }
 
