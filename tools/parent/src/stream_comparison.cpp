@@ -344,16 +344,30 @@ private:
         return value;
     }
 
-    // The visualization tree as the road carries it: no captures, materials or textures, and
-    // graphic PMI only where the road writes it.
+    // The visualization tree as the road carries it: no captures, materials or textures, views
+    // with their annotation ids and axis alone, no line attributes of the nodes and no geometry types of meshes, wires and point sets (the
+    // newer export passes neither on; the engine writes its own type), linked elements of
+    // graphic PMI as their ids, and graphic PMI only where the road writes it.
     Value visualizationTree(const zqk::ExcVisualizationData& data) const {
         Value value = comparison::fromRecord(data);
         value.erase("captures");
+        // A view goes on with its annotation ids and axis alone.
+        if (Value* views = value.find("views"))
+            for (Value& view : views->items)
+                for (const char* name : {"displayName", "id", "mechanicalId", "hidden"}) view.erase(name);
         std::function<void(Value&)> strip = [&](Value& node) {
             for (auto& member : node.members) strip(member.second);
             for (auto& item : node.items) strip(item);
             node.erase("materials");
             node.erase("groupName");
+            node.erase("lineAttribute");
+            node.erase("geometryType");
+            // A graphic PMI's linked element goes on as its id alone.
+            if (Value* linked = node.find("linkedElements"))
+                for (Value& element : linked->items) {
+                    element.erase("type");
+                    element.erase("fsp");
+                }
             if (Value* children = node.find("childNodes"); children && !m_road.graphicPmi)
                 std::erase_if(children->items, [](const Value& child) {
                     const Value* type = child.find("type");

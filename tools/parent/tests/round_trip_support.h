@@ -142,6 +142,8 @@ inline ostrel::model::GeneratorOptions modelOptions(LineKind kind) {
     options.bodies = 2;
     options.meshFaces = 2;
     options.pmiLeaves = 1;
+    // Of the type the newer export writes as PMI: one of another type loses its PMI there.
+    options.pmiLeafType = 10;
     options.viewsAndCaptures = 1;
     options.misc = 1;
     options.properties = 1;
@@ -162,17 +164,39 @@ std::shared_ptr<Record> keepingEverything() {
 
 // One record of every import format, so the older importers keep assemblies (without its
 // record an older importer takes the file's bodies as one part) and no importer leaves hidden
-// or suppressed instances out; each reads only its own.
-inline std::vector<zqk::FormatOptionsPtr> importRecords() {
+// or suppressed instances out; each reads only its own. With `visualization` (a newer import),
+// the records of the formats that read visualization beside geometry ask for both; the others
+// would read visualization instead of geometry, and an older importer's record would change
+// its import mode, so they ask for geometry alone.
+inline std::vector<zqk::FormatOptionsPtr> importRecords(bool visualization) {
     using namespace zqk::imp;
-    auto xqrm = keepingEverything<OptionsXQRM>();
-    xqrm->setImportGeometry(true);
-    return {keepingEverything<OptionsParasolid>(), keepingEverything<OptionsVelkorV5>(),
-            keepingEverything<OptionsVelkorV4>(),  keepingEverything<OptionsIGES>(),
-            keepingEverything<OptionsSTEP>(),      keepingEverything<OptionsCreo>(),
-            keepingEverything<OptionsNX>(),        keepingEverything<OptionsGrivelt>(),
-            keepingEverything<OptionsSolidEdge>(), keepingEverything<OptionsJT>(),
-            keepingEverything<OptionsInventor>(),  xqrm};
+    const auto make = [visualization]<class Record>(Record*) -> zqk::FormatOptionsPtr {
+        auto record = keepingEverything<Record>();
+        if constexpr (requires {
+                          record->setImportVisualization(true);
+                          record->setImportGeometry(true);
+                      }) {
+            // XQRM reads no geometry unless asked.
+            if (visualization || std::is_same_v<Record, OptionsXQRM>) record->setImportGeometry(true);
+            if (visualization) record->setImportVisualization(true);
+        }
+        return record;
+    };
+    return {make(static_cast<OptionsParasolid*>(nullptr)), make(static_cast<OptionsVelkorV5*>(nullptr)),
+            make(static_cast<OptionsVelkorV4*>(nullptr)),  make(static_cast<OptionsIGES*>(nullptr)),
+            make(static_cast<OptionsSTEP*>(nullptr)),      make(static_cast<OptionsCreo*>(nullptr)),
+            make(static_cast<OptionsNX*>(nullptr)),        make(static_cast<OptionsGrivelt*>(nullptr)),
+            make(static_cast<OptionsSolidEdge*>(nullptr)), make(static_cast<OptionsJT*>(nullptr)),
+            make(static_cast<OptionsInventor*>(nullptr)),  make(static_cast<OptionsXQRM*>(nullptr))};
+}
+
+// The formats whose newer import reads visualization beside geometry when asked (above): a
+// round trip compares visualization where both the source and the written file are of them.
+inline bool readsVisualizationWithGeometry(LineKind kind) {
+    return kind == LineKind::Step || kind == LineKind::Nx || kind == LineKind::Jt || kind == LineKind::Xqrm;
+}
+inline bool readsVisualizationWithGeometry(ExportFormat format) {
+    return format == ExportFormat::Step || format == ExportFormat::Xqrm;
 }
 
 // What an import received: the arrivals, and the objects themselves (block geometry with its
@@ -328,7 +352,7 @@ public:
         options->setPath(mp::utf8ToWide(file.string()));
         options->setMiscData(true);
         options->setWorldOrientation(true);
-        for (const auto& record : importRecords()) options->setFormatOptions(record);
+        for (const auto& record : importRecords(interfaceNumber == kNewer)) options->setFormatOptions(record);
         Received received;
         parent::ImportRunOptions run;
         run.timeout = kCommandTime;
@@ -362,9 +386,10 @@ public:
         const parent::ExportOutcome exported = exportReceived(exportInterface, target, written, first);
         if (!exported.result || exported.result->code != 1) return "export failed: " + resultText(exported.result);
         parent::RoadCarriage road = carriageOf(importInterface, exportInterface, target.format);
-        // An STL file is read as visualization alone; the re-import reads the written file
-        // with the records above, which ask for geometry only, so it brings no visualization.
-        if (source.kind == LineKind::Stl) road.visualization = road.graphicPmi = false;
+        // Visualization arrives in both imports only where both formats read it beside
+        // geometry; an STL file's import reads visualization alone.
+        if (!readsVisualizationWithGeometry(source.kind) || !readsVisualizationWithGeometry(target.format))
+            road.visualization = road.graphicPmi = false;
         std::vector<parent::Arrival> second;
         if (target.format == ExportFormat::Pdf3d) {
             // The written file's systems and visualization are not read back here.

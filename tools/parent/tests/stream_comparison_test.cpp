@@ -352,6 +352,47 @@ TEST(StreamComparison, WhatTheRoadDoesNotCarryIsMasked) {
     noPmi.visualization->sceneRootNodes()[0]->childNodes()[1]->pmi()->setDisplayName(L"note 2");
     difference = parent::compareStreams(SampleStream().arrivals(), noPmi.arrivals(), withoutPmi);
     EXPECT_FALSE(difference) << parent::describeDifference(*difference);
+
+    // No road writes a node's line attribute, a mesh's geometry type, a view's names and
+    // hidden flag, or a PMI's linked element but for its id: what only the first stream has of
+    // them is no difference, whatever else the road carries; the node's colour still is.
+    const auto attributed = [](bool lined, std::uint16_t red) {
+        SampleStream stream;
+        auto attributes = std::make_shared<zqk::ExcVisuAttributes>();
+        if (lined) {
+            auto line = std::make_shared<zqk::ExcVisuLineAttribute>();
+            line->setLineWeight(0.25);
+            attributes->setLineAttribute(line);
+        }
+        auto color = std::make_shared<zqk::ExcColor>();
+        color->setHasRGB(true);
+        (*color)[0] = red;
+        attributes->setColor(color);
+        stream.visualization->sceneRootNodes()[0]->setAttributes(attributes);
+        if (lined)
+            stream.visualization->sceneRootNodes()[0]->childNodes()[0]->mesh()->setGeometryType(
+                zqk::EVisuGeometryType(3));
+        auto view = std::make_shared<zqk::ExcVisuView>();
+        view->setAnnotationIds({L"pmi-0"});
+        if (lined) {
+            view->setDisplayName(L"View-0");
+            view->setHidden(true);
+        }
+        stream.visualization->setViews({view});
+        auto element = std::make_shared<zqk::ExcEntity>();
+        element->setId(L"visu-1");
+        if (lined) {
+            element->setType(zqk::ExcEntity::EType::Path);
+            auto path = std::make_shared<zqk::ExcFullSubentPath>();
+            path->setSubentId(5);
+            element->setFsp(path);
+        }
+        stream.visualization->sceneRootNodes()[0]->childNodes()[1]->pmi()->setLinkedElements({element});
+        return stream.arrivals();
+    };
+    difference = parent::compareStreams(attributed(true, 7), attributed(false, 7), everything());
+    EXPECT_FALSE(difference) << parent::describeDifference(*difference);
+    EXPECT_TRUE(parent::compareStreams(attributed(true, 7), attributed(false, 8), everything()));
 }
 
 TEST(StreamComparison, AReferenceChannelGoesThroughTheRoadsConversionBeforeComparing) {

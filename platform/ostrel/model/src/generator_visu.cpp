@@ -164,7 +164,7 @@ VisuData SectionMaker::partVisualization(std::uint32_t id) {
         root.children.push_back(std::move(points));
     }
     for (std::size_t p = 0; p < m_options.pmiLeaves; ++p) {
-        VisuNode note = leafNode(20, "pmi-" + std::to_string(p));
+        VisuNode note = leafNode(m_options.pmiLeafType, "pmi-" + std::to_string(p));
         note.leaf->edges.push_back(edge(2));
         VisuText text;
         text.text = "R\\X2\\00B0\\X0\\5";

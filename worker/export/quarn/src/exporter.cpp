@@ -102,6 +102,10 @@ void IExporter::awaitTasks() {
     // Writing without a structure, or with a structure the task could not build, would end
     // in a file that lacks what the parent sent.
     if (!structureTask.valid()) throw std::runtime_error("No product structure received");
+    // Every task has run and its pool worker has let go of it before any failure is read: the
+    // worker's last release of a task's state may otherwise free the exception the handler
+    // below is reading, ordered only by counts the thread sanitizer cannot see.
+    threadPool->wait();
     structureTask.get();
     for (std::future<void>& task : objectTasks) {
         try {
@@ -117,7 +121,6 @@ void IExporter::awaitTasks() {
             LogLine(3) << "Some of subtasks threw an exception: ...";
         }
     }
-    threadPool->wait();
 }
 
 void IExporter::linkPartsToReferences() {

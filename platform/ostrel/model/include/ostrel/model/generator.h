@@ -28,6 +28,9 @@ struct GeneratorOptions {
     std::size_t wires = 0;
     std::size_t pointSets = 0;
     std::size_t pmiLeaves = 0;  // PMI leaves in the visualization tree
+    // The engine's node type of those leaves: the import takes any type that is no mesh, wire
+    // or point set as PMI, the newer export writes PMI for type 10 alone.
+    std::int32_t pmiLeafType = 20;
     std::size_t viewsAndCaptures = 0;
     std::size_t pmi = 0;         // PMI annotations of each of the six kinds in the first view
     std::size_t features = 0;    // manufacturing features of each of the eight kinds
