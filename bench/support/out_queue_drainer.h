@@ -2,12 +2,16 @@
 // A parent that takes every text off an in-process application's out queue as it comes, on a
 // thread of its own, so that sending never waits for a full queue longer than the reading
 // takes. Each text goes to the callback (which may move it away) on that thread; without a
-// callback the texts are dropped undecoded.
+// callback the texts are dropped undecoded, but the geometry buffers they name are noted and
+// removed when the reading ends, as the parent that takes a buffer over removes it.
 #include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
+
+#include <boost/interprocess/shared_memory_object.hpp>
 
 #include "core/frame/message_queue.h"
 
@@ -20,7 +24,9 @@ public:
         m_thread = std::thread([this] {
             std::wstring text;
             while (!m_done.load()) {
-                if (m_reader.receive(text, 20) && m_onText) m_onText(text);
+                if (!m_reader.receive(text, 20)) continue;
+                if (m_onText) m_onText(text);
+                else noteBuffer(text);
             }
         });
     }
@@ -33,9 +39,29 @@ public:
     void stop() {
         m_done.store(true);
         if (m_thread.joinable()) m_thread.join();
+        for (const std::string& name : m_buffers) boost::interprocess::shared_memory_object::remove(name.c_str());
+        m_buffers.clear();
     }
 
 private:
+    // The geometry buffer a dropped text names, if any (names of the form "zqk-geo-" and
+    // letters, digits and '-' only).
+    void noteBuffer(const std::wstring& text) {
+        static const std::wstring key = L"\"buffer\":\"zqk-geo-";
+        const std::size_t at = text.find(key);
+        if (at == std::wstring::npos) return;
+        std::string name;
+        for (std::size_t i = at + key.size() - 8; i < text.size() && text[i] != L'"'; ++i) {
+            const wchar_t c = text[i];
+            const bool ok = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+                            c == L'-';
+            if (!ok) return;
+            name.push_back(static_cast<char>(c));
+        }
+        m_buffers.push_back(std::move(name));
+    }
+
+    std::vector<std::string> m_buffers;  // only the reading thread adds to it
     mp::MessageQueue m_reader;
     OnText m_onText;
     std::atomic<bool> m_done{false};
