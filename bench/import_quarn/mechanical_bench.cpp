@@ -166,8 +166,11 @@ void BM_ConvertPartResults(benchmark::State& state) {
         engineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         state.ResumeTiming();
         task.convert(results);
-        task.drainer->take(kObjectsPerStage);
+        std::vector<std::wstring> texts = task.drainer->take(kObjectsPerStage);
         state.PauseTiming();
+        // Each geometry read back owns, and so removes, the buffer its text names.
+        for (const auto& text : texts) parent::readEnvelope(text);
+        texts.clear();
         task.importer.releasePendingEntities();
         state.ResumeTiming();
     }

@@ -47,7 +47,10 @@ private:
     // The geometry buffer a dropped text names, if any (names of the form "zqk-geo-" and
     // letters, digits and '-' only).
     void noteBuffer(const std::wstring& text) {
+        // Only a geometry's envelope, told by its head, is searched: the others cost one compare.
+        static const std::wstring head = L"{\"class\":\"ExcBlockGeometry\"";
         static const std::wstring key = L"\"buffer\":\"zqk-geo-";
+        if (text.compare(0, head.size(), head) != 0) return;
         const std::size_t at = text.find(key);
         if (at == std::wstring::npos) return;
         std::string name;
