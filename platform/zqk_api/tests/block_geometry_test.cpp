@@ -12,9 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/interprocess/mapped_region.hpp>
+#include <boost/interprocess/shared_memory_object.hpp>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace zqk {
@@ -226,7 +231,7 @@ TEST_F(BlockGeometryTest, BadBufferReferencesAreRefused) {
         auto receiver = std::make_shared<ExcBlockGeometry>();
         receiver->setBufferName(c.name);
         receiver->setBufferSize(c.size);
-        EXPECT_FALSE(receiver->load()) << c.what;
+        receiver->load();  // the fields alone: the buffer is looked at where it is used
         EXPECT_FALSE(receiver->isLoaded()) << c.what;
         ENTITY_LIST restored;
         EXPECT_FALSE(receiver->getGeometry(restored)) << c.what;
@@ -236,6 +241,64 @@ TEST_F(BlockGeometryTest, BadBufferReferencesAreRefused) {
         EXPECT_EQ(bytes, (std::vector<unsigned char>{1, 2})) << c.what;
     }
     EXPECT_TRUE(ExcBlockGeometry::bufferExists(sender->bufferName()));
+}
+
+// A buffer of our name form whose bytes are damaged: a short one, a foreign magic, a header
+// that claims more payload than the buffer holds. It is not loaded, and restore and copy
+// refuse it.
+TEST_F(BlockGeometryTest, DamagedBuffersAreRefused) {
+    namespace bip = boost::interprocess;
+    const std::vector<unsigned char> payload = savedBytes(makeBoxes());
+    const auto header = [](const char* magic, std::uint64_t size) {
+        std::vector<unsigned char> bytes(magic, magic + 8);
+        bytes.resize(16);
+        std::memcpy(bytes.data() + 8, &size, sizeof size);
+        return bytes;
+    };
+    const auto joined = [](std::vector<unsigned char> head, const std::vector<unsigned char>& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        std::uint64_t announced;
+    } cases[] = {
+        {"the whole buffer as written", joined(header("ZQKGEO1", payload.size()), payload), payload.size()},
+        {"shorter than its header", std::vector<unsigned char>{'Z', 'Q', 'K', 'G'}, 0},
+        {"empty", {}, 0},
+        {"a foreign magic", joined(header("ZQKGEO2", payload.size()), payload), payload.size()},
+        {"a payload size past its end", joined(header("ZQKGEO1", payload.size() + 1), payload), payload.size() + 1},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const std::string name = "zqk-geo-damaged-" + std::to_string(::getpid()) + "-" + std::to_string(i);
+        bip::shared_memory_object::remove(name.c_str());
+        {
+            bip::shared_memory_object memory(bip::create_only, name.c_str(), bip::read_write);
+            if (!c.bytes.empty()) {  // a fresh object is empty; growing it by nothing is refused
+                memory.truncate(static_cast<bip::offset_t>(c.bytes.size()));
+                bip::mapped_region region(memory, bip::read_write);
+                std::memcpy(region.get_address(), c.bytes.data(), c.bytes.size());
+            }
+        }
+        auto receiver = std::make_shared<ExcBlockGeometry>();
+        receiver->setBufferName(std::wstring(name.begin(), name.end()));
+        receiver->setBufferSize(c.announced);
+        const bool valid = i == 0;
+        receiver->load();
+        EXPECT_EQ(receiver->isLoaded(), valid) << c.what;
+        ENTITY_LIST restored;
+        EXPECT_EQ(receiver->getGeometry(restored), valid) << c.what;
+        keep(restored);
+        EXPECT_EQ(restored.count(), valid ? 2 : 0) << c.what;
+        std::vector<unsigned char> bytes;
+        EXPECT_EQ(receiver->kernelBytes(bytes), valid) << c.what;
+        if (valid) {
+            EXPECT_EQ(bytes, payload);
+        }
+        bip::shared_memory_object::remove(name.c_str());
+    }
 }
 
 }  // namespace

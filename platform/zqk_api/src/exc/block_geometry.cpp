@@ -10,7 +10,10 @@
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +75,33 @@ bool mapPayload(const std::wstring& name, std::uint64_t expectedSize, MappedPayl
         out.data = static_cast<const unsigned char*>(out.region.get_address()) + kHeaderSize;
         out.size = static_cast<std::size_t>(size);
         return true;
+    } catch (const bip::interprocess_exception&) {
+        return false;
+    }
+}
+
+// Whether the buffer is valid and its payload is `expectedSize` bytes, from its header read
+// through the descriptor: a mapping would cost an unmap, which interrupts every processor
+// that runs a thread of this process (its TLB shoot-down).
+bool payloadValid(const std::wstring& name, std::uint64_t expectedSize) {
+    if (!validName(name)) return false;
+    try {
+        bip::shared_memory_object memory(bip::open_only, narrowName(name).c_str(), bip::read_only);
+        bip::offset_t total = 0;
+        if (!memory.get_size(total) || total < static_cast<bip::offset_t>(kHeaderSize)) return false;
+        unsigned char header[kHeaderSize];
+        std::size_t got = 0;
+        while (got < kHeaderSize) {
+            const ssize_t n = ::pread(memory.get_mapping_handle().handle, header + got, kHeaderSize - got,
+                                      static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            got += static_cast<std::size_t>(n);
+        }
+        if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return false;
+        std::uint64_t size = 0;
+        std::memcpy(&size, header + sizeof kMagic, sizeof size);
+        return size == expectedSize && size <= static_cast<std::uint64_t>(total) - kHeaderSize;
     } catch (const bip::interprocess_exception&) {
         return false;
     }
@@ -170,16 +200,15 @@ void ExcBlockGeometry::onWritten() const {
     if (m_buffer && m_buffer->handOver) m_buffer->owned = false;
 }
 
-bool ExcBlockGeometry::isLoaded() const { return IExchangeObject::isLoaded() && m_bufferChecked; }
+bool ExcBlockGeometry::isLoaded() const {
+    return IExchangeObject::isLoaded() && (m_bufferChecked || payloadValid(m_bufferName, m_bufferSize));
+}
 
+// Only the envelope's fields: a received geometry is loaded as it arrives, and its buffer is
+// looked at where it is used, so the receiving thread never touches the buffer.
 bool ExcBlockGeometry::load() {
-    {
-        json::StrictReadingScope strict;
-        IExchangeObject::load();
-    }
-    MappedPayload payload;
-    m_bufferChecked = mapPayload(m_bufferName, m_bufferSize, payload);
-    return m_bufferChecked;
+    json::StrictReadingScope strict;
+    return IExchangeObject::load();
 }
 
 bool ExcBlockGeometry::bufferExists(const std::wstring& name) {

@@ -52,8 +52,10 @@ public:
     void own(bool owner);
     bool owns() const;
 
-    // Loaded: the envelope payload was read and the named buffer was found whole.
+    // Loaded: the envelope payload was read and the named buffer is whole (looked at on each
+    // call for a received geometry, as its buffer belongs to another process until taken over).
     bool isLoaded() const override;
+    // Reads the envelope payload alone; the buffer is looked at by isLoaded and where it is used.
     bool load() override;
 
     // Whether a buffer of that name exists (for tests and diagnostics).
@@ -66,7 +68,7 @@ public:
 private:
     struct Buffer;
     std::shared_ptr<Buffer> m_buffer;
-    bool m_bufferChecked = false;
+    bool m_bufferChecked = false;  // the buffer was made here, whole
 };
 
 }  // namespace zqk
