@@ -4,7 +4,9 @@
 // receives and queues, payloads are read in the tasks on the kernel threads, and neither the
 // tasks' end nor the engine's write counts), beside bare Boost.Interprocess moving the same
 // UTF-16 texts through a queue of the same shape between two threads in the same run.
-// Target: the worker within 1.3 times the bare transfer.
+// Target: the worker within 1.3 times the bare transfer. The counters part the worker's time:
+// `pickup_ms` from the first send until the loop began (the command taken up through the
+// task's signal, the export set up) and `loop_ms` the loop itself, means over the iterations.
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,15 +62,22 @@ void removeBuffers(const std::vector<std::wstring>& texts) {
             geometry->own(true);
 }
 
-// The moment of the journal's last line, if it came after `since`.
-std::optional<std::chrono::steady_clock::time_point> lastReceiveLoopEnd(const std::filesystem::path& journal,
-                                                                        std::chrono::steady_clock::time_point since) {
-    std::optional<std::chrono::steady_clock::time_point> last;
+// The moments of the journal's last start and end lines, if both came after `since`.
+struct LoopMoments {
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point ended;
+};
+std::optional<LoopMoments> lastReceiveLoop(const std::filesystem::path& journal,
+                                           std::chrono::steady_clock::time_point since) {
+    std::optional<std::chrono::steady_clock::time_point> started;
+    std::optional<std::chrono::steady_clock::time_point> ended;
     std::ifstream in(journal);
-    for (std::string line; std::getline(in, line);)
-        if (auto ended = zqk::exp::receiveLoopEndOf(line)) last = ended;
-    if (last && *last < since) return std::nullopt;
-    return last;
+    for (std::string line; std::getline(in, line);) {
+        if (auto mark = zqk::exp::receiveLoopMarkOf(line, zqk::exp::ReceiveLoopMark::start)) started = mark;
+        if (auto mark = zqk::exp::receiveLoopMarkOf(line, zqk::exp::ReceiveLoopMark::end)) ended = mark;
+    }
+    if (!started || !ended || *started < since || *ended < *started) return std::nullopt;
+    return LoopMoments{*started, *ended};
 }
 
 std::size_t utf16Bytes(const std::vector<std::wstring>& texts) {
@@ -97,6 +106,8 @@ void BM_ExportStream_RealWorker(benchmark::State& state) {
     const std::wstring path = (std::filesystem::temp_directory_path() / "no such folder" / "many.xqrm").wstring();
     const std::wstring command = parent::commandText(parent::exportCommand(0, path, true));
     std::size_t bytes = 0;
+    double pickupSeconds = 0;
+    double loopSeconds = 0;
     for (auto _ : state) {
         const std::vector<std::wstring> texts = envelopeTexts();
         session.post(command);
@@ -107,15 +118,20 @@ void BM_ExportStream_RealWorker(benchmark::State& state) {
             state.SkipWithError("the export did not end as the refused write ends");
             break;
         }
-        const auto ended = lastReceiveLoopEnd(journal, started);
-        if (!ended) {
-            state.SkipWithError("the worker's receive journal has no end of this export's loop");
+        const auto loop = lastReceiveLoop(journal, started);
+        if (!loop) {
+            state.SkipWithError("the worker's receive journal has no start and end of this export's loop");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(*ended - started).count());
+        state.SetIterationTime(std::chrono::duration<double>(loop->ended - started).count());
+        pickupSeconds += std::chrono::duration<double>(loop->started - started).count();
+        loopSeconds += std::chrono::duration<double>(loop->ended - loop->started).count();
         bytes += utf16Bytes(texts);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["pickup_ms"] = 1e3 * pickupSeconds / iterations;
+    state.counters["loop_ms"] = 1e3 * loopSeconds / iterations;
     session.close();
     session.waitForExit(std::chrono::seconds(10));
     std::filesystem::remove(journal);

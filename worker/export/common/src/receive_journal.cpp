@@ -7,22 +7,26 @@
 namespace zqk::exp {
 namespace {
 
-constexpr std::string_view kLineStart = R"({"kind":"receiveLoopEnd","steadyNanoseconds":)";
+std::string_view lineStart(ReceiveLoopMark mark) {
+    return mark == ReceiveLoopMark::start ? R"({"kind":"receiveLoopStart","steadyNanoseconds":)"
+                                          : R"({"kind":"receiveLoopEnd","steadyNanoseconds":)";
+}
 
 }  // namespace
 
-void journalReceiveLoopEnd() {
+void journalReceiveLoop(ReceiveLoopMark mark) {
     const char* path = std::getenv(kReceiveJournalVariable);
     if (path == nullptr || *path == '\0') return;
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                  std::chrono::steady_clock::now().time_since_epoch())
                                  .count();
-    std::ofstream(path, std::ios::app) << kLineStart << nanoseconds << "}\n";
+    std::ofstream(path, std::ios::app) << lineStart(mark) << nanoseconds << "}\n";
 }
 
-std::optional<std::chrono::steady_clock::time_point> receiveLoopEndOf(std::string_view line) {
-    if (line.substr(0, kLineStart.size()) != kLineStart) return std::nullopt;
-    const std::string rest(line.substr(kLineStart.size()));
+std::optional<std::chrono::steady_clock::time_point> receiveLoopMarkOf(std::string_view line, ReceiveLoopMark mark) {
+    const std::string_view start = lineStart(mark);
+    if (line.substr(0, start.size()) != start) return std::nullopt;
+    const std::string rest(line.substr(start.size()));
     char* end = nullptr;
     const long long nanoseconds = std::strtoll(rest.c_str(), &end, 10);
     if (end == rest.c_str() || *end != '}') return std::nullopt;

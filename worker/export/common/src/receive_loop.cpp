@@ -12,6 +12,7 @@ namespace zqk::exp {
 void receiveUntilStageFinished(const std::function<void()>& checkStop,
                                const std::function<void(const std::shared_ptr<IExchangeObject>&)>& process) {
     const std::wstring stageFinished = ExcStageFinished::objName();
+    journalReceiveLoop(ReceiveLoopMark::start);
     for (;;) {
         checkStop();
         std::shared_ptr<IExchangeObject> object = Handler::receiveObject(2000);
@@ -23,7 +24,7 @@ void receiveUntilStageFinished(const std::function<void()>& checkStop,
         if (object->objectName() == stageFinished) break;
     }
     LogLine(5) << "Received ExcStageFinished object, breaking loop.";
-    journalReceiveLoopEnd();
+    journalReceiveLoop(ReceiveLoopMark::end);
 }
 
 }  // namespace zqk::exp

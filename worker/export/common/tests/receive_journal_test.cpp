@@ -1,5 +1,5 @@
-// The receive journal's line that marks the receive loop's end for a parent, written through
-// the loop in the in-process application.
+// The receive journal's lines that mark the receive loop's start and end for a parent,
+// written through the loop in the in-process application.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,17 +42,20 @@ protected:
     std::filesystem::path m_file;
 };
 
-TEST_F(ReceiveJournal, EachLoopAppendsOneLineWithTheMomentItEnded) {
+TEST_F(ReceiveJournal, EachLoopAppendsTheMomentsItBeganAndEnded) {
     for (int run = 0; run < 2; ++run) {
         task.parent.send(std::make_shared<ExcStageFinished>(run));
         const auto before = std::chrono::steady_clock::now();
         receive();
         const auto after = std::chrono::steady_clock::now();
         const std::vector<std::string> written = lines();
-        ASSERT_EQ(written.size(), static_cast<std::size_t>(run + 1));
-        const auto ended = receiveLoopEndOf(written.back());
+        ASSERT_EQ(written.size(), static_cast<std::size_t>(2 * run + 2));
+        const auto started = receiveLoopMarkOf(written[written.size() - 2], ReceiveLoopMark::start);
+        const auto ended = receiveLoopMarkOf(written.back(), ReceiveLoopMark::end);
+        ASSERT_TRUE(started) << written[written.size() - 2];
         ASSERT_TRUE(ended) << written.back();
-        EXPECT_LE(before, *ended);
+        EXPECT_LE(before, *started);
+        EXPECT_LE(*started, *ended);
         EXPECT_LE(*ended, after);
     }
 }
@@ -66,10 +69,16 @@ TEST_F(ReceiveJournal, WithoutTheSettingNothingIsWritten) {
 
 TEST(ReceiveJournalLine, OtherLinesHaveNoMoment) {
     for (const char* line : {"", "{\"kind\":\"call\"}", R"({"kind":"receiveLoopEnd","steadyNanoseconds":})",
-                             R"({"kind":"receiveLoopEnd","steadyNanoseconds":12)"})
-        EXPECT_FALSE(receiveLoopEndOf(line)) << line;
-    EXPECT_EQ(receiveLoopEndOf(R"({"kind":"receiveLoopEnd","steadyNanoseconds":12})")->time_since_epoch(),
+                             R"({"kind":"receiveLoopEnd","steadyNanoseconds":12)",
+                             R"({"kind":"receiveLoopStart","steadyNanoseconds":12})"})
+        EXPECT_FALSE(receiveLoopMarkOf(line, ReceiveLoopMark::end)) << line;
+    EXPECT_EQ(receiveLoopMarkOf(R"({"kind":"receiveLoopEnd","steadyNanoseconds":12})", ReceiveLoopMark::end)
+                  ->time_since_epoch(),
               std::chrono::nanoseconds(12));
+    EXPECT_FALSE(receiveLoopMarkOf(R"({"kind":"receiveLoopEnd","steadyNanoseconds":12})", ReceiveLoopMark::start));
+    EXPECT_EQ(receiveLoopMarkOf(R"({"kind":"receiveLoopStart","steadyNanoseconds":7})", ReceiveLoopMark::start)
+                  ->time_since_epoch(),
+              std::chrono::nanoseconds(7));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The worker's receive journal: with ZQK_RECEIVE_JOURNAL naming a file, the receive loop
-// appends one line as it ends, so that a parent sees when the main thread stopped receiving
-// without turning on the log, which writes every received text at that level.
+// appends one line as it begins and one as it ends, so that a parent sees when the main
+// thread was receiving without turning on the log, which writes every received text at that
+// level.
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -10,12 +11,15 @@ namespace zqk::exp {
 
 constexpr const char* kReceiveJournalVariable = "ZQK_RECEIVE_JOURNAL";
 
-// Appends {"kind":"receiveLoopEnd","steadyNanoseconds":N}: N counts the steady clock's
-// nanoseconds since its epoch, which every process of the machine shares. Nothing without
-// the setting; a file that cannot be opened is passed over.
-void journalReceiveLoopEnd();
+enum class ReceiveLoopMark { start, end };
 
-// The moment of a journal line, or none for another line.
-std::optional<std::chrono::steady_clock::time_point> receiveLoopEndOf(std::string_view line);
+// Appends {"kind":"receiveLoopStart","steadyNanoseconds":N} or the same with
+// "receiveLoopEnd": N counts the steady clock's nanoseconds since its epoch, which every
+// process of the machine shares. Nothing without the setting; a file that cannot be opened
+// is passed over.
+void journalReceiveLoop(ReceiveLoopMark mark);
+
+// The moment of a journal line of that mark, or none for another line.
+std::optional<std::chrono::steady_clock::time_point> receiveLoopMarkOf(std::string_view line, ReceiveLoopMark mark);
 
 }  // namespace zqk::exp
