@@ -5,11 +5,16 @@
 // count and warmed up by a small export first (the engine and the kernel's pool start on the
 // first command). The envelopes are made before the clock starts.
 // Target: on N kernel threads at least 0.8 × N times as fast as inline, that is a ratio to
-// the inline figure of at most 0.63 (2), 0.31 (4) and 0.16 (8).
+// the inline figure of at most 0.63 (2), 0.31 (4) and 0.16 (8). The counters part the time
+// through the worker's receive journal, means over the iterations: `pickup_ms` from the
+// command until the receive loop began, `loop_ms` the loop, `tail_ms` from the loop's end to
+// the result (the tasks still running, then the engine's write).
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/frame/encoding.h"
+#include "export/common/receive_journal.h"
 #include "parent/exchange_envelope.h"
 #include "parent/load_model.h"
 #include "parent/worker_client.h"
@@ -34,6 +40,21 @@ std::vector<std::wstring> envelopeTexts(const parent::ExportStreamBuilder& build
     std::vector<std::wstring> texts;
     for (const auto& object : builder.objects()) texts.push_back(parent::envelopeText(object));
     return texts;
+}
+
+// The moments of the journal's last start and end lines.
+struct LoopMoments {
+    std::optional<std::chrono::steady_clock::time_point> started;
+    std::optional<std::chrono::steady_clock::time_point> ended;
+};
+LoopMoments lastReceiveLoop(const std::filesystem::path& journal) {
+    LoopMoments moments;
+    std::ifstream in(journal);
+    for (std::string line; std::getline(in, line);) {
+        if (auto mark = zqk::exp::receiveLoopMarkOf(line, zqk::exp::ReceiveLoopMark::start)) moments.started = mark;
+        if (auto mark = zqk::exp::receiveLoopMarkOf(line, zqk::exp::ReceiveLoopMark::end)) moments.ended = mark;
+    }
+    return moments;
 }
 
 // Sends the command and the texts; whether the worker answered with code 1.
@@ -57,6 +78,8 @@ void BM_LoadModelExport_RealWorker(benchmark::State& state) {
     options.process.workingDirectory = folder.string();
     options.process.environment["MZ_VOY_LOG_LEVEL"] = std::nullopt;
     options.process.environment["OSTREL_STANDIN_EXPORT_SCRIPT"] = std::nullopt;
+    const std::filesystem::path journal = folder / "receive.jsonl";
+    options.process.environment[zqk::exp::kReceiveJournalVariable] = journal.string();
     options.process.environment["MZ_VOY_THREADS_COUNT"] = kernelThreads > 0 ? std::optional<std::string>(
                                                                                   std::to_string(kernelThreads))
                                                                             : std::nullopt;
@@ -74,6 +97,9 @@ void BM_LoadModelExport_RealWorker(benchmark::State& state) {
         return;
     }
     std::size_t objects = 0;
+    double pickupSeconds = 0;
+    double loopSeconds = 0;
+    double tailSeconds = 0;
     for (auto _ : state) {
         const std::vector<std::wstring> texts = envelopeTexts(model().builder);
         const auto started = std::chrono::steady_clock::now();
@@ -83,10 +109,23 @@ void BM_LoadModelExport_RealWorker(benchmark::State& state) {
             state.SkipWithError("the export did not end with code 1");
             break;
         }
+        const LoopMoments loop = lastReceiveLoop(journal);
+        if (!loop.started || !loop.ended || *loop.started < started || *loop.ended < *loop.started ||
+            ended < *loop.ended) {
+            state.SkipWithError("the worker's receive journal has no start and end of this export's loop");
+            break;
+        }
         state.SetIterationTime(std::chrono::duration<double>(ended - started).count());
+        pickupSeconds += std::chrono::duration<double>(*loop.started - started).count();
+        loopSeconds += std::chrono::duration<double>(*loop.ended - *loop.started).count();
+        tailSeconds += std::chrono::duration<double>(ended - *loop.ended).count();
         objects += texts.size();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(objects));
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["pickup_ms"] = 1e3 * pickupSeconds / iterations;
+    state.counters["loop_ms"] = 1e3 * loopSeconds / iterations;
+    state.counters["tail_ms"] = 1e3 * tailSeconds / iterations;
     session.close();
     session.waitForExit(std::chrono::seconds(30));
     std::filesystem::remove_all(folder);
