@@ -33,8 +33,8 @@ void BM_LoadModelEngineWrite(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     const QOBOstWString path((folder / "load.xqrm").wstring());
     for (auto _ : state) {
-        const QOBOstResult result =
-            QOBOstProductStructureExporter().ExportWithPolicy(exporter.enginePolicy(), exporter.engineStructure(), path);
+        const QOBOstResult result = QOBOstProductStructureExporter().ExportWithPolicy(exporter.enginePolicy(),
+                                                                                      exporter.engineStructure(), path);
         if (!result.IsSuccess()) {
             state.SkipWithError("the engine refused the write");
             break;

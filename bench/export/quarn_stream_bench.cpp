@@ -23,6 +23,7 @@
 #include <boost/interprocess/ipc/message_queue.hpp>
 
 #include "core/frame/encoding.h"
+#include "core/frame/message_queue.h"
 #include "export/common/receive_journal.h"
 #include "parent/exchange_envelope.h"
 #include "parent/export_stream.h"
@@ -194,5 +195,38 @@ void BM_ExportEnvelopes_BareBoost(benchmark::State& state) {
     bip::message_queue::remove(name.c_str());
 }
 BENCHMARK(BM_ExportEnvelopes_BareBoost)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor of the worker's receiving: the same wide texts sent through the frame's queue as
+// the parent library sends them and received as the worker's main thread receives them
+// (UTF-16 on the queue, wide on both ends, long texts in pieces), by a second thread, with
+// nothing read from them.
+void BM_ExportEnvelopes_FrameQueue(benchmark::State& state) {
+    tesk::testing::ModellerScope modeller;
+    const std::wstring name = mp::utf8ToWide("frameqexport" + std::to_string(::getpid()));
+    mp::MessageQueue sending;
+    sending.create(name, kSlots, kSlotBytes);
+    mp::MessageQueue receiving;
+    receiving.open(name);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::vector<std::wstring> texts = envelopeTexts();
+        const auto started = std::chrono::steady_clock::now();
+        std::thread receiver([&] {
+            std::wstring received;
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                if (!receiving.receive(received, 2000)) break;
+                benchmark::DoNotOptimize(received.data());
+            }
+        });
+        for (const auto& text : texts) sending.send(text);
+        receiver.join();
+        const auto ended = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(ended - started).count());
+        bytes += utf16Bytes(texts);
+        removeBuffers(texts);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_ExportEnvelopes_FrameQueue)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
