@@ -148,6 +148,21 @@ TEST_F(BlockGeometryTest, SameProcessRoundTripAndRepeatedReads) {
     }
 }
 
+// A payload loaded over a geometry made here names a buffer of elsewhere: it counts as loaded
+// only when that buffer is whole.
+TEST_F(BlockGeometryTest, APayloadLoadedOverAMadeGeometryIsCheckedAgain) {
+    auto geometry = std::make_shared<ExcBlockGeometry>();
+    ASSERT_TRUE(geometry->setGeometry(makeBoxes(), false));
+    ASSERT_TRUE(geometry->isLoaded());
+    const auto payload = std::make_shared<const std::wstring>(
+        L"{\"blockId\":7,\"buffer\":\"zqk-geo-0-missing\",\"bufferSize\":" + std::to_wstring(geometry->bufferSize()) +
+        L"}");
+    geometry->keepPayloadText(payload, 0, payload->size());
+    geometry->load();
+    EXPECT_EQ(geometry->bufferName(), L"zqk-geo-0-missing");
+    EXPECT_FALSE(geometry->isLoaded());
+}
+
 TEST_F(BlockGeometryTest, FailedSaveAnswersFalseAndNamesNoBuffer) {
     auto geometry = std::make_shared<ExcBlockGeometry>();
     ASSERT_TRUE(geometry->setGeometry(makeBoxes(), false));

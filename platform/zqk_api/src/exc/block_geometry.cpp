@@ -208,7 +208,9 @@ bool ExcBlockGeometry::isLoaded() const {
 // looked at where it is used, so the receiving thread never touches the buffer.
 bool ExcBlockGeometry::load() {
     json::StrictReadingScope strict;
-    return IExchangeObject::load();
+    const bool loaded = IExchangeObject::load();
+    m_bufferChecked = false;  // the fields may now name a buffer made elsewhere
+    return loaded;
 }
 
 bool ExcBlockGeometry::bufferExists(const std::wstring& name) {
