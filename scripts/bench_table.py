@@ -103,9 +103,17 @@ def run_program(program, names, repetitions, min_time):
     return report, problem
 
 
+# The members of a run in the library's JSON that are not counters of the benchmark's own.
+RUN_MEMBERS = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+               "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
+               "bytes_per_second", "items_per_second", "label", "error_occurred", "error_message",
+               "aggregate_name", "aggregate_unit"}
+
+
 def summarise(report):
-    """run name -> (median in ns, coefficient of variation, repetitions, error)."""
-    times, errors = {}, {}
+    """run name -> (median in ns, coefficient of variation, repetitions, error, counters), the
+    counters being the benchmark's own (state.counters) as "name median" texts."""
+    times, errors, counters = {}, {}, {}
     for run in report.get("benchmarks", []):
         if run.get("run_type") != "iteration":
             continue
@@ -115,13 +123,17 @@ def summarise(report):
             continue
         field = "real_time" if "/real_time" in name or "/manual_time" in name else "cpu_time"
         times.setdefault(name, []).append(run[field] * NANOSECONDS[run.get("time_unit", "ns")])
+        for key, value in run.items():
+            if key not in RUN_MEMBERS and isinstance(value, (int, float)) and not isinstance(value, bool):
+                counters.setdefault(name, {}).setdefault(key, []).append(value)
     summary = {}
     for name, values in times.items():
         mean = statistics.fmean(values)
         cv = statistics.stdev(values) / mean if len(values) > 1 and mean > 0 else 0.0
-        summary[name] = (statistics.median(values), cv, len(values), None)
+        own = ", ".join(f"{key} {statistics.median(v):.3g}" for key, v in sorted(counters.get(name, {}).items()))
+        summary[name] = (statistics.median(values), cv, len(values), None, own)
     for name, message in errors.items():
-        summary.setdefault(name, (None, None, 0, message))
+        summary.setdefault(name, (None, None, 0, message, ""))
     return summary
 
 
@@ -148,6 +160,12 @@ def build_rows(program_name, selected, pairs, summary):
                 ratio = f"{figure[0] / base[0]:.2f}"
                 spread = f"±{100 * math.hypot(figure[1], base[1]):.0f}%"
             note = (figure and figure[3]) or (base and base[3]) or ""
+            if not note:
+                # The benchmarks' own counters (medians), the figure's and then the baseline's.
+                parts = [figure[4] if figure and figure[4] else ""]
+                if base and base[4]:
+                    parts.append("baseline: " + base[4])
+                note = "; ".join(p for p in parts if p)
             rows.append([program_name, name, format_time(figure[0] if figure else None),
                          baseline or "—", format_time(base[0]) if baseline else "—", ratio, spread,
                          note if note else ""])

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,21 +39,6 @@ std::vector<std::wstring> envelopeTexts(const parent::ExportStreamBuilder& build
     std::vector<std::wstring> texts;
     for (const auto& object : builder.objects()) texts.push_back(parent::envelopeText(object));
     return texts;
-}
-
-// The moments of the journal's last start and end lines.
-struct LoopMoments {
-    std::optional<std::chrono::steady_clock::time_point> started;
-    std::optional<std::chrono::steady_clock::time_point> ended;
-};
-LoopMoments lastReceiveLoop(const std::filesystem::path& journal) {
-    LoopMoments moments;
-    std::ifstream in(journal);
-    for (std::string line; std::getline(in, line);) {
-        if (auto mark = zqk::exp::receiveLoopMarkOf(line, zqk::exp::ReceiveLoopMark::start)) moments.started = mark;
-        if (auto mark = zqk::exp::receiveLoopMarkOf(line, zqk::exp::ReceiveLoopMark::end)) moments.ended = mark;
-    }
-    return moments;
 }
 
 // Sends the command and the texts; whether the worker answered with code 1.
@@ -109,16 +93,15 @@ void BM_LoadModelExport_RealWorker(benchmark::State& state) {
             state.SkipWithError("the export did not end with code 1");
             break;
         }
-        const LoopMoments loop = lastReceiveLoop(journal);
-        if (!loop.started || !loop.ended || *loop.started < started || *loop.ended < *loop.started ||
-            ended < *loop.ended) {
+        const auto loop = zqk::exp::lastReceiveLoop(journal);
+        if (!loop || loop->started < started || ended < loop->ended) {
             state.SkipWithError("the worker's receive journal has no start and end of this export's loop");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(ended - started).count());
-        pickupSeconds += std::chrono::duration<double>(*loop.started - started).count();
-        loopSeconds += std::chrono::duration<double>(*loop.ended - *loop.started).count();
-        tailSeconds += std::chrono::duration<double>(ended - *loop.ended).count();
+        pickupSeconds += std::chrono::duration<double>(loop->started - started).count();
+        loopSeconds += std::chrono::duration<double>(loop->ended - loop->started).count();
+        tailSeconds += std::chrono::duration<double>(ended - loop->ended).count();
         objects += texts.size();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(objects));

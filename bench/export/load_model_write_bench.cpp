@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,9 @@ void BM_LoadModelEngineWrite(benchmark::State& state) {
             break;
         }
     }
-    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(folder / "load.xqrm")) / 1e6;
+    std::error_code unsized;
+    const auto written = std::filesystem::file_size(folder / "load.xqrm", unsized);
+    if (!unsized) state.counters["file_MB"] = static_cast<double>(written) / 1e6;
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadModelEngineWrite)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,24 +62,6 @@ void removeBuffers(const std::vector<std::wstring>& texts) {
             geometry->own(true);
 }
 
-// The moments of the journal's last start and end lines, if both came after `since`.
-struct LoopMoments {
-    std::chrono::steady_clock::time_point started;
-    std::chrono::steady_clock::time_point ended;
-};
-std::optional<LoopMoments> lastReceiveLoop(const std::filesystem::path& journal,
-                                           std::chrono::steady_clock::time_point since) {
-    std::optional<std::chrono::steady_clock::time_point> started;
-    std::optional<std::chrono::steady_clock::time_point> ended;
-    std::ifstream in(journal);
-    for (std::string line; std::getline(in, line);) {
-        if (auto mark = zqk::exp::receiveLoopMarkOf(line, zqk::exp::ReceiveLoopMark::start)) started = mark;
-        if (auto mark = zqk::exp::receiveLoopMarkOf(line, zqk::exp::ReceiveLoopMark::end)) ended = mark;
-    }
-    if (!started || !ended || *started < since || *ended < *started) return std::nullopt;
-    return LoopMoments{*started, *ended};
-}
-
 std::size_t utf16Bytes(const std::vector<std::wstring>& texts) {
     std::size_t bytes = 0;
     for (const auto& text : texts) bytes += mp::wideToUtf16(text).size() * 2;
@@ -119,8 +100,8 @@ void BM_ExportStream_RealWorker(benchmark::State& state) {
             state.SkipWithError("the export did not end as the refused write ends");
             break;
         }
-        const auto loop = lastReceiveLoop(journal, started);
-        if (!loop) {
+        const auto loop = zqk::exp::lastReceiveLoop(journal);
+        if (!loop || loop->started < started) {
             state.SkipWithError("the worker's receive journal has no start and end of this export's loop");
             break;
         }

@@ -49,12 +49,13 @@ private:
     void noteBuffer(const std::wstring& text) {
         // Only a geometry's envelope, told by its head, is searched: the others cost one compare.
         static const std::wstring head = L"{\"class\":\"ExcBlockGeometry\"";
-        static const std::wstring key = L"\"buffer\":\"zqk-geo-";
+        static const std::wstring key = L"\"buffer\":\"";
+        static const std::wstring prefix = L"zqk-geo-";
         if (text.compare(0, head.size(), head) != 0) return;
-        const std::size_t at = text.find(key);
+        const std::size_t at = text.find(key + prefix);
         if (at == std::wstring::npos) return;
         std::string name;
-        for (std::size_t i = at + key.size() - 8; i < text.size() && text[i] != L'"'; ++i) {
+        for (std::size_t i = at + key.size(); i < text.size() && text[i] != L'"'; ++i) {
             const wchar_t c = text[i];
             const bool ok = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
                             c == L'-';

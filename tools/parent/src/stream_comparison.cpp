@@ -344,10 +344,11 @@ private:
         return value;
     }
 
-    // The visualization tree as the road carries it: no captures, materials or textures, views
-    // with their annotation ids and axis alone, no line attributes of the nodes and no geometry types of meshes, wires and point sets (the
-    // newer export passes neither on; the engine writes its own type), linked elements of
-    // graphic PMI as their ids, and graphic PMI only where the road writes it.
+    // The visualization tree as the road carries it: no captures, materials or textures; views
+    // with their annotation ids and axis alone; no line attributes of the nodes and no
+    // geometry types of meshes, wires and point sets (the newer export passes neither on; the
+    // engine writes its own type); linked elements of graphic PMI as their ids; and graphic
+    // PMI only where the road writes it.
     Value visualizationTree(const zqk::ExcVisualizationData& data) const {
         Value value = comparison::fromRecord(data);
         value.erase("captures");

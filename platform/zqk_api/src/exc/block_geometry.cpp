@@ -59,6 +59,16 @@ struct MappedPayload {
     std::size_t size = 0;
 };
 
+// Whether a buffer of `total` bytes that begins with `header` holds a payload of `expectedSize`
+// bytes.
+bool headerMatches(const unsigned char* header, bip::offset_t total, std::uint64_t expectedSize) {
+    if (total < static_cast<bip::offset_t>(kHeaderSize) || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        return false;
+    std::uint64_t size = 0;
+    std::memcpy(&size, header + sizeof kMagic, sizeof size);
+    return size == expectedSize && size <= static_cast<std::uint64_t>(total) - kHeaderSize;
+}
+
 bool mapPayload(const std::wstring& name, std::uint64_t expectedSize, MappedPayload& out) {
     if (!validName(name)) return false;
     try {
@@ -67,13 +77,10 @@ bool mapPayload(const std::wstring& name, std::uint64_t expectedSize, MappedPayl
         if (!memory.get_size(total) || total < static_cast<bip::offset_t>(kHeaderSize)) return false;
         bip::mapped_region region(memory, bip::read_only);
         const auto* bytes = static_cast<const unsigned char*>(region.get_address());
-        if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
-        std::uint64_t size = 0;
-        std::memcpy(&size, bytes + sizeof kMagic, sizeof size);
-        if (size != expectedSize || size > static_cast<std::uint64_t>(total) - kHeaderSize) return false;
+        if (!headerMatches(bytes, total, expectedSize)) return false;
         out.region = std::move(region);
         out.data = static_cast<const unsigned char*>(out.region.get_address()) + kHeaderSize;
-        out.size = static_cast<std::size_t>(size);
+        out.size = static_cast<std::size_t>(expectedSize);
         return true;
     } catch (const bip::interprocess_exception&) {
         return false;
@@ -98,10 +105,7 @@ bool payloadValid(const std::wstring& name, std::uint64_t expectedSize) {
             if (n <= 0) return false;
             got += static_cast<std::size_t>(n);
         }
-        if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return false;
-        std::uint64_t size = 0;
-        std::memcpy(&size, header + sizeof kMagic, sizeof size);
-        return size == expectedSize && size <= static_cast<std::uint64_t>(total) - kHeaderSize;
+        return headerMatches(header, total, expectedSize);
     } catch (const bip::interprocess_exception&) {
         return false;
     }

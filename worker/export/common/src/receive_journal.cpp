@@ -34,4 +34,16 @@ std::optional<std::chrono::steady_clock::time_point> receiveLoopMarkOf(std::stri
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(nanoseconds)));
 }
 
+std::optional<ReceiveLoopMoments> lastReceiveLoop(const std::filesystem::path& journal) {
+    std::optional<std::chrono::steady_clock::time_point> started;
+    std::optional<std::chrono::steady_clock::time_point> ended;
+    std::ifstream in(journal);
+    for (std::string line; std::getline(in, line);) {
+        if (auto mark = receiveLoopMarkOf(line, ReceiveLoopMark::start)) started = mark;
+        if (auto mark = receiveLoopMarkOf(line, ReceiveLoopMark::end)) ended = mark;
+    }
+    if (!started || !ended || *ended < *started) return std::nullopt;
+    return ReceiveLoopMoments{*started, *ended};
+}
+
 }  // namespace zqk::exp

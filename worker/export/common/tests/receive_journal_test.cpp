@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -57,7 +58,34 @@ TEST_F(ReceiveJournal, EachLoopAppendsTheMomentsItBeganAndEnded) {
         EXPECT_LE(before, *started);
         EXPECT_LE(*started, *ended);
         EXPECT_LE(*ended, after);
+        const auto last = lastReceiveLoop(m_file);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->started, *started);
+        EXPECT_EQ(last->ended, *ended);
     }
+}
+
+// A file that tells of no whole loop gives none: missing, a start alone, an end before its
+// start; other lines are passed over.
+TEST_F(ReceiveJournal, AFileWithoutAWholeLoopTellsOfNone) {
+    EXPECT_FALSE(lastReceiveLoop(m_file));
+    const auto write = [this](const std::string& text) { std::ofstream(m_file) << text; };
+    write(R"({"kind":"receiveLoopStart","steadyNanoseconds":5})"
+          "\n");
+    EXPECT_FALSE(lastReceiveLoop(m_file));
+    write(R"({"kind":"receiveLoopStart","steadyNanoseconds":9})"
+          "\n"
+          R"({"kind":"receiveLoopEnd","steadyNanoseconds":7})"
+          "\n");
+    EXPECT_FALSE(lastReceiveLoop(m_file));
+    write(R"({"kind":"receiveLoopStart","steadyNanoseconds":3})"
+          "\n{\"kind\":\"call\"}\n"
+          R"({"kind":"receiveLoopEnd","steadyNanoseconds":7})"
+          "\n");
+    const auto last = lastReceiveLoop(m_file);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->started.time_since_epoch(), std::chrono::nanoseconds(3));
+    EXPECT_EQ(last->ended.time_since_epoch(), std::chrono::nanoseconds(7));
 }
 
 TEST_F(ReceiveJournal, WithoutTheSettingNothingIsWritten) {

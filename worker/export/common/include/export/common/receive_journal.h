@@ -4,6 +4,7 @@
 // thread was receiving without turning on the log, which writes every received text at that
 // level.
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -21,5 +22,13 @@ void journalReceiveLoop(ReceiveLoopMark mark);
 
 // The moment of a journal line of that mark, or none for another line.
 std::optional<std::chrono::steady_clock::time_point> receiveLoopMarkOf(std::string_view line, ReceiveLoopMark mark);
+
+// The last loop a journal file tells of: its last start and last end line, when it has both
+// and the end is not before the start; none otherwise (no file, no such lines).
+struct ReceiveLoopMoments {
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point ended;
+};
+std::optional<ReceiveLoopMoments> lastReceiveLoop(const std::filesystem::path& journal);
 
 }  // namespace zqk::exp
