@@ -49,13 +49,13 @@ private:
     void noteBuffer(const std::wstring& text) {
         // Only a geometry's envelope, told by its head, is searched: the others cost one compare.
         static const std::wstring head = L"{\"class\":\"ExcBlockGeometry\"";
-        static const std::wstring key = L"\"buffer\":\"";
-        static const std::wstring prefix = L"zqk-geo-";
+        static const std::wstring field = L"\"buffer\":\"";
+        static const std::wstring needle = field + L"zqk-geo-";
         if (text.compare(0, head.size(), head) != 0) return;
-        const std::size_t at = text.find(key + prefix);
+        const std::size_t at = text.find(needle);
         if (at == std::wstring::npos) return;
         std::string name;
-        for (std::size_t i = at + key.size(); i < text.size() && text[i] != L'"'; ++i) {
+        for (std::size_t i = at + field.size(); i < text.size() && text[i] != L'"'; ++i) {
             const wchar_t c = text[i];
             const bool ok = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
                             c == L'-';
